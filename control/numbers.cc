@@ -1,0 +1,327 @@
+#include "control/numbers.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "control/failures.h"
+
+float StoreSingle(long double value) {
+  if (std::isnan(value)) Fail(6);
+  float stored = static_cast<float>(value);
+  if (std::isinf(stored)) Fail(6);
+  return stored;
+}
+
+long double RoundDown(long double v) { return std::floor(v); }
+
+long RoundWhole(long double v, int bits) {
+  if (std::isnan(v)) Fail(6);
+  long double rounded = std::nearbyint(v);  // the default rounding mode: ties to even
+  long double high = bits == 16 ? 32767.0L : 2147483647.0L;
+  if (rounded < -high - 1 || rounded > high) Fail(6);
+  return static_cast<long>(rounded);
+}
+
+std::int16_t SampleFromBytes(std::string_view bytes) {
+  if (bytes.size() < 2) Fail(5);
+  auto low = static_cast<unsigned char>(bytes[0]);
+  auto high = static_cast<unsigned char>(bytes[1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
+}
+
+// ---- The number text ----
+
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+// The exact decimal value of a positive finite float as digits (no leading zero) times a power
+// of ten. A float is m * 2^e with m below 2^24; for e < 0 that is m * 5^-e * 10^e.
+struct Decimal {
+  char Digits[120];
+  int Count = 0;
+  int Exponent = 0;
+};
+
+void PutDigits(Decimal& d, Wide v) {
+  char reversed[40];
+  int n = 0;
+  std::uint64_t low = 0;
+  while (v > std::numeric_limits<std::uint64_t>::max()) {
+    reversed[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
+    v /= 10;
+  }
+  for (low = static_cast<std::uint64_t>(v); low != 0; low /= 10)
+    reversed[n++] = static_cast<char>('0' + low % 10);
+  d.Count = n;
+  for (int i = 0; i < n; ++i) d.Digits[i] = reversed[n - 1 - i];
+}
+
+// m * 5^n for the smallest floats, where the product no longer fits 128 bits.
+void PutBigDigits(Decimal& d, std::uint32_t m, int n) {
+  std::uint32_t limbs[16] = {m};
+  int used = 1;
+  while (n > 0) {
+    int step = n < 13 ? n : 13;
+    std::uint64_t factor = 1;
+    for (int i = 0; i < step; ++i) factor *= 5;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < used; ++i) {
+      std::uint64_t p = limbs[i] * factor + carry;
+      limbs[i] = static_cast<std::uint32_t>(p);
+      carry = p >> 32;
+    }
+    if (carry) limbs[used++] = static_cast<std::uint32_t>(carry);
+    n -= step;
+  }
+  char reversed[130];
+  int count = 0;
+  while (used > 0) {
+    std::uint64_t rest = 0;
+    for (int i = used - 1; i >= 0; --i) {
+      std::uint64_t cur = rest << 32 | limbs[i];
+      limbs[i] = static_cast<std::uint32_t>(cur / 1000000000u);
+      rest = cur % 1000000000u;
+    }
+    while (used > 0 && limbs[used - 1] == 0) --used;
+    for (int i = 0; i < 9; ++i) {
+      reversed[count++] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+  }
+  while (count > 1 && reversed[count - 1] == '0') --count;
+  d.Count = count;
+  for (int i = 0; i < count; ++i) d.Digits[i] = reversed[count - 1 - i];
+}
+
+Decimal ExactDecimal(float a) {
+  std::uint32_t bits = std::bit_cast<std::uint32_t>(a);
+  std::uint32_t field = bits >> 23 & 0xff;
+  std::uint32_t m = bits & 0x7fffff;
+  int e = -149;
+  if (field != 0) {
+    m |= 0x800000;
+    e = static_cast<int>(field) - 150;
+  }
+  while ((m & 1) == 0 && e < 0) {
+    m >>= 1;
+    ++e;
+  }
+  Decimal d;
+  if (e >= 0) {
+    PutDigits(d, static_cast<Wide>(m) << e);
+  } else if (e >= -44) {
+    Wide v = m;
+    for (int i = 0; i < -e; ++i) v *= 5;
+    PutDigits(d, v);
+    d.Exponent = e;
+  } else {
+    PutBigDigits(d, m, -e);
+    d.Exponent = e;
+  }
+  return d;
+}
+
+void AppendExponent(std::string& out, int x) {
+  out += x < 0 ? "E-" : "E+";
+  x = x < 0 ? -x : x;
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + x % 10);
+    x /= 10;
+  } while (x);
+  if (n < 2) digits[n++] = '0';
+  while (n) out += digits[--n];
+}
+
+}  // namespace
+
+void AppendNumberText(std::string& out, float v) {
+  if (v == 0) {
+    out += " 0";
+    return;
+  }
+  out += std::signbit(v) ? '-' : ' ';
+  if (!std::isfinite(v)) {  // never stored by the program; shown rather than hidden
+    out += std::isnan(v) ? "NaN" : "Inf";
+    return;
+  }
+  float a = std::fabs(v);
+
+  // Small whole numbers, the bulk of every file, need none of the general work.
+  if (a < 1e7f && a == std::floor(a)) {
+    char digits[8];
+    int n = 0;
+    for (auto w = static_cast<std::uint32_t>(a); w; w /= 10) digits[n++] = static_cast<char>('0' + w % 10);
+    while (n) out += digits[--n];
+    return;
+  }
+
+  Decimal exact = ExactDecimal(a);
+  char d[8];
+  int n = exact.Count < 7 ? exact.Count : 7;
+  int e = exact.Exponent + (exact.Count - n);
+  std::memcpy(d, exact.Digits, static_cast<std::size_t>(n));
+  if (exact.Count > 7 && exact.Digits[7] >= '5') {  // half a unit rounds away from zero
+    int i = n - 1;
+    while (i >= 0 && d[i] == '9') d[i--] = '0';
+    if (i >= 0) {
+      ++d[i];
+    } else {
+      d[0] = '1';
+      ++e;
+    }
+  }
+  while (n > 1 && d[n - 1] == '0') {
+    --n;
+    ++e;
+  }
+
+  if (e > 7 || e < -7 || e + n > 7) {
+    out += d[0];
+    if (n > 1) {
+      out += '.';
+      out.append(d + 1, static_cast<std::size_t>(n - 1));
+    }
+    AppendExponent(out, e + n - 1);
+  } else if (e + n <= 0) {
+    out += '.';
+    out.append(static_cast<std::size_t>(-(e + n)), '0');
+    out.append(d, static_cast<std::size_t>(n));
+  } else if (e >= 0) {
+    out.append(d, static_cast<std::size_t>(n));
+    out.append(static_cast<std::size_t>(e), '0');
+  } else {
+    out.append(d, static_cast<std::size_t>(e + n));
+    out += '.';
+    out.append(d + e + n, static_cast<std::size_t>(-e));
+  }
+}
+
+std::string NumberText(float v) {
+  std::string text;
+  AppendNumberText(text, v);
+  return text;
+}
+
+// ---- The numeric value ----
+
+namespace {
+
+bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+double BasedValue(std::string_view t) {
+  // t starts with "&". Blanks end the number here.
+  std::size_t i = 1;
+  int base = 8;
+  if (i < t.size() && (t[i] == 'H' || t[i] == 'h')) {
+    base = 16;
+    ++i;
+  } else if (i < t.size() && (t[i] == 'O' || t[i] == 'o')) {
+    ++i;
+  }
+  std::uint32_t value = 0;
+  for (; i < t.size(); ++i) {
+    char c = t[i];
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : 99;
+    if (digit >= base) break;
+    value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+    if (value > 0xFFFF) Fail(6);
+  }
+  return value >= 0x8000 ? static_cast<double>(value) - 65536.0 : static_cast<double>(value);
+}
+
+}  // namespace
+
+double NumericValue(std::string_view t) {
+  std::size_t start = 0;
+  while (start < t.size() && (t[start] == ' ' || t[start] == '\t' || t[start] == '\n')) ++start;
+  t = t.substr(start, 128);
+  if (!t.empty() && t[0] == '&') return BasedValue(t);
+
+  std::size_t i = 0;
+  auto skip = [&] {
+    while (i < t.size() && IsSkipped(t[i])) ++i;
+  };
+  skip();
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+    negative = t[i] == '-';
+    ++i;
+  }
+
+  // The significant digits, without leading zeros, and the power of ten they stand at.
+  char digits[130];
+  int count = 0;
+  long scale = 0;
+  bool any_digit = false;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    char c = t[i];
+    if (IsSkipped(c)) continue;
+    if (c >= '0' && c <= '9') {
+      any_digit = true;
+      if (count == 0 && c == '0') {
+        if (point) --scale;
+        continue;
+      }
+      digits[count++] = c;
+      if (point) --scale;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  long exponent = 0;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+    ++i;
+    skip();
+    bool exponent_negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+      exponent_negative = t[i] == '-';
+      ++i;
+    }
+    for (; i < t.size(); ++i) {
+      char c = t[i];
+      if (IsSkipped(c)) continue;
+      if (c < '0' || c > '9') break;
+      if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+    }
+    if (exponent_negative) exponent = -exponent;
+  }
+  if (!any_digit || count == 0) return negative ? -0.0 : 0.0;
+
+  long power = scale + exponent;
+  double value;
+  if (count <= 15 && power >= -22 && power <= 22) {
+    // Both parts are exact in double precision, so one operation rounds correctly.
+    double whole = 0;
+    for (int k = 0; k < count; ++k) whole = whole * 10 + (digits[k] - '0');
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    value = power >= 0 ? whole * kPowers[power] : whole / kPowers[-power];
+  } else {
+    if (count + power - 1 > 400) Fail(6);
+    if (count + power - 1 < -400) return negative ? -0.0 : 0.0;
+    char text[160];
+    std::memcpy(text, digits, static_cast<std::size_t>(count));
+    int length = count;
+    text[length++] = 'e';
+    auto written = std::to_chars(text + length, text + sizeof text, power);
+    auto parsed = std::from_chars(text, written.ptr, value);
+    if (parsed.ec == std::errc::result_out_of_range) {
+      if (count + power - 1 > 0) Fail(6);
+      value = 0;
+    }
+  }
+  return negative ? -value : value;
+}

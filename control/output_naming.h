@@ -1,0 +1,8 @@
+#pragma once
+
+#include "control/run.h"
+
+/// Opens the source again for the lifting pass (except when converting a temporary file) and
+/// sets `run.OutputName` to the first of OUTPUT.ASM, OUTPUT1.ASM .. OUTPUT98.ASM that names no
+/// file or folder. Returns false, after saying so, when every one of them is taken.
+bool NameOutput(Run& run);

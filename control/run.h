@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "control/channels.h"
+#include "host/console.h"
+
+/// What the menu answer asked for.
+enum class ConversionMode { ReadHeights, NoHeights, FromTemp, Quit };
+
+/// Where the run stands, for the message of a failure that ends it.
+enum class Stage {
+  Menu,
+  NamePrompt,
+  CellLocator,
+  TileOpening,
+  OutputNaming,
+  LiftingPass,
+  HeightRange,
+  OutputPass,
+};
+
+/// One place of the point table.
+struct Point {
+  float x = 0;
+  float y = 0;
+  float height = 0;
+};
+
+/// The lowest and highest height met so far.
+struct Heights {
+  float Lowest = 32000;
+  float Highest = -32000;
+};
+
+/// The values of one run, shared by all its stages. Each is set by one stage and read by the
+/// ones after it; every stage is a plain function over this struct.
+struct Run {
+  host::Console Screen;
+  Channels Files;  ///< 5 the file read, 6 the file written, 1 to 4 the elevation tiles
+  Stage Where = Stage::Menu;
+
+  ConversionMode Mode = ConversionMode::ReadHeights;
+  std::string SourceName;
+  std::string OutputName;
+
+  // The cell and its north-west corner in degrees; offsets above the whole degree below.
+  float XCell1 = 0, YCell1 = 0;
+  float XGeo1 = 0, YGeo1 = 0;
+  float Xoffs = 0, Yoffs = 0;
+
+  // The elevation tiles: primary, east, south and south-east, and their folder.
+  std::string DemFolder;
+  std::string DEM1, DEM2, DEM3, DEM4;
+
+  // The line being handled and the comment split off it.
+  std::string CurrentLine;
+  std::string Comment;
+
+  // The polygon block being converted. Place 0 of the point table is never used; it grows when
+  // a block holds more points than it has places, and is never cleared.
+  std::string PolyHeader;
+  float PointCount = 0;
+  std::size_t PointIndex = 0;
+  std::vector<Point> PointTable = std::vector<Point>(257);
+
+  float Xarea = 0, Yarea = 0;
+  Heights HeightRange;
+  float ScaleFactor = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+/// The text screen and keyboard of the run: standard output and standard input, or, for tests
+/// and fuzzers running a whole conversion in-process, a script of answers and a transcript.
+struct Console {
+  /// When set, answers come from `Script` and output is appended to `Transcript`.
+  bool Scripted = false;
+  std::string_view Script;
+  std::size_t ScriptPos = 0;
+  std::string Transcript;
+
+  /// True while the cursor stands at the start of a screen line.
+  bool AtLineStart = true;
+  /// Output not yet handed to the operating system.
+  std::string Pending;
+  /// Input read from the operating system but not yet taken as a typed line.
+  std::string InputBuffer;
+  std::size_t InputPos = 0;
+  bool InputEnded = false;
+};
+
+/// Prepares the process's console: output encoding, signals. Called once by main.
+void InitConsole();
+
+/// Writes the bytes of `text` to the screen as they are.
+void Write(Console& console, std::string_view text);
+
+/// Hands everything written so far to the operating system.
+void Flush(Console& console);
+
+/// Reads one typed line into `line` without its line end (LF, or CR LF). Returns false when the
+/// input has nothing left. A last line without LF still counts as a line.
+bool ReadTypedLine(Console& console, std::string& line);
+
+/// True when the answers come from a person at a terminal, whose terminal echoes Enter itself.
+bool EchoesLineEnd(const Console& console);
+
+}  // namespace host

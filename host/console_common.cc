@@ -1,0 +1,56 @@
+#include "host/console.h"
+
+namespace host {
+
+// The parts of the console that are the same on every system: the in-process script, the cursor
+// bookkeeping and the splitting of input into typed lines.
+
+bool ReadRawInput(Console& console, std::string& chunk);  // in the system's console file
+void WriteRawOutput(std::string_view bytes);               // likewise
+
+void Write(Console& console, std::string_view text) {
+  if (text.empty()) return;
+  if (console.Scripted) {
+    console.Transcript.append(text);
+  } else {
+    console.Pending.append(text);
+    if (console.Pending.size() > 4096) Flush(console);
+  }
+  console.AtLineStart = text.back() == '\n';
+}
+
+void Flush(Console& console) {
+  if (console.Scripted || console.Pending.empty()) return;
+  WriteRawOutput(console.Pending);
+  console.Pending.clear();
+}
+
+static bool TakeLine(std::string_view data, std::size_t& pos, std::string& line, bool ended) {
+  std::size_t lf = data.find('\n', pos);
+  if (lf == std::string_view::npos) {
+    if (!ended || pos >= data.size()) return false;
+    lf = data.size();
+  }
+  line.assign(data.substr(pos, lf - pos));
+  if (!line.empty() && line.back() == '\r' && lf < data.size()) line.pop_back();
+  pos = lf < data.size() ? lf + 1 : lf;
+  return true;
+}
+
+bool ReadTypedLine(Console& console, std::string& line) {
+  if (console.Scripted) return TakeLine(console.Script, console.ScriptPos, line, true);
+  Flush(console);
+  for (;;) {
+    if (TakeLine(console.InputBuffer, console.InputPos, line, console.InputEnded)) return true;
+    if (console.InputEnded) return false;
+    console.InputBuffer.erase(0, console.InputPos);
+    console.InputPos = 0;
+    std::string chunk;
+    if (ReadRawInput(console, chunk))
+      console.InputBuffer.append(chunk);
+    else
+      console.InputEnded = true;
+  }
+}
+
+}  // namespace host

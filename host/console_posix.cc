@@ -1,0 +1,39 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/console.h"
+
+namespace host {
+
+void InitConsole() {
+  // A closed reader of our output must not end the run behind its back.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+bool ReadRawInput(Console&, std::string& chunk) {
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = read(0, buffer, sizeof buffer);
+    if (got > 0) {
+      chunk.assign(buffer, static_cast<std::size_t>(got));
+      return true;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    return false;
+  }
+}
+
+void WriteRawOutput(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = write(1, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;  // nobody reads the screen any more; the run goes on regardless
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+bool EchoesLineEnd(const Console& console) { return !console.Scripted && isatty(0); }
+
+}  // namespace host

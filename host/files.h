@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// Every function here returns 0 on success or the number of the failure that the program
+// reports for the system's refusal (70 access denied, 67 too many open files, 61 disk full,
+// 57 device error, 75 anything else; 52, 64 and 76 for names, 53 for a missing file).
+
+/// A file of the operating system, open for one of the program's uses.
+struct File {
+  std::intptr_t Handle = -1;
+};
+
+/// What tells two names of the same file apart from two different files.
+struct FileKey {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  bool operator==(const FileKey&) const = default;
+};
+
+/// Turns the DOS-form `name` (drive, "\" or "/" between folders, any letter case) into a path
+/// of this system in `path`, matching each part without regard to letter case. `exists` tells
+/// whether an entry of that name (file or folder) is there.
+int Resolve(std::string_view name, std::string& path, bool& exists);
+
+enum class Access {
+  Read,   ///< an existing file, for reading
+  Write,  ///< created when missing; an existing file is left as it is until `Truncate`
+  Bytes,  ///< created empty when missing, then for reading
+};
+
+int Open(const std::string& path, Access access, File& file);
+int Identify(File file, FileKey& key);
+int Truncate(File file);
+int Read(File file, char* buffer, std::size_t size, std::size_t& got);
+int Write(File file, const char* data, std::size_t size);
+int Close(File& file);
+
+/// A read-only view of a whole file's bytes; `Data` is null for an empty file.
+struct Mapping {
+  const unsigned char* Data = nullptr;
+  std::size_t Size = 0;
+  std::intptr_t Handle = -1;
+};
+
+int Map(File file, Mapping& mapping);
+void Unmap(Mapping& mapping);
+
+}  // namespace host

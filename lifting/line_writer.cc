@@ -1,0 +1,23 @@
+#include "lifting/line_writer.h"
+
+#include "control/texts.h"
+
+bool SplitComment(Run& run) {
+  long p = Search(1, run.CurrentLine, ";");
+  if (p == 0) return false;
+  if (p == 1) {
+    WriteLine(run.Files, 6, run.CurrentLine);
+    run.CurrentLine.clear();
+    return true;
+  }
+  run.Comment.assign(Mid(run.CurrentLine, p));
+  run.CurrentLine.resize(static_cast<std::size_t>(p - 1));
+  return false;
+}
+
+void WritePendingLine(Run& run) {
+  if (!run.Comment.empty()) Join(run.CurrentLine, run.Comment);
+  if (run.CurrentLine != " ") WriteLine(run.Files, 6, run.CurrentLine);
+  run.CurrentLine.clear();
+  run.Comment.clear();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "control/run.h"
+
+/// Reads the lines of a polygon block after its header into the point table until
+/// `PointCount` points are taken, giving each its height (sampled, or 0 without heights).
+/// Full-line comments are written at once; other lines are dropped.
+void ConvertPoints(Run& run);
+
+/// The place of a point `Xp`, `Yp` of area `Xarea`, `Yarea` in degrees east (`Xpos`) and south
+/// (`Ypos`) of the cell's north-west corner.
+void PlacePoint(float Xp, float Yp, float Xarea, float Yarea, float& Xpos, float& Ypos);

@@ -1,0 +1,25 @@
+#include "lifting/polygon_header.h"
+
+#include "control/failures.h"
+#include "control/numbers.h"
+#include "control/texts.h"
+
+void ReadPolyHeader(Run& run, long p, std::string_view ex_keyword) {
+  const std::string& line = run.CurrentLine;
+  bool ex = SearchLower(1, line, ex_keyword) > 0;
+  long c1 = Search(p + 9, line, ",");
+  long c2 = Search(c1 + 1, line, ",");
+  long c3 = Search(c2 + 1, line, ",");
+  // With a single comma the third search would start over and find the first one again.
+  if (c1 == 0 || c2 == 0 || c3 == 0) Fail(5);
+
+  std::string& header = run.PolyHeader;
+  header.assign(Left(line, p - 1));
+  header += "LWMPoly3";
+  header += Mid(line, p + 8, c3 - p - 8);
+
+  // The count is read from the second character after the keyword ("ex" included).
+  long from = ex ? p + 11 : p + 9;
+  run.PointCount = StoreSingle(NumericValue(Mid(line, from, c1 - from)));
+  run.PointIndex = 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+#include "control/run.h"
+
+/// Rewrites the polygon header in `CurrentLine`, whose keyword (`keyword`, eight letters such as
+/// "lwmpoly2") stands at position `p`, into `PolyHeader`: the text before it, "LWMPoly3", and
+/// the rest up to its third comma. Sets `PointCount` from the first argument and `PointIndex`
+/// to 0. A header with fewer than three commas behind the keyword is failure 5.
+void ReadPolyHeader(Run& run, long p, std::string_view ex_keyword);

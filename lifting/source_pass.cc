@@ -1,0 +1,55 @@
+#include "lifting/source_pass.h"
+
+#include "control/numbers.h"
+#include "control/texts.h"
+#include "lifting/line_writer.h"
+#include "lifting/point_conversion.h"
+#include "lifting/polygon_header.h"
+#include "lifting/polygon_writer.h"
+
+namespace {
+
+// The first "513" of the line, wherever it stands, becomes "768".
+void RewriteFileHeader(Run& run) {
+  long q = Search(1, run.CurrentLine, "513");
+  if (q > 0) run.CurrentLine.replace(static_cast<std::size_t>(q - 1), 3, "768");
+}
+
+// The fourth and fifth arguments of an area line. Each comma search starts two characters
+// after the comma found before it.
+void ReadArea(Run& run, long p) {
+  const std::string& line = run.CurrentLine;
+  long c1 = Search(p + 25, line, ",");
+  long c2 = Search(c1 + 2, line, ",");
+  long c3 = Search(c2 + 2, line, ",");
+  long c4 = Search(c3 + 2, line, ",");
+  long c5 = Search(c4 + 2, line, ",");
+  if (c3 == 0) return;
+  run.Xarea = StoreSingle(NumericValue(Mid(line, c3 + 1, c4 - c3)));
+  run.Yarea = StoreSingle(NumericValue(c5 > 0 ? Mid(line, c4 + 1, c5 - c4) : Mid(line, c4 + 1)));
+}
+
+}  // namespace
+
+void LiftHeights(Run& run) {
+  if (run.Mode == ConversionMode::FromTemp) return;
+  run.Where = Stage::LiftingPass;
+  OpenChannel(run.Files, 6, "TEMP1.TMP", ChannelMode::TextWriting);
+  while (!AtEnd(run.Files, 5)) {
+    ReadLine(run.Files, 5, run.CurrentLine);
+    if (SplitComment(run)) continue;
+    const std::string& line = run.CurrentLine;
+    if (SearchLower(1, line, "lwmfileheader") > 0) {
+      RewriteFileHeader(run);
+    } else if (long area = SearchLower(1, line, "lwmdataareadrawpolygons"); area > 0) {
+      ReadArea(run, area);
+    } else if (long poly = SearchLower(1, line, "lwmpoly2"); poly > 0) {
+      ReadPolyHeader(run, poly, "lwmpoly2ex");
+      ConvertPoints(run);
+      WriteTempPolygon(run);
+    }
+    WritePendingLine(run);
+  }
+  WritePendingLine(run);
+  CloseAllChannels(run.Files);
+}

@@ -1,0 +1,72 @@
+#include "scaling/output_pass.h"
+
+#include <cmath>
+
+#include "control/console_forms.h"
+#include "control/numbers.h"
+#include "control/texts.h"
+#include "lifting/line_writer.h"
+#include "lifting/polygon_header.h"
+#include "lifting/polygon_writer.h"
+
+namespace {
+
+// A point line of a block: x, y and the height around its two commas.
+void CollectPoint(Run& run, long q) {
+  const std::string& line = run.CurrentLine;
+  long r1 = Search(q + 8, line, ",");
+  long r2 = Search(r1 + 1, line, ",");
+  float x = StoreSingle(NumericValue(Mid(line, q + 9, r1 - q - 9)));
+  float y = StoreSingle(NumericValue(Mid(line, r1 + 1, r2 - r1)));
+  float h = StoreSingle(NumericValue(Mid(line, r2 + 1)));
+  ++run.PointIndex;
+  if (run.PointIndex >= run.PointTable.size()) run.PointTable.resize(run.PointIndex + 1);
+  run.PointTable[run.PointIndex] = Point{x, y, h};
+}
+
+void CollectBlock(Run& run) {
+  do {
+    ReadLine(run.Files, 5, run.CurrentLine);
+    if (SplitComment(run)) continue;
+    long q = SearchLower(1, run.CurrentLine, "lwmpoint");
+    if (q > 0) CollectPoint(run, q);
+  } while (static_cast<long double>(run.PointIndex) < run.PointCount);
+}
+
+void WriteScaledPolygon(Run& run) {
+  for (std::size_t i = 1; i <= run.PointIndex; ++i)
+    run.PointTable[i].height = ScaledHeight(run, run.PointTable[i].height);
+  WritePolygonLines(run);
+}
+
+}  // namespace
+
+float ScaledHeight(const Run& run, float h) {
+  long double v = 0;
+  if (run.ScaleFactor > 0) {
+    // The absolute value comes after rounding down: a height just below the lowest gives 1.
+    v = std::fabs(RoundDown((static_cast<long double>(h) - run.HeightRange.Lowest) * run.ScaleFactor));
+  }
+  if (v > 255) v = 255;
+  return StoreSingle(v);
+}
+
+void WriteOutput(Run& run) {
+  run.Where = Stage::OutputPass;
+  OpenChannel(run.Files, 6, run.OutputName, ChannelMode::TextWriting);
+  while (!AtEnd(run.Files, 5)) {
+    ReadLine(run.Files, 5, run.CurrentLine);
+    if (SplitComment(run)) continue;
+    long p = SearchLower(1, run.CurrentLine, "lwmpoly3");
+    if (p > 0) {
+      ReadPolyHeader(run, p, "lwmpoly3ex");
+      CollectBlock(run);
+      WriteScaledPolygon(run);
+    }
+    WritePendingLine(run);
+  }
+  PlainLine(run.Screen, "");
+  PlainLine(run.Screen, "");
+  CloseAllChannels(run.Files);
+  PlainLine(run.Screen, "           OUTPUT is to file  :" + run.OutputName);
+}

@@ -1,0 +1,36 @@
+#include "terrain/height_sampling.h"
+
+#include "control/failures.h"
+#include "control/numbers.h"
+
+float SampleHeight(Run& run, float Xpos, float Ypos) {
+  // A tile is 1201 columns of 1201 two-byte samples after a 192-byte header; columns run
+  // eastwards from the west edge, samples northwards from the south edge.
+  long double PposX = RoundDown((static_cast<long double>(run.Xoffs) + Xpos) * 1201);
+  long double PposY = RoundDown((static_cast<long double>(run.Yoffs) - Ypos) * 2402);
+
+  // A cell whose east edge lies on a whole degree has no east tile open; a point on that edge
+  // reads the last column of the tile to its west, the same meridian.
+  if (PposX == 1201 && Xpos == 0.46875f && static_cast<long double>(run.Xoffs) + 0.46875f == 1)
+    PposX = 1200;
+
+  int channel = 1;
+  if (PposX >= 1201) {
+    PposX -= 1201;
+    channel += 1;
+  }
+  if (PposY < 0) {
+    PposY += 2402;
+    channel += 2;
+  }
+  if (!IsOpen(run.Files, channel) || PposX < 0 || PposX > 1200 || PposY < 0 || PposY > 2401)
+    Fail(5);
+
+  float column = StoreSingle(PposX);
+  float offset = StoreSingle(PposY);
+  long double FilePos = 2402.0L * column + 192 + offset;
+  if (static_cast<long>(FilePos) % 2 == 0) FilePos += 1;
+  char bytes[2];
+  ReadBytes(run.Files, channel, FilePos, bytes, 2);
+  return SampleFromBytes(std::string_view(bytes, 2));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+/// What one run of the program showed.
+struct ProgramRun {
+  std::string Console;
+  int Status = -1;
+};
+
+/// Runs the real program in `folder` with `answers` as its standard input. The program is
+/// OROLIFT_COMMAND from the environment when set (for instance "wine64 orolift.exe"), else the
+/// freshly built one. With OROLIFT_CONSOLE_CRLF set, the console's CR LF line ends are read as LF.
+ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers);
+
+/// The bytes of every regular file under `folder`, by path relative to it.
+using Snapshot = std::map<std::string, std::string>;
+Snapshot TakeSnapshot(const fs::path& folder);
+
+/// The invariant of every run: the files that were there before (the source, earlier outputs)
+/// keep their bytes, except those in `may_change`. Returns a report of the others, or "".
+std::string ChangedFiles(const Snapshot& before, const fs::path& folder,
+                         const std::set<std::string>& may_change);
+
+/// Lays out elevation tiles in `folder` from `spec`, one tile a line:
+///   PATH GENERATOR [ARGS] [set COLUMN ROW VALUE]... [size BYTES]
+/// with the generators `place` (the sample names its column and row), `const VALUE` and
+/// `smooth LON LAT` (the synthetic terrain); `set` overrides single samples and `size` cuts the
+/// file short. Empty lines and lines starting with "#" are ignored.
+void MakeTiles(const fs::path& folder, const std::string& spec);
+
+/// Runs the case in folder `case_dir` (see cases/README.md) and returns "" when everything
+/// matched, else a report; the scratch folder of a failed case is kept and named in the report.
+std::string RunCase(const fs::path& case_dir);
+
+/// The bytes of file `path`, or "" when it cannot be read.
+std::string ReadFile(const fs::path& path);
+
+}  // namespace e2e
