@@ -8,8 +8,10 @@
 namespace host {
 
 void InitConsole() {
-  // A closed reader of our output must not end the run behind its back.
+  // A closed reader of our output, or a file size limit, must not end the run behind its back:
+  // the write fails and the run reports it.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 bool ReadRawInput(Console&, std::string& chunk) {
