@@ -1,0 +1,1 @@
+earlier output Output1.Asm
