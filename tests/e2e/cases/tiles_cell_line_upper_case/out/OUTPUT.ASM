@@ -1,0 +1,3 @@
+lwmfileheader 768, 2
+LWMCELLID       16, 400, 120
+
