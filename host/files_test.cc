@@ -1,0 +1,134 @@
+#include "host/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The DOS-form names of a small tree resolve to the entries that exist, whatever their letter
+// case, and tell whether the entry is there.
+TEST(ResolveDosName, ExistingEntries) {
+  TempFolder folder;
+  fs::create_directories("Tiles/N47");
+  folder.Put("Source.Lwm", "s");
+  folder.Put("Tiles/N47/N47E007.dem", "t");
+  struct Case {
+    const char* Name;
+    const char* Entry;  // relative to the folder
+  };
+  const Case cases[] = {
+      {"Source.Lwm", "Source.Lwm"},
+      {"SOURCE.LWM", "Source.Lwm"},
+      {"C:source.lwm", "Source.Lwm"},
+      {"TILES", "Tiles"},
+      {"TILES\\N47\\N47E007.DEM", "Tiles/N47/N47E007.dem"},
+      {"tiles/n47/n47e007.dem", "Tiles/N47/N47E007.dem"},
+      {"d:Tiles\\N47/N47E007.DEM", "Tiles/N47/N47E007.dem"},
+      {".\\Tiles\\.\\N47\\..\\N47\\N47E007.DEM", "Tiles/N47/N47E007.dem"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string path;
+    bool exists = false;
+    ASSERT_EQ(host::Resolve(c.Name, path, exists), 0);
+    EXPECT_TRUE(exists);
+    EXPECT_TRUE(fs::equivalent(path, folder.path() / c.Entry)) << path;
+  }
+}
+
+TEST(ResolveDosName, MissingLastPartKeepsTheNameAsGiven) {
+  TempFolder folder;
+  fs::create_directory("SUB");
+  struct Case {
+    const char* Name;
+    const char* Entry;
+  };
+  const Case cases[] = {
+      {"New.Out", "New.Out"},
+      {"C:OUTPUT1.ASM", "OUTPUT1.ASM"},
+      {"sub\\Made.Tmp", "SUB/Made.Tmp"},
+      {"Sub/lower.dem", "SUB/lower.dem"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string path;
+    bool exists = true;
+    ASSERT_EQ(host::Resolve(c.Name, path, exists), 0);
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(fs::path(path).filename().string(), fs::path(c.Entry).filename().string());
+    EXPECT_TRUE(fs::equivalent(
+        fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path(),
+        (folder.path() / c.Entry).parent_path()))
+        << path;
+  }
+  EXPECT_EQ(fs::directory_iterator("SUB"), fs::directory_iterator());  // nothing was made
+}
+
+TEST(ResolveDosName, Failures) {
+  TempFolder folder;
+  folder.Put("FILE.TXT", "x");
+  struct Case {
+    std::string Name;
+    int Failure;
+  };
+  const Case cases[] = {
+      {"", 52},
+      {"NOSUCH\\X.TXT", 76},
+      {"nosuch/x.txt", 76},
+      {"C:NOSUCH\\X.TXT", 76},
+      {"FILE.TXT\\X.TXT", 76},
+      {"A*.TXT", 64},
+      {"?.TXT", 64},
+      {"\"A\".TXT", 64},
+      {"A<B", 64},
+      {"A>B", 64},
+      {"A|B", 64},
+      {"AB:C", 64},
+      {"7:ABC", 64},
+      {"C:D:ABC", 64},
+      {"A\x7"
+       "B",
+       64},
+      {"A\nB", 64},
+      {"A\rB", 64},
+      {std::string("A\0B", 3), 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string path;
+    bool exists = false;
+    EXPECT_EQ(host::Resolve(c.Name, path, exists), c.Failure);
+  }
+}
+
+TEST(ResolveDosName, ExactNameBeforeOtherLetterCases) {
+  TempFolder folder;
+  folder.Put("ab.dem", "1");
+  folder.Put("AB.DEM", "2");
+  folder.Put("Ab.Dem", "3");
+  struct Case {
+    const char* Name;
+    const char* Entry;
+  };
+  const Case cases[] = {
+      {"ab.dem", "ab.dem"}, {"AB.DEM", "AB.DEM"},
+      {"Ab.Dem", "Ab.Dem"}, {"aB.dEm", "AB.DEM"},  // no exact match: the first in byte order
+      {"ab.DEM", "AB.DEM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string path;
+    bool exists = false;
+    ASSERT_EQ(host::Resolve(c.Name, path, exists), 0);
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(fs::path(path).filename().string(), c.Entry);
+  }
+}
+
+}  // namespace
