@@ -1,0 +1,15 @@
+lwmcellid        16, 400, 120
+LWMPoly3 2, 1, 0,  100, 0, 356, 0
+ 
+      LWMPoint3   1,   1,   0
+      LWMPoint3   256,   256,   100
+ 
+
+
+LWMPoly3 2, 1, 0,  100, 0, 356, 0
+ 
+      LWMPoint3   5,   6,   1
+      LWMPoint3   7,   8,   0
+ 
+
+
