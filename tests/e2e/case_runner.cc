@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,7 +43,7 @@ static std::vector<std::string> Command() {
   return words;
 }
 
-ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers) {
+ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers, long file_size_limit) {
   fs::path io = MakeScratch("io");
   WriteFile(io / "answers", answers);
   std::vector<std::string> words = Command();
@@ -53,6 +54,10 @@ ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers) {
     if (in < 0 || out < 0 || chdir(folder.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
+    if (file_size_limit >= 0) {
+      rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -171,7 +176,9 @@ std::string RunCase(const fs::path& case_dir) {
     if (entry.path().filename() == ".keep") fs::remove(entry.path());
 
   Snapshot before = TakeSnapshot(scratch);
-  ProgramRun run = RunProgramIn(scratch, ReadFile(case_dir / "answers"));
+  long file_size_limit =
+      fs::exists(case_dir / "fsize") ? std::stol(ReadFile(case_dir / "fsize")) : -1;
+  ProgramRun run = RunProgramIn(scratch, ReadFile(case_dir / "answers"), file_size_limit);
 
   std::string report;
   std::string want_console = ReadFile(case_dir / "console");

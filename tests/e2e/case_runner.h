@@ -18,7 +18,10 @@ struct ProgramRun {
 /// Runs the real program in `folder` with `answers` as its standard input. The program is
 /// OROLIFT_COMMAND from the environment when set (for instance "wine64 orolift.exe"), else the
 /// freshly built one. With OROLIFT_CONSOLE_CRLF set, the console's CR LF line ends are read as LF.
-ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers);
+/// A `file_size_limit` of 0 or more caps the size of every file the program writes (the console
+/// file included), as a full disk would: the write that passes it fails.
+ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers,
+                        long file_size_limit = -1);
 
 /// The bytes of every regular file under `folder`, by path relative to it.
 using Snapshot = std::map<std::string, std::string>;

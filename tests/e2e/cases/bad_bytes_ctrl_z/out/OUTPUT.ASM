@@ -1,0 +1,4 @@
+lwmfileheader 768
+lwmcellid        16, 400, 120
+kept
+

@@ -1,0 +1,9 @@
+lwmcellid        16, 400, 120
+ab
+
+cd
+ef
+
+gh
+
+

@@ -1,0 +1,3 @@
+lwmfileheader 768
+lwmcellid        16, 400, 120
+
