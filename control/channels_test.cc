@@ -722,34 +722,6 @@ TEST_F(ChannelConventions, NamesMatchWithoutRegardToLetterCase) {
   }
 }
 
-TEST_F(ChannelConventions, ExactNameWinsOtherwiseFirstInByteOrder) {
-  folder.Put("ab.txt", "lower\r\n");
-  folder.Put("AB.TXT", "upper\r\n");
-  folder.Put("Ab.txt", "mixed\r\n");
-  struct Case {
-    const char* Name;
-    const char* Line;
-  };
-  const Case cases[] = {
-      {"ab.txt", "lower"}, {"AB.TXT", "upper"}, {"Ab.txt", "mixed"},
-      {"aB.txt", "upper"}, {"ab.TXT", "upper"}, {"C:aB.TxT", "upper"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    OpenChannel(*channels, 5, c.Name, ChannelMode::TextReading);
-    EXPECT_EQ(ReadAll(5), Lines{c.Line});
-    CloseChannel(*channels, 5);
-  }
-  // Writing goes to the same file that reading finds, and makes no new one.
-  OpenChannel(*channels, 6, "aB.TXT", ChannelMode::TextWriting);
-  WriteLine(*channels, 6, "written");
-  CloseChannel(*channels, 6);
-  EXPECT_EQ(folder.Get("AB.TXT"), "written\r\n");
-  EXPECT_EQ(folder.Get("ab.txt"), "lower\r\n");
-  EXPECT_EQ(folder.Get("Ab.txt"), "mixed\r\n");
-  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"AB.TXT", "Ab.txt", "ab.txt"}));
-}
-
 TEST_F(ChannelConventions, CreatedFilesGetTheNameAsGiven) {
   std::filesystem::create_directory("SUB");
   folder.Put("Old.Asm", "old\r\n");

@@ -1,14 +1,19 @@
 #include "tests/temp_folder.h"
 
-#include <stdlib.h>
-
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 
 TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orolift-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  path_ = pattern;
+  // A fresh name by trial, on every system (Windows has no mkdtemp).
+  std::random_device seed;
+  std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; path_.empty(); ++attempt) {
+    if (attempt == 100) throw std::runtime_error("cannot make a temporary folder");
+    std::filesystem::path candidate = base / ("orolift-" + std::to_string(seed()));
+    if (std::filesystem::create_directory(candidate)) path_ = candidate;
+  }
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(path_);
 }

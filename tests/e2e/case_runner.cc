@@ -103,8 +103,8 @@ std::string ChangedFiles(const Snapshot& before, const fs::path& folder,
   return report;
 }
 
-void MakeTiles(const fs::path& folder, const std::string& spec) {
-  std::istringstream lines(spec);
+void MakeTiles(const fs::path& folder, const std::string& layout) {
+  std::istringstream lines(layout);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
     std::string path, generator;
@@ -145,6 +145,62 @@ void MakeTiles(const fs::path& folder, const std::string& spec) {
   }
 }
 
+bool SkippedHere(const fs::path& case_dir) {
+  const char* command = std::getenv("OROLIFT_COMMAND");
+  return command && *command && fs::exists(case_dir / "posix_only");
+}
+
+std::string HostName(const std::string& name) {
+  static const char16_t kCodePage437[128] = {
+      0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+      0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+      0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
+      0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
+      0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+      0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+      0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+      0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+      0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
+      0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
+      0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
+      0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+  };
+  if (!std::getenv("OROLIFT_NAMES_CP437")) return name;
+  std::string utf8;
+  for (char c : name) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 128) {
+      utf8 += c;
+      continue;
+    }
+    char16_t u = kCodePage437[byte - 128];
+    if (u < 0x800) {
+      utf8 += static_cast<char>(0xC0 | u >> 6);
+    } else {
+      utf8 += static_cast<char>(0xE0 | u >> 12);
+      utf8 += static_cast<char>(0x80 | (u >> 6 & 0x3F));
+    }
+    utf8 += static_cast<char>(0x80 | (u & 0x3F));
+  }
+  return utf8;
+}
+
+// Gives the entries under `folder` their host names, the deepest first.
+static void UseHostNames(const fs::path& folder) {
+  if (!std::getenv("OROLIFT_NAMES_CP437")) return;
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    entries.push_back(entry.path());
+  std::sort(entries.begin(), entries.end(), [](const fs::path& a, const fs::path& b) {
+    return a.native().size() > b.native().size();
+  });
+  for (const fs::path& entry : entries) {
+    std::string name = entry.filename().native();
+    if (std::string host = HostName(name); host != name)
+      fs::rename(entry, entry.parent_path() / host);
+  }
+}
+
 // Where two texts part, shown with the lines around it.
 static std::string Difference(const std::string& what, const std::string& want,
                               const std::string& got) {
@@ -174,6 +230,7 @@ std::string RunCase(const fs::path& case_dir) {
   // Placeholder files of folders that git would not keep otherwise.
   for (const auto& entry : fs::recursive_directory_iterator(scratch))
     if (entry.path().filename() == ".keep") fs::remove(entry.path());
+  UseHostNames(scratch);
 
   Snapshot before = TakeSnapshot(scratch);
   long file_size_limit =
@@ -192,17 +249,18 @@ std::string RunCase(const fs::path& case_dir) {
     for (const auto& entry : fs::recursive_directory_iterator(case_dir / "out")) {
       if (!entry.is_regular_file()) continue;
       std::string name = fs::relative(entry.path(), case_dir / "out").generic_string();
-      expected.insert(name);
-      if (!fs::exists(scratch / name))
+      expected.insert(HostName(name));
+      if (!fs::exists(scratch / HostName(name)))
         report += "file " + name + " was not written\n";
-      else if (std::string got = ReadFile(scratch / name), want = ReadFile(entry.path()); got != want)
+      else if (std::string got = ReadFile(scratch / HostName(name)), want = ReadFile(entry.path());
+               got != want)
         report += Difference("file " + name, want, got);
     }
   }
   if (fs::exists(case_dir / "absent")) {
     std::istringstream names(ReadFile(case_dir / "absent"));
     for (std::string name; std::getline(names, name);)
-      if (!name.empty() && fs::exists(fs::symlink_status(scratch / name)))
+      if (!name.empty() && fs::exists(fs::symlink_status(scratch / HostName(name))))
         report += "file " + name + " exists, though the run must not write it\n";
   }
   report += ChangedFiles(before, scratch, expected);

@@ -32,12 +32,21 @@ Snapshot TakeSnapshot(const fs::path& folder);
 std::string ChangedFiles(const Snapshot& before, const fs::path& folder,
                          const std::set<std::string>& may_change);
 
-/// Lays out elevation tiles in `folder` from `spec`, one tile a line:
+/// Lays out elevation tiles in `folder` from `layout`, one tile a line:
 ///   PATH GENERATOR [ARGS] [set COLUMN ROW VALUE]... [size BYTES]
 /// with the generators `place` (the sample names its column and row), `const VALUE` and
 /// `smooth LON LAT` (the synthetic terrain); `set` overrides single samples and `size` cuts the
 /// file short. Empty lines and lines starting with "#" are ignored.
-void MakeTiles(const fs::path& folder, const std::string& spec);
+void MakeTiles(const fs::path& folder, const std::string& layout);
+
+/// True when the case in `case_dir` holds a file `posix_only` (a symlink to a device, a file
+/// size limit) and the program is another system's, run through OROLIFT_COMMAND.
+bool SkippedHere(const fs::path& case_dir);
+
+/// The name under which the file `name` of a case lies in the scratch folder. With
+/// OROLIFT_NAMES_CP437 set, the program names files in the DOS code page and its host (wine)
+/// keeps them here as UTF-8, so the bytes 128 to 255 become the UTF-8 of their characters.
+std::string HostName(const std::string& name);
 
 /// Runs the case in folder `case_dir` (see cases/README.md) and returns "" when everything
 /// matched, else a report; the scratch folder of a failed case is kept and named in the report.

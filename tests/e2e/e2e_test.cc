@@ -20,7 +20,9 @@ std::vector<std::string> CaseNames() {
 class Case : public testing::TestWithParam<std::string> {};
 
 TEST_P(Case, Runs) {
-  std::string report = e2e::RunCase(std::filesystem::path(OROLIFT_CASES) / GetParam());
+  std::filesystem::path case_dir = std::filesystem::path(OROLIFT_CASES) / GetParam();
+  if (e2e::SkippedHere(case_dir)) GTEST_SKIP() << "the case needs a POSIX system";
+  std::string report = e2e::RunCase(case_dir);
   EXPECT_EQ(report, "");
 }
 
