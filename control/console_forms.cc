@@ -7,9 +7,13 @@ void PlainLine(host::Console& console, std::string_view text) {
   host::Write(console, "\n");
 }
 
-void TextNoEnd(host::Console& console, std::string_view text) { host::Write(console, text); }
+void TextNoEnd(host::Console& console, std::string_view text) {
+  host::Write(console, text);
+}
 
-static bool IsGap(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+static bool IsGap(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
 
 bool ParseAnswer(std::string_view typed, std::string& answer) {
   std::size_t i = 0;
@@ -53,4 +57,6 @@ std::string Prompt(host::Console& console, std::string_view question) {
   }
 }
 
-void Pause(host::Console& console) { Prompt(console, ""); }
+void Pause(host::Console& console) {
+  Prompt(console, "");
+}

@@ -17,14 +17,22 @@ namespace {
 
 const char* StageName(Stage stage) {
   switch (stage) {
-    case Stage::Menu: return "the menu";
-    case Stage::NamePrompt: return "the file name dialogue";
-    case Stage::CellLocator: return "the cell locator";
-    case Stage::TileOpening: return "the tile opening";
-    case Stage::OutputNaming: return "the output naming";
-    case Stage::LiftingPass: return "the lifting pass";
-    case Stage::HeightRange: return "the height range";
-    case Stage::OutputPass: return "the output pass";
+    case Stage::Menu:
+      return "the menu";
+    case Stage::NamePrompt:
+      return "the file name dialogue";
+    case Stage::CellLocator:
+      return "the cell locator";
+    case Stage::TileOpening:
+      return "the tile opening";
+    case Stage::OutputNaming:
+      return "the output naming";
+    case Stage::LiftingPass:
+      return "the lifting pass";
+    case Stage::HeightRange:
+      return "the height range";
+    case Stage::OutputPass:
+      return "the output pass";
   }
   return "the run";
 }

@@ -6,7 +6,7 @@ namespace host {
 // bookkeeping and the splitting of input into typed lines.
 
 bool ReadRawInput(Console& console, std::string& chunk);  // in the system's console file
-void WriteRawOutput(std::string_view bytes);               // likewise
+void WriteRawOutput(std::string_view bytes);              // likewise
 
 void Write(Console& console, std::string_view text) {
   if (text.empty()) return;

@@ -36,6 +36,8 @@ void WriteRawOutput(std::string_view bytes) {
   }
 }
 
-bool EchoesLineEnd(const Console& console) { return !console.Scripted && isatty(0); }
+bool EchoesLineEnd(const Console& console) {
+  return !console.Scripted && isatty(0);
+}
 
 }  // namespace host

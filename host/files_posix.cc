@@ -34,9 +34,13 @@ static int FailureOf(int error) {
   }
 }
 
-static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+static bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
-static char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+static char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 static bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -49,7 +53,8 @@ static int CheckCharacters(std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
     bool drive_mark = c == ':' && i == 1 && Lower(name[0]) >= 'a' && Lower(name[0]) <= 'z';
-    if (c < 32 || std::string_view("\"*?<>|").find(static_cast<char>(c)) != std::string_view::npos ||
+    if (c < 32 ||
+        std::string_view("\"*?<>|").find(static_cast<char>(c)) != std::string_view::npos ||
         (c == ':' && !drive_mark))
       return 64;
   }
@@ -125,8 +130,9 @@ int Resolve(std::string_view name, std::string& path, bool& exists) {
 }
 
 int Open(const std::string& path, Access access, File& file) {
-  int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY | O_CREAT
-                                                                          : O_RDONLY | O_CREAT;
+  int flags = access == Access::Read    ? O_RDONLY
+              : access == Access::Write ? O_WRONLY | O_CREAT
+                                        : O_RDONLY | O_CREAT;
   int fd;
   do fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);

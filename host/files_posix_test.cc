@@ -1,10 +1,9 @@
-#include "host/files.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "host/files.h"
 #include "tests/temp_folder.h"
 
 namespace {

@@ -16,9 +16,9 @@ void CollectPoint(Run& run, long q) {
   const std::string& line = run.CurrentLine;
   long r1 = Search(q + 8, line, ",");
   long r2 = Search(r1 + 1, line, ",");
-  float x = StoreSingle(NumericValue(Mid(line, q + 9, r1 - q - 9)));
-  float y = StoreSingle(NumericValue(Mid(line, r1 + 1, r2 - r1)));
-  float h = StoreSingle(NumericValue(Mid(line, r2 + 1)));
+  float x = SingleValue(Mid(line, q + 9, r1 - q - 9));
+  float y = SingleValue(Mid(line, r1 + 1, r2 - r1));
+  float h = SingleValue(Mid(line, r2 + 1));
   ++run.PointIndex;
   if (run.PointIndex >= run.PointTable.size()) run.PointTable.resize(run.PointIndex + 1);
   run.PointTable[run.PointIndex] = Point{x, y, h};
@@ -45,7 +45,8 @@ float ScaledHeight(const Run& run, float h) {
   long double v = 0;
   if (run.ScaleFactor > 0) {
     // The absolute value comes after rounding down: a height just below the lowest gives 1.
-    v = std::fabs(RoundDown((static_cast<long double>(h) - run.HeightRange.Lowest) * run.ScaleFactor));
+    v = std::fabs(
+        RoundDown((static_cast<long double>(h) - run.HeightRange.Lowest) * run.ScaleFactor));
   }
   if (v > 255) v = 255;
   return StoreSingle(v);

@@ -27,7 +27,8 @@ static void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 static fs::path MakeScratch(const char* tag) {
-  std::string pattern = (fs::temp_directory_path() / (std::string("orolift-") + tag + "-XXXXXX")).string();
+  std::string pattern =
+      (fs::temp_directory_path() / (std::string("orolift-") + tag + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
   return pattern;
 }
@@ -206,15 +207,19 @@ static std::string Difference(const std::string& what, const std::string& want,
                               const std::string& got) {
   std::size_t at = 0;
   while (at < want.size() && at < got.size() && want[at] == got[at]) ++at;
-  std::size_t line = 1 + static_cast<std::size_t>(std::count(want.begin(), want.begin() + at, '\n'));
+  std::size_t line =
+      1 + static_cast<std::size_t>(std::count(want.begin(), want.begin() + at, '\n'));
   auto around = [at](const std::string& text) {
     std::size_t from = at > 80 ? at - 80 : 0;
     std::string piece = text.substr(from, 160);
     std::string shown;
     for (char c : piece) {
-      if (c == '\r') shown += "\\r";
-      else if (c == '\n') shown += "\\n\n";
-      else shown += c;
+      if (c == '\r')
+        shown += "\\r";
+      else if (c == '\n')
+        shown += "\\n\n";
+      else
+        shown += c;
     }
     return shown;
   };
@@ -225,7 +230,8 @@ static std::string Difference(const std::string& what, const std::string& want,
 std::string RunCase(const fs::path& case_dir) {
   fs::path scratch = MakeScratch(case_dir.filename().c_str());
   if (fs::exists(case_dir / "in"))
-    fs::copy(case_dir / "in", scratch, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    fs::copy(case_dir / "in", scratch,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   if (fs::exists(case_dir / "tiles")) MakeTiles(scratch, ReadFile(case_dir / "tiles"));
   // Placeholder files of folders that git would not keep otherwise.
   for (const auto& entry : fs::recursive_directory_iterator(scratch))
@@ -242,7 +248,8 @@ std::string RunCase(const fs::path& case_dir) {
   if (run.Console != want_console) report += Difference("console", want_console, run.Console);
   int want_status = fs::exists(case_dir / "status") ? std::stoi(ReadFile(case_dir / "status")) : 0;
   if (run.Status != want_status)
-    report += "exit status " + std::to_string(run.Status) + ", expected " + std::to_string(want_status) + "\n";
+    report += "exit status " + std::to_string(run.Status) + ", expected " +
+              std::to_string(want_status) + "\n";
 
   std::set<std::string> expected;
   if (fs::exists(case_dir / "out")) {
