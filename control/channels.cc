@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::size_t kReadWindow = 1 << 16;
 constexpr std::size_t kWriteWindow = 1 << 16;
+// Lines wait until they fill the window; the last of them, a text of at most kMaxText
+// characters and its CR LF, may reach beyond it.
+constexpr std::size_t kWriteRoom = kWriteWindow + kMaxText + 2;
 constexpr char kCtrlZ = 26;
 
 Channel& Numbered(Channels& channels, int number) {
@@ -32,37 +35,59 @@ bool Conflicts(const Channels& channels, const host::FileKey& key, ChannelMode m
   return false;
 }
 
+// The first NUL or Ctrl-Z of the window from the read position on, or the window's end. It is
+// looked for once per window and again after each such byte, so that the line reading needs to
+// look for nothing but CR in between.
+std::size_t NextMark(const Channel& channel) {
+  const char* from = channel.Buffer.get() + channel.Pos;
+  const char* end = channel.Buffer.get() + channel.End;
+  if (const void* nul = std::memchr(from, '\0', end - from)) end = static_cast<const char*>(nul);
+  if (const void* eof = std::memchr(from, kCtrlZ, end - from)) end = static_cast<const char*>(eof);
+  return static_cast<std::size_t>(end - channel.Buffer.get());
+}
+
 // Moves the unread rest of the window to its start and reads more behind it. Returns false at
 // the physical end of the file.
 bool Refill(Channel& channel) {
   if (channel.PhysicalEnd) return false;
   if (channel.Pos > 0) {
-    std::memmove(channel.Buffer.get(), channel.Buffer.get() + channel.Pos, channel.End - channel.Pos);
+    std::memmove(channel.Buffer.get(), channel.Buffer.get() + channel.Pos,
+                 channel.End - channel.Pos);
     channel.End -= channel.Pos;
     channel.Pos = 0;
   }
   std::size_t got = 0;
-  FailUnless0(host::Read(channel.File, channel.Buffer.get() + channel.End, kReadWindow - channel.End, got));
+  FailUnless0(
+      host::Read(channel.File, channel.Buffer.get() + channel.End, kReadWindow - channel.End, got));
   if (got == 0) {
     channel.PhysicalEnd = true;
+    channel.Mark = channel.End;
     return false;
   }
   channel.End += got;
+  channel.Mark = NextMark(channel);
   return true;
 }
 
+// True when a text-reading channel has nothing left to read, or a Ctrl-Z comes next.
+bool NoDataLeft(Channel& channel) {
+  if (channel.EndMark) return true;
+  if (channel.Pos == channel.End && !Refill(channel)) return true;
+  return channel.Buffer[channel.Pos] == kCtrlZ;
+}
+
 void FlushOut(Channel& channel) {
-  if (channel.Out.empty()) return;
-  int failure = host::Write(channel.File, channel.Out.data(), channel.Out.size());
-  channel.Out.clear();
+  if (channel.OutSize == 0) return;
+  int failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
+  channel.OutSize = 0;
   FailUnless0(failure);
 }
 
 // Closes `channel`, returning the failure number of writing out its rest, or 0.
 int Shut(Channel& channel) {
   int failure = 0;
-  if (channel.Mode == ChannelMode::TextWriting && !channel.Out.empty()) {
-    failure = host::Write(channel.File, channel.Out.data(), channel.Out.size());
+  if (channel.Mode == ChannelMode::TextWriting && channel.OutSize > 0) {
+    failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
   }
   host::Unmap(channel.Bytes);
   int closed = host::Close(channel.File);
@@ -72,11 +97,6 @@ int Shut(Channel& channel) {
 }
 
 }  // namespace
-
-bool IsOpen(const Channels& channels, int number) {
-  return number >= 1 && number <= 255 &&
-         channels.List[static_cast<std::size_t>(number)].Mode != ChannelMode::Closed;
-}
 
 void OpenChannel(Channels& channels, int number, std::string_view name, ChannelMode mode) {
   Channel& channel = Numbered(channels, number);
@@ -108,7 +128,10 @@ void OpenChannel(Channels& channels, int number, std::string_view name, ChannelM
   channel.Key = key;
   channel.Bytes = bytes;
   if (mode == ChannelMode::TextReading) channel.Buffer = std::make_unique<char[]>(kReadWindow);
-  if (mode == ChannelMode::TextWriting) channel.Out.reserve(kWriteWindow + kMaxText + 2);
+  if (mode == ChannelMode::TextWriting) {
+    channel.Out = std::make_unique<char[]>(kWriteRoom);
+    channel.OutRoom = kWriteRoom;
+  }
 }
 
 void CloseChannel(Channels& channels, int number) {
@@ -136,9 +159,7 @@ bool AtEnd(Channels& channels, int number) {
   Channel& channel = OpenNumbered(channels, number);
   if (channel.Mode == ChannelMode::TextWriting) Fail(54);
   if (channel.Mode == ChannelMode::ByteReading) return channel.ShortRead;
-  if (channel.EndMark) return true;
-  if (channel.Pos == channel.End && !Refill(channel)) return true;
-  return channel.Buffer[channel.Pos] == kCtrlZ;
+  return NoDataLeft(channel);
 }
 
 void ReadLine(Channels& channels, int number, std::string& line) {
@@ -146,18 +167,18 @@ void ReadLine(Channels& channels, int number, std::string& line) {
   if (channel.Mode == ChannelMode::TextWriting) Fail(62);
   if (channel.Mode == ChannelMode::ByteReading) Fail(54);
   ++channel.LineNumber;
-  if (AtEnd(channels, number)) Fail(62);
+  if (NoDataLeft(channel)) Fail(62);
   line.clear();
 
   for (;;) {
     if (channel.Pos == channel.End && !Refill(channel)) return;
     const char* begin = channel.Buffer.get() + channel.Pos;
     const char* end = channel.Buffer.get() + channel.End;
-    // The next character that is not simply part of the line: CR, NUL or Ctrl-Z.
-    const char* stop = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
-    if (!stop) stop = end;
-    if (const void* nul = std::memchr(begin, '\0', stop - begin)) stop = static_cast<const char*>(nul);
-    if (const void* eof = std::memchr(begin, kCtrlZ, stop - begin)) stop = static_cast<const char*>(eof);
+    // The next character that is not simply part of the line: CR, or the NUL or Ctrl-Z at the
+    // mark.
+    const char* mark = channel.Buffer.get() + channel.Mark;
+    const char* stop = static_cast<const char*>(std::memchr(begin, '\r', mark - begin));
+    if (!stop) stop = mark;
 
     std::size_t plain = static_cast<std::size_t>(stop - begin);
     if (line.size() + plain > static_cast<std::size_t>(kMaxText)) Fail(14);
@@ -168,6 +189,7 @@ void ReadLine(Channels& channels, int number, std::string& line) {
     char c = *stop;
     if (c == '\0') {
       ++channel.Pos;
+      channel.Mark = NextMark(channel);
     } else if (c == kCtrlZ) {
       ++channel.Pos;
       channel.EndMark = true;
@@ -189,22 +211,49 @@ void ReadLine(Channels& channels, int number, std::string& line) {
 void WriteLine(Channels& channels, int number, std::string_view text) {
   Channel& channel = OpenNumbered(channels, number);
   if (channel.Mode != ChannelMode::TextWriting) Fail(54);
-  channel.Out.append(text);
-  channel.Out.append("\r\n");
-  if (channel.Out.size() >= kWriteWindow) FlushOut(channel);
+  if (channel.OutSize + text.size() + 2 > channel.OutRoom) {
+    // Only a line longer than a text gets here: the room grows for it.
+    std::size_t room = channel.OutSize + text.size() + 2;
+    auto larger = std::make_unique<char[]>(room);
+    std::memcpy(larger.get(), channel.Out.get(), channel.OutSize);
+    channel.Out = std::move(larger);
+    channel.OutRoom = room;
+  }
+  char* at = channel.Out.get() + channel.OutSize;
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  EndLine(channels, number, at + text.size());
+}
+
+char* LineRoom(Channels& channels, int number) {
+  Channel& channel = OpenNumbered(channels, number);
+  if (channel.Mode != ChannelMode::TextWriting) Fail(54);
+  return channel.Out.get() + channel.OutSize;
+}
+
+void EndLine(Channels& channels, int number, char* end) {
+  Channel& channel = channels.List[static_cast<std::size_t>(number)];
+  *end++ = '\r';
+  *end++ = '\n';
+  channel.OutSize = static_cast<std::size_t>(end - channel.Out.get());
+  if (channel.OutSize >= kWriteWindow) FlushOut(channel);
 }
 
 void ReadBytes(Channels& channels, int number, long double position, char* buffer,
                std::size_t size) {
   Channel& channel = OpenNumbered(channels, number);
   if (channel.Mode != ChannelMode::ByteReading) Fail(54);
-  long p = RoundWhole(position, 32);
+  ReadBytesAt(channels, number, RoundWhole(position, 32), buffer, size);
+}
+
+void ReadBytesAt(Channels& channels, int number, long p, char* buffer, std::size_t size) {
+  Channel& channel = OpenNumbered(channels, number);
+  if (channel.Mode != ChannelMode::ByteReading) Fail(54);
   if (p < 1) Fail(63);
   if (size == 0) return;
+  // The reads are of two bytes, a sample, which one by one is quicker than library calls.
   std::size_t from = static_cast<std::size_t>(p - 1);
-  std::size_t available = from < channel.Bytes.Size ? channel.Bytes.Size - from : 0;
-  std::size_t taken = available < size ? available : size;
-  if (taken) std::memcpy(buffer, channel.Bytes.Data + from, taken);
-  std::memset(buffer + taken, 0, size - taken);
-  channel.ShortRead = taken < size;
+  std::size_t length = channel.Bytes.Size;
+  for (std::size_t i = 0; i < size; ++i)
+    buffer[i] = from + i < length ? static_cast<char>(channel.Bytes.Data[from + i]) : '\0';
+  channel.ShortRead = from + size > length;
 }

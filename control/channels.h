@@ -22,12 +22,15 @@ struct Channel {
   std::unique_ptr<char[]> Buffer;
   std::size_t Pos = 0;
   std::size_t End = 0;
+  std::size_t Mark = 0;  ///< the first NUL or Ctrl-Z of the window from Pos on, or End
   bool PhysicalEnd = false;
   bool EndMark = false;
   long LineNumber = 0;  ///< the number of the line read last or being read
 
   // Text writing: lines waiting to be handed to the system.
-  std::string Out;
+  std::unique_ptr<char[]> Out;
+  std::size_t OutSize = 0;
+  std::size_t OutRoom = 0;
 
   // Byte reading.
   host::Mapping Bytes;
@@ -63,10 +66,24 @@ bool AtEnd(Channels& channels, int number);
 /// Writes `text` and CR LF to text-writing channel `number`.
 void WriteLine(Channels& channels, int number, std::string_view text);
 
+/// Where text-writing channel `number` takes its next line, for writing a line in place: at
+/// most kMaxText characters from there, then EndLine with their end.
+char* LineRoom(Channels& channels, int number);
+
+/// Ends the line that was written from LineRoom of channel `number` up to `end` with CR LF, as
+/// WriteLine does.
+void EndLine(Channels& channels, int number, char* end);
+
 /// Fills `buffer` with `size` bytes of byte-reading channel `number` from `position` on
 /// (counting from 1); bytes beyond the end of the file read as 0.
 void ReadBytes(Channels& channels, int number, long double position, char* buffer,
                std::size_t size);
 
+/// ReadBytes at a `position` that is a whole number already, such as that of a tile sample.
+void ReadBytesAt(Channels& channels, int number, long position, char* buffer, std::size_t size);
+
 /// Whether channel `number` is open.
-bool IsOpen(const Channels& channels, int number);
+inline bool IsOpen(const Channels& channels, int number) {
+  return number >= 1 && number <= 255 &&
+         channels.List[static_cast<std::size_t>(number)].Mode != ChannelMode::Closed;
+}

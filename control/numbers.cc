@@ -8,30 +8,6 @@
 
 #include "control/failures.h"
 
-float StoreSingle(long double value) {
-  if (std::isnan(value)) Fail(6);
-  float stored = static_cast<float>(value);
-  if (std::isinf(stored)) Fail(6);
-  return stored;
-}
-
-long double RoundDown(long double v) { return std::floor(v); }
-
-long RoundWhole(long double v, int bits) {
-  if (std::isnan(v)) Fail(6);
-  long double rounded = std::nearbyint(v);  // the default rounding mode: ties to even
-  long double high = bits == 16 ? 32767.0L : 2147483647.0L;
-  if (rounded < -high - 1 || rounded > high) Fail(6);
-  return static_cast<long>(rounded);
-}
-
-std::int16_t SampleFromBytes(std::string_view bytes) {
-  if (bytes.size() < 2) Fail(5);
-  auto low = static_cast<unsigned char>(bytes[0]);
-  auto high = static_cast<unsigned char>(bytes[1]);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
-}
-
 // ---- The number text ----
 
 namespace {
@@ -125,8 +101,9 @@ Decimal ExactDecimal(float a) {
   return d;
 }
 
-void AppendExponent(std::string& out, int x) {
-  out += x < 0 ? "E-" : "E+";
+char* PutExponent(char* at, int x) {
+  *at++ = 'E';
+  *at++ = x < 0 ? '-' : '+';
   x = x < 0 ? -x : x;
   char digits[8];
   int n = 0;
@@ -135,31 +112,27 @@ void AppendExponent(std::string& out, int x) {
     x /= 10;
   } while (x);
   if (n < 2) digits[n++] = '0';
-  while (n) out += digits[--n];
+  while (n) *at++ = digits[--n];
+  return at;
+}
+
+char* PutCharacters(char* at, const char* from, int n) {
+  std::memcpy(at, from, static_cast<std::size_t>(n));
+  return at + n;
+}
+
+char* PutZeros(char* at, int n) {
+  std::memset(at, '0', static_cast<std::size_t>(n));
+  return at + n;
 }
 
 }  // namespace
 
-void AppendNumberText(std::string& out, float v) {
-  if (v == 0) {
-    out += " 0";
-    return;
-  }
-  out += std::signbit(v) ? '-' : ' ';
-  if (!std::isfinite(v)) {  // never stored by the program; shown rather than hidden
-    out += std::isnan(v) ? "NaN" : "Inf";
-    return;
-  }
+char* PutGeneralNumberText(char* at, float v) {
+  *at++ = std::signbit(v) ? '-' : ' ';
   float a = std::fabs(v);
-
-  // Small whole numbers, the bulk of every file, need none of the general work.
-  if (a < 1e7f && a == std::floor(a)) {
-    char digits[8];
-    int n = 0;
-    for (auto w = static_cast<std::uint32_t>(a); w; w /= 10) digits[n++] = static_cast<char>('0' + w % 10);
-    while (n) out += digits[--n];
-    return;
-  }
+  if (!std::isfinite(v))
+    return PutCharacters(at, std::isnan(v) ? "NaN" : "Inf", 3);  // never stored
 
   Decimal exact = ExactDecimal(a);
   char d[8];
@@ -182,24 +155,27 @@ void AppendNumberText(std::string& out, float v) {
   }
 
   if (e > 7 || e < -7 || e + n > 7) {
-    out += d[0];
+    *at++ = d[0];
     if (n > 1) {
-      out += '.';
-      out.append(d + 1, static_cast<std::size_t>(n - 1));
+      *at++ = '.';
+      at = PutCharacters(at, d + 1, n - 1);
     }
-    AppendExponent(out, e + n - 1);
-  } else if (e + n <= 0) {
-    out += '.';
-    out.append(static_cast<std::size_t>(-(e + n)), '0');
-    out.append(d, static_cast<std::size_t>(n));
-  } else if (e >= 0) {
-    out.append(d, static_cast<std::size_t>(n));
-    out.append(static_cast<std::size_t>(e), '0');
-  } else {
-    out.append(d, static_cast<std::size_t>(e + n));
-    out += '.';
-    out.append(d + e + n, static_cast<std::size_t>(-e));
+    return PutExponent(at, e + n - 1);
   }
+  if (e + n <= 0) {
+    *at++ = '.';
+    at = PutZeros(at, -(e + n));
+    return PutCharacters(at, d, n);
+  }
+  if (e >= 0) return PutZeros(PutCharacters(at, d, n), e);
+  at = PutCharacters(at, d, e + n);
+  *at++ = '.';
+  return PutCharacters(at, d + (e + n), -e);
+}
+
+void AppendNumberText(std::string& out, float v) {
+  char text[kNumberTextMax];
+  out.append(text, PutNumberText(text, v));
 }
 
 std::string NumberText(float v) {
@@ -212,7 +188,9 @@ std::string NumberText(float v) {
 
 namespace {
 
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSkipped(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 double BasedValue(std::string_view t) {
   // t starts with "&". Blanks end the number here.
@@ -241,6 +219,7 @@ double BasedValue(std::string_view t) {
 }  // namespace
 
 double NumericValue(std::string_view t) {
+  if (std::uint32_t plain; PlainWholeValue(t, plain)) return plain;
   std::size_t start = 0;
   while (start < t.size() && (t[start] == ' ' || t[start] == '\t' || t[start] == '\n')) ++start;
   t = t.substr(start, 128);
@@ -257,23 +236,24 @@ double NumericValue(std::string_view t) {
     ++i;
   }
 
-  // The significant digits, without leading zeros, and the power of ten they stand at.
+  // The significant digits, without leading zeros, and the power of ten they stand at; the
+  // first 19 of them also as a whole number.
   char digits[130];
   int count = 0;
+  std::uint64_t whole = 0;
   long scale = 0;
   bool any_digit = false;
   bool point = false;
   for (; i < t.size(); ++i) {
     char c = t[i];
-    if (IsSkipped(c)) continue;
     if (c >= '0' && c <= '9') {
       any_digit = true;
-      if (count == 0 && c == '0') {
-        if (point) --scale;
-        continue;
-      }
-      digits[count++] = c;
       if (point) --scale;
+      if (count == 0 && c == '0') continue;
+      digits[count++] = c;
+      if (count <= 19) whole = whole * 10 + static_cast<unsigned>(c - '0');
+    } else if (IsSkipped(c)) {
+      continue;
     } else if (c == '.' && !point) {
       point = true;
     } else {
@@ -303,12 +283,11 @@ double NumericValue(std::string_view t) {
   double value;
   if (count <= 15 && power >= -22 && power <= 22) {
     // Both parts are exact in double precision, so one operation rounds correctly.
-    double whole = 0;
-    for (int k = 0; k < count; ++k) whole = whole * 10 + (digits[k] - '0');
     static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    value = power >= 0 ? whole * kPowers[power] : whole / kPowers[-power];
+    double exact = static_cast<double>(whole);
+    value = power >= 0 ? exact * kPowers[power] : exact / kPowers[-power];
   } else {
     if (count + power - 1 > 400) Fail(6);
     if (count + power - 1 < -400) return negative ? -0.0 : 0.0;

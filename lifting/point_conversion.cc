@@ -14,12 +14,15 @@ void PlacePoint(float Xp, float Yp, float Xarea, float Yarea, float& Xpos, float
 static void ConvertPoint(Run& run, long p) {
   const std::string& line = run.CurrentLine;
   long c = Search(p + 8, line, ",");
-  float Xp = StoreSingle(NumericValue(Mid(line, p + 9, c - p - 9)));
-  float Yp = StoreSingle(NumericValue(Mid(line, c + 1)));
+  float Xp = SingleValue(Mid(line, p + 9, c - p - 9));
+  float Yp = SingleValue(Mid(line, c + 1));
   ++run.PointIndex;
-  float Xpos, Ypos;
-  PlacePoint(Xp, Yp, run.Xarea, run.Yarea, Xpos, Ypos);
-  float height = run.Mode == ConversionMode::NoHeights ? 0 : SampleHeight(run, Xpos, Ypos);
+  float height = 0;
+  if (run.Mode != ConversionMode::NoHeights) {  // the place in the cell serves the sampling alone
+    float Xpos, Ypos;
+    PlacePoint(Xp, Yp, run.Xarea, run.Yarea, Xpos, Ypos);
+    height = SampleHeight(run, Xpos, Ypos);
+  }
   if (run.PointIndex >= run.PointTable.size()) run.PointTable.resize(run.PointIndex + 1);
   run.PointTable[run.PointIndex] = Point{Xp, Yp, height};
 }
@@ -31,5 +34,5 @@ void ConvertPoints(Run& run) {
     if (SplitComment(run)) continue;
     long p = SearchLower(1, run.CurrentLine, "lwmpoint");
     if (p > 0) ConvertPoint(run, p);
-  } while (static_cast<long double>(run.PointIndex) < run.PointCount);
+  } while (static_cast<double>(run.PointIndex) < run.PointCount);
 }

@@ -20,6 +20,6 @@ void ReadPolyHeader(Run& run, long p, std::string_view ex_keyword) {
 
   // The count is read from the second character after the keyword ("ex" included).
   long from = ex ? p + 11 : p + 9;
-  run.PointCount = StoreSingle(NumericValue(Mid(line, from, c1 - from)));
+  run.PointCount = SingleValue(Mid(line, from, c1 - from));
   run.PointIndex = 0;
 }

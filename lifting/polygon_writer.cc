@@ -1,16 +1,37 @@
 #include "lifting/polygon_writer.h"
 
+#include <cstring>
+
 #include "control/failures.h"
 #include "control/numbers.h"
 #include "control/texts.h"
 
+namespace {
+
+// The keyword and the separators, and room for three number texts.
+constexpr int kPointLineMax = 32 + 3 * kNumberTextMax;
+
+template <std::size_t N>
+char* PutText(char* at, const char (&text)[N]) {
+  std::memcpy(at, text, N - 1);
+  return at + N - 1;
+}
+
+// Writes the point line to `at`, which has room for kPointLineMax characters; returns its end.
+char* PutPointLine(char* at, const Point& point) {
+  at = PutText(at, "      LWMPoint3  ");
+  at = PutNumberText(at, point.x);
+  at = PutText(at, ",  ");
+  at = PutNumberText(at, point.y);
+  at = PutText(at, ",  ");
+  return PutNumberText(at, point.height);
+}
+
+}  // namespace
+
 void AppendPointLine(std::string& line, const Point& point) {
-  line += "      LWMPoint3  ";
-  AppendNumberText(line, point.x);
-  line += ",  ";
-  AppendNumberText(line, point.y);
-  line += ",  ";
-  AppendNumberText(line, point.height);
+  char text[kPointLineMax];
+  line.append(text, PutPointLine(text, point));
 }
 
 void WritePolyHeaderLine(Run& run) {
@@ -39,12 +60,8 @@ void WriteTempPolygon(Run& run) {
 void WritePolygonLines(Run& run) {
   WritePolyHeaderLine(run);
   WriteLine(run.Files, 6, " ");
-  std::string line;
-  for (std::size_t i = 1; i <= run.PointIndex; ++i) {
-    line.clear();
-    AppendPointLine(line, run.PointTable[i]);
-    WriteLine(run.Files, 6, line);
-  }
+  for (std::size_t i = 1; i <= run.PointIndex; ++i)
+    EndLine(run.Files, 6, PutPointLine(LineRoom(run.Files, 6), run.PointTable[i]));
   WriteLine(run.Files, 6, " ");
   run.CurrentLine.clear();
   run.Comment.clear();

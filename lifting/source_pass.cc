@@ -25,8 +25,8 @@ void ReadArea(Run& run, long p) {
   long c4 = Search(c3 + 2, line, ",");
   long c5 = Search(c4 + 2, line, ",");
   if (c3 == 0) return;
-  run.Xarea = StoreSingle(NumericValue(Mid(line, c3 + 1, c4 - c3)));
-  run.Yarea = StoreSingle(NumericValue(c5 > 0 ? Mid(line, c4 + 1, c5 - c4) : Mid(line, c4 + 1)));
+  run.Xarea = SingleValue(Mid(line, c3 + 1, c4 - c3));
+  run.Yarea = SingleValue(c5 > 0 ? Mid(line, c4 + 1, c5 - c4) : Mid(line, c4 + 1));
 }
 
 }  // namespace

@@ -11,12 +11,12 @@ void ScanHeights(Run& run) {
   std::string& line = run.CurrentLine;
   while (!AtEnd(run.Files, 5)) {
     ReadLine(run.Files, 5, line);
-    if (Search(1, line, ";") == 1) continue;
+    if (!line.empty() && line[0] == ';') continue;  // a full-line comment counts as empty
     long q = SearchLower(1, line, "lwmpoint");
     if (q == 0) continue;
     long r1 = Search(q + 8, line, ",");
     long r2 = Search(r1 + 1, line, ",");
-    float h = StoreSingle(NumericValue(Mid(line, r2 + 1)));
+    float h = SingleValue(Mid(line, r2 + 1));
     if (h > run.HeightRange.Highest) run.HeightRange.Highest = h;
     if (h < run.HeightRange.Lowest) run.HeightRange.Lowest = h;
   }

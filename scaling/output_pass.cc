@@ -30,7 +30,7 @@ void CollectBlock(Run& run) {
     if (SplitComment(run)) continue;
     long q = SearchLower(1, run.CurrentLine, "lwmpoint");
     if (q > 0) CollectPoint(run, q);
-  } while (static_cast<long double>(run.PointIndex) < run.PointCount);
+  } while (static_cast<double>(run.PointIndex) < run.PointCount);
 }
 
 void WriteScaledPolygon(Run& run) {

@@ -25,8 +25,8 @@ void LocateCell(Run& run) {
     if (p2 == 0) continue;
     long p3 = Search(p2 + 1, line, ",");
     if (p3 == 0) continue;  // the scan ends with nothing set
-    run.XCell1 = StoreSingle(NumericValue(Mid(line, p2 + 1, p3 - p2)));
-    run.YCell1 = StoreSingle(NumericValue(Mid(line, p3 + 1, 5)));
+    run.XCell1 = SingleValue(Mid(line, p2 + 1, p3 - p2));
+    run.YCell1 = SingleValue(Mid(line, p3 + 1, 5));
     PlaceCell(run);
   }
   line.clear();

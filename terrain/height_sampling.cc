@@ -26,11 +26,12 @@ float SampleHeight(Run& run, float Xpos, float Ypos) {
   if (!IsOpen(run.Files, channel) || PposX < 0 || PposX > 1200 || PposY < 0 || PposY > 2401)
     Fail(5);
 
-  float column = StoreSingle(PposX);
-  float offset = StoreSingle(PposY);
-  long double FilePos = 2402.0L * column + 192 + offset;
-  if (static_cast<long>(FilePos) % 2 == 0) FilePos += 1;
+  // Both are whole numbers inside the tile now, so the byte position is exact in whole numbers.
+  long column = static_cast<long>(StoreSingle(PposX));
+  long offset = static_cast<long>(StoreSingle(PposY));
+  long FilePos = 2402 * column + 192 + offset;
+  if (FilePos % 2 == 0) FilePos += 1;
   char bytes[2];
-  ReadBytes(run.Files, channel, FilePos, bytes, 2);
+  ReadBytesAt(run.Files, channel, FilePos, bytes, 2);
   return SampleFromBytes(std::string_view(bytes, 2));
 }

@@ -5,28 +5,30 @@
 
 namespace {
 
-// The decimal digits of a whole degree, without sign or blank.
-std::string DigitsOf(long double whole) {
-  return std::string(DropLeadingBlanks(NumberText(StoreSingle(whole < 0 ? -whole : whole))));
+// `prefix` and the decimal digits of a whole degree, without sign or blank.
+std::string Piece(const char* prefix, long double whole) {
+  std::string piece = prefix;
+  piece += DropLeadingBlanks(NumberText(StoreSingle(whole < 0 ? -whole : whole)));
+  return piece;
 }
 
 }  // namespace
 
 std::string LongitudePiece(long double degree) {
-  if (degree >= 0 && degree <= 9) return "E00" + DigitsOf(degree);
-  if (degree >= 10 && degree <= 99) return "E0" + DigitsOf(degree);
-  if (degree >= 100 && degree <= 179) return "E" + DigitsOf(degree);
-  if (degree >= -9 && degree <= -1) return "W00" + DigitsOf(degree);
-  if (degree >= -99 && degree <= -10) return "W0" + DigitsOf(degree);
-  if (degree >= -180 && degree <= -100) return "W" + DigitsOf(degree);
+  if (degree >= 0 && degree <= 9) return Piece("E00", degree);
+  if (degree >= 10 && degree <= 99) return Piece("E0", degree);
+  if (degree >= 100 && degree <= 179) return Piece("E", degree);
+  if (degree >= -9 && degree <= -1) return Piece("W00", degree);
+  if (degree >= -99 && degree <= -10) return Piece("W0", degree);
+  if (degree >= -180 && degree <= -100) return Piece("W", degree);
   return "";
 }
 
 std::string LatitudePiece(long double degree) {
-  if (degree >= 0 && degree <= 9) return "N0" + DigitsOf(degree);
-  if (degree >= 10 && degree <= 89) return "N" + DigitsOf(degree);
-  if (degree >= -9 && degree <= -1) return "S0" + DigitsOf(degree);
-  if (degree >= -89 && degree <= -10) return "S" + DigitsOf(degree);
+  if (degree >= 0 && degree <= 9) return Piece("N0", degree);
+  if (degree >= 10 && degree <= 89) return Piece("N", degree);
+  if (degree >= -9 && degree <= -1) return Piece("S0", degree);
+  if (degree >= -89 && degree <= -10) return Piece("S", degree);
   return "";
 }
 
