@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/files.h"
+#include "host/names.h"
 
 namespace host {
 
@@ -38,27 +39,11 @@ static bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-static char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 static bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
   return true;
-}
-
-static int CheckCharacters(std::string_view name) {
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    bool drive_mark = c == ':' && i == 1 && Lower(name[0]) >= 'a' && Lower(name[0]) <= 'z';
-    if (c < 32 ||
-        std::string_view("\"*?<>|").find(static_cast<char>(c)) != std::string_view::npos ||
-        (c == ':' && !drive_mark))
-      return 64;
-  }
-  return 0;
 }
 
 // Finds the entry of folder `folder` whose name equals `part` but for letter case; the first in
@@ -82,7 +67,7 @@ static int FindIgnoringCase(const std::string& folder, std::string_view part, st
 int Resolve(std::string_view name, std::string& path, bool& exists) {
   exists = false;
   if (name.empty()) return 52;
-  if (int failure = CheckCharacters(name)) return failure;
+  if (int failure = CheckNameCharacters(name)) return failure;
   if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
 
   std::vector<std::string_view> parts;

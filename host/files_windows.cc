@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/files.h"
+#include "host/names.h"
 
 namespace host {
 
@@ -63,22 +64,6 @@ static HANDLE HandleOf(File file) {
   return reinterpret_cast<HANDLE>(file.Handle);
 }
 
-static char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-static int CheckCharacters(std::string_view name) {
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    bool drive_mark = c == ':' && i == 1 && Lower(name[0]) >= 'a' && Lower(name[0]) <= 'z';
-    if (c < 32 ||
-        std::string_view("\"*?<>|").find(static_cast<char>(c)) != std::string_view::npos ||
-        (c == ':' && !drive_mark))
-      return 64;
-  }
-  return 0;
-}
-
 // The name in UTF-16 for the system's calls; false when its bytes are no text of the code page.
 static bool WideName(std::string_view name, std::wstring& wide) {
   wide.clear();
@@ -95,7 +80,7 @@ static bool WideName(std::string_view name, std::wstring& wide) {
 int Resolve(std::string_view name, std::string& path, bool& exists) {
   exists = false;
   if (name.empty()) return 52;
-  if (int failure = CheckCharacters(name)) return failure;
+  if (int failure = CheckNameCharacters(name)) return failure;
   std::wstring wide;
   if (!WideName(name, wide)) return 64;
   if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) {
