@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "control/failures.h"
+#include "tests/failure_of.h"
 #include "tests/temp_folder.h"
 
 namespace {
-
-int FailureOf(auto f) {
-  try {
-    f();
-  } catch (const Failure& e) {
-    return e.Number;
-  }
-  return 0;
-}
 
 using Lines = std::vector<std::string>;
 

@@ -11,17 +11,9 @@
 #include <string>
 
 #include "control/failures.h"
+#include "tests/failure_of.h"
 
 namespace {
-
-int FailureOf(auto f) {
-  try {
-    f();
-  } catch (const Failure& e) {
-    return e.Number;
-  }
-  return 0;
-}
 
 float FromBits(std::uint32_t bits) {
   return std::bit_cast<float>(bits);

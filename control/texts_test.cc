@@ -5,17 +5,9 @@
 #include <string>
 
 #include "control/failures.h"
+#include "tests/failure_of.h"
 
 namespace {
-
-int FailureOf(auto f) {
-  try {
-    f();
-  } catch (const Failure& e) {
-    return e.Number;
-  }
-  return 0;
-}
 
 TEST(TextPieces, LeftAndRight) {
   struct Case {
