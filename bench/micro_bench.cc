@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "control/channels.h"
-#include "control/numbers.h"
-#include "control/run.h"
+#include "base/channels.h"
+#include "base/numbers.h"
+#include "base/run.h"
 #include "lifting/point_conversion.h"
 #include "terrain/height_sampling.h"
 #include "tests/temp_folder.h"

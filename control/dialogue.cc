@@ -1,8 +1,8 @@
 #include "control/dialogue.h"
 
-#include "control/console_forms.h"
-#include "control/failures.h"
-#include "control/texts.h"
+#include "base/console_forms.h"
+#include "base/failures.h"
+#include "base/texts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// Shows the banner and the menu and sets `run.Mode` from the answer.
 void ChooseMode(Run& run);

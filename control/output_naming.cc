@@ -1,9 +1,9 @@
 #include "control/output_naming.h"
 
-#include "control/console_forms.h"
-#include "control/failures.h"
-#include "control/numbers.h"
-#include "control/texts.h"
+#include "base/console_forms.h"
+#include "base/failures.h"
+#include "base/numbers.h"
+#include "base/texts.h"
 #include "host/files.h"
 
 bool NameOutput(Run& run) {

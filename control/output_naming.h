@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// Opens the source again for the lifting pass (except when converting a temporary file) and
 /// sets `run.OutputName` to the first of OUTPUT.ASM, OUTPUT1.ASM .. OUTPUT98.ASM that names no

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "control/console_forms.h"
+#include "base/console_forms.h"
 #include "control/dialogue.h"
-#include "control/failures.h"
+#include "base/failures.h"
 #include "control/output_naming.h"
 #include "lifting/source_pass.h"
 #include "scaling/height_range.h"

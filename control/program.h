@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// Exit statuses of the process.
 constexpr int kNormalEnd = 0;

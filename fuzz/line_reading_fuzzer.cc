@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "control/channels.h"
-#include "control/failures.h"
+#include "base/channels.h"
+#include "base/failures.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/failures.h"
-#include "control/numbers.h"
+#include "base/failures.h"
+#include "base/numbers.h"
 #include "fuzz_support.h"
 
 namespace {

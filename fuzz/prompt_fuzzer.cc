@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "control/console_forms.h"
-#include "control/failures.h"
+#include "base/console_forms.h"
+#include "base/failures.h"
 #include "fuzz_support.h"
 #include "host/console.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/failures.h"
+#include "base/failures.h"
 #include "control/program.h"
 #include "fuzz_support.h"
 #include "tools/tile_writer.h"

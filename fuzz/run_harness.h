@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// Runs the program once over the source `data` in `mode`: the bytes become SRC.LWM in the
 /// scratch folder, the answers choose the mode, name the source and, in mode ReadHeights, the

@@ -1,6 +1,6 @@
 #include "lifting/line_writer.h"
 
-#include "control/texts.h"
+#include "base/texts.h"
 
 bool SplitComment(Run& run) {
   long p = Search(1, run.CurrentLine, ";");

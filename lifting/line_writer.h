@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// Splits the comment off `CurrentLine`: from its first ";" on, into `Comment`. A line that
 /// starts with ";" is a full-line comment: it is written to channel 6 at once and true is

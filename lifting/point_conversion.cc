@@ -1,7 +1,7 @@
 #include "lifting/point_conversion.h"
 
-#include "control/numbers.h"
-#include "control/texts.h"
+#include "base/numbers.h"
+#include "base/texts.h"
 #include "lifting/line_writer.h"
 #include "terrain/height_sampling.h"
 

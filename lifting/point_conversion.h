@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// Reads the lines of a polygon block after its header into the point table until
 /// `PointCount` points are taken, giving each its height (sampled, or 0 without heights).

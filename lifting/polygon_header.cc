@@ -1,8 +1,8 @@
 #include "lifting/polygon_header.h"
 
-#include "control/failures.h"
-#include "control/numbers.h"
-#include "control/texts.h"
+#include "base/failures.h"
+#include "base/numbers.h"
+#include "base/texts.h"
 
 void ReadPolyHeader(Run& run, long p, std::string_view ex_keyword) {
   const std::string& line = run.CurrentLine;

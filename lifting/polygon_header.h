@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// Rewrites the polygon header in `CurrentLine`, whose keyword (`keyword`, eight letters such as
 /// "lwmpoly2") stands at position `p`, into `PolyHeader`: the text before it, "LWMPoly3", and

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "control/failures.h"
-#include "control/numbers.h"
-#include "control/texts.h"
+#include "base/failures.h"
+#include "base/numbers.h"
+#include "base/texts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// Appends a point line, "      LWMPoint3  " x ",  " y ",  " height, to `line`.
 void AppendPointLine(std::string& line, const Point& point);

@@ -1,7 +1,7 @@
 #include "lifting/source_pass.h"
 
-#include "control/numbers.h"
-#include "control/texts.h"
+#include "base/numbers.h"
+#include "base/texts.h"
 #include "lifting/line_writer.h"
 #include "lifting/point_conversion.h"
 #include "lifting/polygon_header.h"

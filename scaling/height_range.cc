@@ -1,7 +1,7 @@
 #include "scaling/height_range.h"
 
-#include "control/numbers.h"
-#include "control/texts.h"
+#include "base/numbers.h"
+#include "base/texts.h"
 
 namespace {
 

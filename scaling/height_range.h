@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// Settles `HeightRange` (scanning the named temporary file's point lines when converting one)
 /// and `ScaleFactor`, and leaves channel 5 open at the first line of the file to convert.

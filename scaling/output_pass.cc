@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "control/console_forms.h"
-#include "control/numbers.h"
-#include "control/texts.h"
+#include "base/console_forms.h"
+#include "base/numbers.h"
+#include "base/texts.h"
 #include "lifting/line_writer.h"
 #include "lifting/polygon_header.h"
 #include "lifting/polygon_writer.h"

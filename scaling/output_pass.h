@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// The output pass: copies the LWM3 file on channel 5 into `OutputName`, writing every polygon
 /// block anew with the whole file's height range and its heights scaled to 0..255, then closes

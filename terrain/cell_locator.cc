@@ -1,7 +1,7 @@
 #include "terrain/cell_locator.h"
 
-#include "control/numbers.h"
-#include "control/texts.h"
+#include "base/numbers.h"
+#include "base/texts.h"
 
 void PlaceCell(Run& run) {
   // A column is 360/768 degrees wide and a row 180/512 degrees high; column 0 starts at 180

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// Reads channel 5 down to the first usable `lwmcellid` line, sets the cell and its corner
 /// (`XCell1`, `YCell1`, `XGeo1`, `YGeo1`, `Xoffs`, `Yoffs`) from it, and closes channel 5.

@@ -1,7 +1,7 @@
 #include "terrain/height_sampling.h"
 
-#include "control/failures.h"
-#include "control/numbers.h"
+#include "base/failures.h"
+#include "base/numbers.h"
 
 float SampleHeight(Run& run, float Xpos, float Ypos) {
   // A tile is 1201 columns of 1201 two-byte samples after a 192-byte header; columns run

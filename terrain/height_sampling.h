@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// The height of the tile sample under the point `Xpos` degrees east and `Ypos` degrees south
 /// of the cell's north-west corner, read from the open tiles with one two-byte read. A point

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "control/failures.h"
+#include "base/failures.h"
 #include "tests/temp_folder.h"
 #include "tools/tile_writer.h"
 

@@ -1,7 +1,7 @@
 #include "terrain/tile_naming.h"
 
-#include "control/numbers.h"
-#include "control/texts.h"
+#include "base/numbers.h"
+#include "base/texts.h"
 
 namespace {
 

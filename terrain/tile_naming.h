@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// The longitude piece of the tile whose west edge is `degree` ("E007", "W180"), or "" outside
 /// -180 to 179.

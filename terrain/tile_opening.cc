@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "control/console_forms.h"
-#include "control/failures.h"
+#include "base/console_forms.h"
+#include "base/failures.h"
 
 NeededTiles TilesNeeded(float Xoffs, float Yoffs) {
   NeededTiles needed;

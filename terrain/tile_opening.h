@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/run.h"
+#include "base/run.h"
 
 /// Which of the four tiles the cell touches.
 struct NeededTiles {

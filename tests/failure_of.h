@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/failures.h"
+#include "base/failures.h"
 
 /// The number of the failure that `f` raises, or 0 when it raises none.
 int FailureOf(auto f) {

@@ -1,6 +1,6 @@
-#include "control/texts.h"
+#include "base/texts.h"
 
-#include "control/failures.h"
+#include "base/failures.h"
 
 std::string_view Left(std::string_view t, long n) {
   if (n < 0) Fail(5);

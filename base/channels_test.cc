@@ -1,4 +1,4 @@
-#include "control/channels.h"
+#include "base/channels.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/failures.h"
+#include "base/failures.h"
 #include "tests/failure_of.h"
 #include "tests/temp_folder.h"
 

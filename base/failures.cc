@@ -1,4 +1,4 @@
-#include "control/failures.h"
+#include "base/failures.h"
 
 void Fail(int number) {
   throw Failure{number};

@@ -1,6 +1,6 @@
-#include "control/console_forms.h"
+#include "base/console_forms.h"
 
-#include "control/failures.h"
+#include "base/failures.h"
 
 void PlainLine(host::Console& console, std::string_view text) {
   host::Write(console, text);

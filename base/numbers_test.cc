@@ -1,4 +1,4 @@
-#include "control/numbers.h"
+#include "base/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "control/failures.h"
+#include "base/failures.h"
 #include "tests/failure_of.h"
 
 namespace {

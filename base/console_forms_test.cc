@@ -1,10 +1,10 @@
-#include "control/console_forms.h"
+#include "base/console_forms.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "control/failures.h"
+#include "base/failures.h"
 #include "tests/failure_of.h"
 
 namespace {

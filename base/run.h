@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "control/channels.h"
+#include "base/channels.h"
 #include "host/console.h"
 
 /// What the menu answer asked for.

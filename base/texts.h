@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/failures.h"
+#include "base/failures.h"
 
 // The text operations of the program. Texts are byte strings of at most kMaxText characters;
 // positions count from 1 and a search that finds nothing gives 0. A count below 0 or a start

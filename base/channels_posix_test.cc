@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "control/channels.h"
+#include "base/channels.h"
 #include "tests/temp_folder.h"
 
 namespace {

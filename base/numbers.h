@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/failures.h"
+#include "base/failures.h"
 
 // The program's numbers: every numeric value is a single-precision `float`; expressions are
 // worked out in `long double` (a 64-bit significand) and rounded only when stored.

@@ -1,10 +1,10 @@
-#include "control/channels.h"
+#include "base/channels.h"
 
 #include <cstring>
 
-#include "control/failures.h"
-#include "control/numbers.h"
-#include "control/texts.h"
+#include "base/failures.h"
+#include "base/numbers.h"
+#include "base/texts.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "control/numbers.h"
-#include "control/run.h"
+#include "base/numbers.h"
+#include "base/run.h"
 #include "scaling/height_range.h"
 #include "scaling/output_pass.h"
 

@@ -1,10 +1,10 @@
-#include "control/texts.h"
+#include "base/texts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "control/failures.h"
+#include "base/failures.h"
 #include "tests/failure_of.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "control/numbers.h"
+#include "base/numbers.h"
 
 #include <bit>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "control/failures.h"
+#include "base/failures.h"
 
 // ---- The number text ----
 
