@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::size_t kReadWindow = 1 << 16;
 constexpr std::size_t kWriteWindow = 1 << 16;
 // Lines wait until they fill the window; the last of them, a text of at most kMaxText
 // characters and its CR LF, may reach beyond it.
@@ -16,13 +15,13 @@ constexpr std::size_t kWriteRoom = kWriteWindow + kMaxText + 2;
 constexpr char kCtrlZ = 26;
 
 Channel& Numbered(Channels& channels, int number) {
-  if (number < 1 || number > 255) Fail(52);
+  if (number < 1 || number > 255) Fail(kBadFileNameOrNumber);
   return channels.List[static_cast<std::size_t>(number)];
 }
 
 Channel& OpenNumbered(Channels& channels, int number) {
   Channel& channel = Numbered(channels, number);
-  if (channel.Mode == ChannelMode::Closed) Fail(52);
+  if (channel.Mode == ChannelMode::Closed) Fail(kBadFileNameOrNumber);
   return channel;
 }
 
@@ -100,11 +99,11 @@ int Shut(Channel& channel) {
 
 void OpenChannel(Channels& channels, int number, std::string_view name, ChannelMode mode) {
   Channel& channel = Numbered(channels, number);
-  if (channel.Mode != ChannelMode::Closed) Fail(55);
+  if (channel.Mode != ChannelMode::Closed) Fail(kFileAlreadyOpen);
   std::string path;
   bool exists = false;
   FailUnless0(host::Resolve(name, path, exists));
-  if (mode == ChannelMode::TextReading && !exists) Fail(53);
+  if (mode == ChannelMode::TextReading && !exists) Fail(kFileNotFound);
 
   host::Access access = mode == ChannelMode::TextReading   ? host::Access::Read
                         : mode == ChannelMode::TextWriting ? host::Access::Write
@@ -113,7 +112,7 @@ void OpenChannel(Channels& channels, int number, std::string_view name, ChannelM
   FailUnless0(host::Open(path, access, file));
   host::FileKey key;
   int failure = host::Identify(file, key);
-  if (failure == 0 && Conflicts(channels, key, mode)) failure = 55;
+  if (failure == 0 && Conflicts(channels, key, mode)) failure = kFileAlreadyOpen;
   if (failure == 0 && mode == ChannelMode::TextWriting) failure = host::Truncate(file);
   host::Mapping bytes;
   if (failure == 0 && mode == ChannelMode::ByteReading) failure = host::Map(file, bytes);
@@ -157,17 +156,17 @@ void CloseAllQuietly(Channels& channels) noexcept {
 
 bool AtEnd(Channels& channels, int number) {
   Channel& channel = OpenNumbered(channels, number);
-  if (channel.Mode == ChannelMode::TextWriting) Fail(54);
+  if (channel.Mode == ChannelMode::TextWriting) Fail(kBadFileMode);
   if (channel.Mode == ChannelMode::ByteReading) return channel.ShortRead;
   return NoDataLeft(channel);
 }
 
 void ReadLine(Channels& channels, int number, std::string& line) {
   Channel& channel = OpenNumbered(channels, number);
-  if (channel.Mode == ChannelMode::TextWriting) Fail(62);
-  if (channel.Mode == ChannelMode::ByteReading) Fail(54);
+  if (channel.Mode == ChannelMode::TextWriting) Fail(kInputPastEnd);
+  if (channel.Mode == ChannelMode::ByteReading) Fail(kBadFileMode);
   ++channel.LineNumber;
-  if (NoDataLeft(channel)) Fail(62);
+  if (NoDataLeft(channel)) Fail(kInputPastEnd);
   line.clear();
 
   for (;;) {
@@ -181,7 +180,7 @@ void ReadLine(Channels& channels, int number, std::string& line) {
     if (!stop) stop = mark;
 
     std::size_t plain = static_cast<std::size_t>(stop - begin);
-    if (line.size() + plain > static_cast<std::size_t>(kMaxText)) Fail(14);
+    if (line.size() + plain > static_cast<std::size_t>(kMaxText)) Fail(kOutOfTextSpace);
     line.append(begin, plain);
     channel.Pos += plain;
     if (stop == end) continue;
@@ -196,7 +195,7 @@ void ReadLine(Channels& channels, int number, std::string& line) {
       return;
     } else if (!line.empty() && line.back() == '\n') {
       // A CR right after a line feed of the line is part of the line.
-      if (line.size() + 1 > static_cast<std::size_t>(kMaxText)) Fail(14);
+      if (line.size() + 1 > static_cast<std::size_t>(kMaxText)) Fail(kOutOfTextSpace);
       line += '\r';
       ++channel.Pos;
     } else {
@@ -210,7 +209,7 @@ void ReadLine(Channels& channels, int number, std::string& line) {
 
 void WriteLine(Channels& channels, int number, std::string_view text) {
   Channel& channel = OpenNumbered(channels, number);
-  if (channel.Mode != ChannelMode::TextWriting) Fail(54);
+  if (channel.Mode != ChannelMode::TextWriting) Fail(kBadFileMode);
   if (channel.OutSize + text.size() + 2 > channel.OutRoom) {
     // Only a line longer than a text gets here: the room grows for it.
     std::size_t room = channel.OutSize + text.size() + 2;
@@ -226,7 +225,7 @@ void WriteLine(Channels& channels, int number, std::string_view text) {
 
 char* LineRoom(Channels& channels, int number) {
   Channel& channel = OpenNumbered(channels, number);
-  if (channel.Mode != ChannelMode::TextWriting) Fail(54);
+  if (channel.Mode != ChannelMode::TextWriting) Fail(kBadFileMode);
   return channel.Out.get() + channel.OutSize;
 }
 
@@ -241,14 +240,14 @@ void EndLine(Channels& channels, int number, char* end) {
 void ReadBytes(Channels& channels, int number, long double position, char* buffer,
                std::size_t size) {
   Channel& channel = OpenNumbered(channels, number);
-  if (channel.Mode != ChannelMode::ByteReading) Fail(54);
+  if (channel.Mode != ChannelMode::ByteReading) Fail(kBadFileMode);
   ReadBytesAt(channels, number, RoundWhole(position, 32), buffer, size);
 }
 
 void ReadBytesAt(Channels& channels, int number, long p, char* buffer, std::size_t size) {
   Channel& channel = OpenNumbered(channels, number);
-  if (channel.Mode != ChannelMode::ByteReading) Fail(54);
-  if (p < 1) Fail(63);
+  if (channel.Mode != ChannelMode::ByteReading) Fail(kBadFileMode);
+  if (p < 1) Fail(kBadRecordNumber);
   if (size == 0) return;
   // The reads are of two bytes, a sample, which one by one is quicker than library calls.
   std::size_t from = static_cast<std::size_t>(p - 1);

@@ -8,6 +8,15 @@
 
 #include "host/files.h"
 
+/// The roles of the numbered channels, the same all through the run.
+constexpr int kReadChannel = 5;   ///< the file being read: the source, then the temporary file
+constexpr int kWriteChannel = 6;  ///< the file being written: the temporary file, then the output
+/// The tiles: the primary tile on this channel, then the east, south and south-east tiles.
+constexpr int kFirstTileChannel = 1;
+
+/// How many bytes of a file the text reading takes from the system at once.
+constexpr std::size_t kReadWindow = 1 << 16;
+
 /// How a channel is open, if at all.
 enum class ChannelMode { Closed, TextReading, TextWriting, ByteReading };
 

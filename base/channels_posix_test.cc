@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/channels.h"
-#include "tests/temp_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 

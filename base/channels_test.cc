@@ -10,7 +10,7 @@
 
 #include "base/failures.h"
 #include "tests/failure_of.h"
-#include "tests/temp_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -237,10 +237,9 @@ TEST_F(ChannelConventions, LinesAcrossTheReadWindow) {
        "zz",
        {""}},
   };
-  const std::size_t kWindow = 1 << 16;
-  for (std::size_t boundary : {kWindow, 2 * kWindow}) {
+  for (std::size_t boundary : {kReadWindow, 2 * kReadWindow}) {
     Lines filler = {std::string(30000, 'f'), std::string(30000, 'g')};
-    if (boundary > kWindow) {
+    if (boundary > kReadWindow) {
       filler.push_back(std::string(32767, 'h'));
       filler.push_back(std::string(32767, 'i'));
     }
@@ -262,22 +261,29 @@ TEST_F(ChannelConventions, LinesAcrossTheReadWindow) {
 }
 
 TEST_F(ChannelConventions, CrAtTheEndOfAWindowAndLfInTheNext) {
-  // 32769 + 32766 bytes put the CR of the second line at the last place of the first window.
-  std::string bytes = std::string(32767, 'a') + "\r\n" + std::string(32766, 'b') + "\r\ntail\r\n";
-  ASSERT_EQ(bytes[65535], '\r');
-  ASSERT_EQ(bytes[65536], '\n');
-  EXPECT_EQ(LinesOf(bytes), (Lines{std::string(32767, 'a'), std::string(32766, 'b'), "tail"}));
+  // A first line of 32767 characters and CR LF, then a second line that puts its CR at the
+  // last place of the first window.
+  const std::string first = std::string(32767, 'a');
+  const std::size_t second = kReadWindow - (first.size() + 2) - 1;
+  std::string bytes = first + "\r\n" + std::string(second, 'b') + "\r\ntail\r\n";
+  ASSERT_EQ(bytes[kReadWindow - 1], '\r');
+  ASSERT_EQ(bytes[kReadWindow], '\n');
+  EXPECT_EQ(LinesOf(bytes), (Lines{first, std::string(second, 'b'), "tail"}));
 
   // A file whose first window ends with CR LF, followed by a Ctrl-Z.
-  bytes = std::string(32767, 'a') + "\r\n" + std::string(32765, 'b') + "\r\n\x1a" + "junk\r\n";
-  ASSERT_EQ(bytes[65536], '\x1a');
-  EXPECT_EQ(LinesOf(bytes), (Lines{std::string(32767, 'a'), std::string(32765, 'b')}));
+  bytes = first + "\r\n" + std::string(second - 1, 'b') + "\r\n\x1a" + "junk\r\n";
+  ASSERT_EQ(bytes[kReadWindow], '\x1a');
+  EXPECT_EQ(LinesOf(bytes), (Lines{first, std::string(second - 1, 'b')}));
 }
 
 TEST_F(ChannelConventions, LongLinesAcrossTheReadWindow) {
-  // The third line runs from offset 50004 over the end of the first window at 65536.
-  const std::string head = std::string(25000, 'f') + "\r\n" + std::string(25000, 'g') + "\r\n";
-  const Lines filler = {std::string(25000, 'f'), std::string(25000, 'g')};
+  // The third line, of 32767 characters, starts a quarter of a window before the end of the
+  // first window and runs over it.
+  const std::size_t fill = kReadWindow * 3 / 8 - 2;
+  const std::string head = std::string(fill, 'f') + "\r\n" + std::string(fill, 'g') + "\r\n";
+  const Lines filler = {std::string(fill, 'f'), std::string(fill, 'g')};
+  ASSERT_LT(head.size(), kReadWindow);
+  ASSERT_GT(head.size() + 32767, kReadWindow);
   Lines expected = filler;
   expected.push_back(std::string(32767, 'L'));
   EXPECT_EQ(LinesOf(head + std::string(32767, 'L')), expected);
@@ -303,7 +309,7 @@ TEST_F(ChannelConventions, ManyLinesOverManyWindows) {
     lines.push_back(line);
     bytes += line + "\r\n";
   }
-  ASSERT_GT(bytes.size(), 10u * 65536u);
+  ASSERT_GT(bytes.size(), 10 * kReadWindow);
   EXPECT_EQ(LinesOf(bytes), lines);
   EXPECT_EQ(LinesOf(bytes + "\x1a"), lines);
   Lines with_empty = lines;

@@ -44,7 +44,7 @@ std::string Prompt(host::Console& console, std::string_view question) {
   for (;;) {
     TextNoEnd(console, question);
     TextNoEnd(console, "? ");
-    if (!host::ReadTypedLine(console, typed)) Fail(62);
+    if (!host::ReadTypedLine(console, typed)) Fail(kInputPastEnd);
     if (typed.size() > kMaxTyped) typed.resize(kMaxTyped);
     // A terminal echoes the Enter key; for piped answers the program ends the line itself.
     if (host::EchoesLineEnd(console))

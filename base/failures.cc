@@ -6,45 +6,45 @@ void Fail(int number) {
 
 std::string_view FailureText(int number) {
   switch (number) {
-    case 5:
+    case kInvalidArgument:
       return "Funktionsaufruf unzulässig";
-    case 6:
+    case kOverflow:
       return "Überlauf";
-    case 7:
+    case kOutOfMemory:
       return "Nicht genügend Speicher";
-    case 11:
+    case kDivisionByZero:
       return "Division durch Null";
-    case 14:
+    case kOutOfTextSpace:
       return "Speicher für Zeichenfolge nicht ausreichend";
-    case 52:
+    case kBadFileNameOrNumber:
       return "Dateiname oder -nummer falsch";
-    case 53:
+    case kFileNotFound:
       return "Datei nicht gefunden";
-    case 54:
+    case kBadFileMode:
       return "Dateizugriffsmodus falsch";
-    case 55:
+    case kFileAlreadyOpen:
       return "Datei bereits geöffnet";
-    case 57:
+    case kDeviceError:
       return "Geräte-E/A-Fehler";
-    case 61:
+    case kDiskFull:
       return "Diskette/Festplatte voll";
-    case 62:
+    case kInputPastEnd:
       return "Eingabe über das Ende der Datei hinaus";
-    case 63:
+    case kBadRecordNumber:
       return "Datensatznummer falsch";
-    case 64:
+    case kBadFileName:
       return "Dateiname falsch";
-    case 67:
+    case kTooManyFiles:
       return "Zu viele Dateien";
-    case 70:
+    case kAccessDenied:
       return "Zugriff verweigert";
-    case 71:
+    case kDiskNotReady:
       return "Diskette nicht bereit";
-    case 72:
+    case kMediumError:
       return "Datenträgerfehler";
-    case 75:
+    case kFileAccessError:
       return "Pfad/Datei-Zugriffsfehler";
-    case 76:
+    case kPathNotFound:
       return "Pfad nicht gefunden";
     default:
       return "Unbekannter Fehler";

@@ -2,14 +2,15 @@
 
 #include <string_view>
 
+#include "host/failure_numbers.h"
+
 /// A failure of an operation: the run leaves the operation and goes to the nearest recovery
 /// point, or, when none expects it, ends with the failure's message.
 struct Failure {
   int Number;
 };
 
-/// Raises the failure with `number` (5 an invalid argument, 6 an overflow, 62 reading past the
-/// end, and so on through the table in failures.cc).
+/// Raises the failure with `number`, one of host/failure_numbers.h.
 [[noreturn]] void Fail(int number);
 
 /// Raises failure `number` when it is not 0, the way the host layer reports success.

@@ -136,7 +136,7 @@ char* PutGeneralNumberText(char* at, float v) {
 
   Decimal exact = ExactDecimal(a);
   char d[8];
-  int n = exact.Count < 7 ? exact.Count : 7;
+  int n = exact.Count < 7 ? exact.Count : kOutOfMemory;
   int e = exact.Exponent + (exact.Count - n);
   std::memcpy(d, exact.Digits, static_cast<std::size_t>(n));
   if (exact.Count > 7 && exact.Digits[7] >= '5') {  // half a unit rounds away from zero
@@ -211,7 +211,7 @@ double BasedValue(std::string_view t) {
                                        : 99;
     if (digit >= base) break;
     value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
-    if (value > 0xFFFF) Fail(6);
+    if (value > 0xFFFF) Fail(kOverflow);
   }
   return value >= 0x8000 ? static_cast<double>(value) - 65536.0 : static_cast<double>(value);
 }
@@ -289,7 +289,7 @@ double NumericValue(std::string_view t) {
     double exact = static_cast<double>(whole);
     value = power >= 0 ? exact * kPowers[power] : exact / kPowers[-power];
   } else {
-    if (count + power - 1 > 400) Fail(6);
+    if (count + power - 1 > 400) Fail(kOverflow);
     if (count + power - 1 < -400) return negative ? -0.0 : 0.0;
     char text[160];
     std::memcpy(text, digits, static_cast<std::size_t>(count));
@@ -298,7 +298,7 @@ double NumericValue(std::string_view t) {
     auto written = std::to_chars(text + length, text + sizeof text, power);
     auto parsed = std::from_chars(text, written.ptr, value);
     if (parsed.ec == std::errc::result_out_of_range) {
-      if (count + power - 1 > 0) Fail(6);
+      if (count + power - 1 > 0) Fail(kOverflow);
       value = 0;
     }
   }

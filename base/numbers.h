@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,13 +11,17 @@
 
 // The program's numbers: every numeric value is a single-precision `float`; expressions are
 // worked out in `long double` (a 64-bit significand) and rounded only when stored.
+static_assert(LDBL_MANT_DIG == 64,
+              "long double must have a 64-bit significand (x87 extended precision): the program's "
+              "numbers are worked out in it and rounded once when stored, and every digit it "
+              "writes depends on that");
 
 /// Rounds `value` to single precision, to nearest with ties to even, as a store does. A result
 /// beyond the single range, or a value without a defined result, is failure 6.
 inline float StoreSingle(long double value) {
-  if (std::isnan(value)) Fail(6);
+  if (std::isnan(value)) Fail(kOverflow);
   float stored = static_cast<float>(value);
-  if (std::isinf(stored)) Fail(6);
+  if (std::isinf(stored)) Fail(kOverflow);
   return stored;
 }
 
@@ -101,15 +106,10 @@ inline bool PlainWholeValue(std::string_view t, std::uint32_t& value) {
   return true;
 }
 
-/// The numeric value of `t` stored in a single-precision variable: StoreSingle of NumericValue,
-/// rounded from the double directly, as it holds no more than a double.
+/// The numeric value of `t` stored in a single-precision variable.
 inline float SingleValue(std::string_view t) {
   if (std::uint32_t plain; PlainWholeValue(t, plain)) return static_cast<float>(plain);
-  double value = NumericValue(t);
-  if (std::isnan(value)) Fail(6);
-  float stored = static_cast<float>(value);
-  if (std::isinf(stored)) Fail(6);
-  return stored;
+  return StoreSingle(NumericValue(t));  // a double is exact as a long double: one rounding
 }
 
 /// The largest whole number not above `v`.
@@ -125,10 +125,10 @@ inline long double RoundDown(long double v) {
 /// `v` rounded to the nearest whole number, ties to even, which must fit a signed whole number
 /// of `bits` bits (16 or 32); failure 6 otherwise.
 inline long RoundWhole(long double v, int bits) {
-  if (std::isnan(v)) Fail(6);
+  if (std::isnan(v)) Fail(kOverflow);
   long double rounded = std::rint(v);  // the default rounding mode: ties to even
   long double high = bits == 16 ? 32767.0L : 2147483647.0L;
-  if (rounded < -high - 1 || rounded > high) Fail(6);
+  if (rounded < -high - 1 || rounded > high) Fail(kOverflow);
   // A whole number of 32 bits is exact as a double, whose conversion needs no change of mode.
   return static_cast<long>(static_cast<double>(rounded));
 }
@@ -136,7 +136,7 @@ inline long RoundWhole(long double v, int bits) {
 /// The signed 16-bit number whose low byte is the first character of `bytes` and whose high
 /// byte is the second; fewer than two characters is failure 5.
 inline std::int16_t SampleFromBytes(std::string_view bytes) {
-  if (bytes.size() < 2) Fail(5);
+  if (bytes.size() < 2) Fail(kInvalidArgument);
   auto low = static_cast<unsigned char>(bytes[0]);
   auto high = static_cast<unsigned char>(bytes[1]);
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));

@@ -2,10 +2,14 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/channels.h"
 #include "host/console.h"
+
+/// The temporary file of the lifting pass, in the current folder.
+constexpr std::string_view kTempFileName = "TEMP1.TMP";
 
 /// What the menu answer asked for.
 enum class ConversionMode { ReadHeights, NoHeights, FromTemp, Quit };
@@ -15,6 +19,7 @@ enum class Stage {
   Menu,
   NamePrompt,
   CellLocator,
+  TileNaming,
   TileOpening,
   OutputNaming,
   LiftingPass,

@@ -3,12 +3,12 @@
 #include "base/failures.h"
 
 std::string_view Left(std::string_view t, long n) {
-  if (n < 0) Fail(5);
+  if (n < 0) Fail(kInvalidArgument);
   return t.substr(0, static_cast<std::size_t>(n));
 }
 
 std::string_view Right(std::string_view t, long n) {
-  if (n < 0) Fail(5);
+  if (n < 0) Fail(kInvalidArgument);
   std::size_t count = static_cast<std::size_t>(n);
   return count >= t.size() ? t : t.substr(t.size() - count);
 }
@@ -25,11 +25,11 @@ std::string_view DropLeadingBlanks(std::string_view t) {
 }
 
 void Join(std::string& text, std::string_view tail) {
-  if (text.size() + tail.size() > static_cast<std::size_t>(kMaxText)) Fail(5);
+  if (text.size() + tail.size() > static_cast<std::size_t>(kMaxText)) Fail(kInvalidArgument);
   text.append(tail);
 }
 
 std::string CharacterOf(long code) {
-  if (code < 0 || code > 255) Fail(5);
+  if (code < 0 || code > 255) Fail(kInvalidArgument);
   return std::string(1, static_cast<char>(code));
 }

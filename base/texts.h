@@ -19,14 +19,14 @@ std::string_view Right(std::string_view t, long n);
 
 /// At most `n` characters of `t` from position `s` on; empty when `s` lies beyond the end.
 inline std::string_view Mid(std::string_view t, long s, long n) {
-  if (s < 1 || n < 0) Fail(5);
+  if (s < 1 || n < 0) Fail(kInvalidArgument);
   if (static_cast<std::size_t>(s) > t.size()) return {};
   return t.substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(n));
 }
 
 /// The characters of `t` from position `s` to its end.
 inline std::string_view Mid(std::string_view t, long s) {
-  if (s < 1) Fail(5);
+  if (s < 1) Fail(kInvalidArgument);
   if (static_cast<std::size_t>(s) > t.size()) return {};
   return t.substr(static_cast<std::size_t>(s - 1));
 }
@@ -42,7 +42,7 @@ inline char LowerLetter(char c) {
 /// The position of the first `pattern` in `t` that begins at `s` or later, or 0.
 inline long Search(long s, std::string_view t, std::string_view pattern) {
   if (t.empty()) return 0;
-  if (s < 1) Fail(5);
+  if (s < 1) Fail(kInvalidArgument);
   if (static_cast<std::size_t>(s) > t.size()) return 0;
   if (pattern.empty()) return s;
   // A single character, a comma or a semicolon mostly, needs no comparison after it is found.
@@ -54,7 +54,7 @@ inline long Search(long s, std::string_view t, std::string_view pattern) {
 /// Like `Search`, but in the lower-cased copy of `t`; `keyword` is given in lower case.
 inline long SearchLower(long s, std::string_view t, std::string_view keyword) {
   if (t.empty()) return 0;
-  if (s < 1) Fail(5);
+  if (s < 1) Fail(kInvalidArgument);
   if (static_cast<std::size_t>(s) > t.size()) return 0;
   if (keyword.empty()) return s;
   if (keyword.size() > t.size()) return 0;

@@ -15,7 +15,7 @@
 #include "base/run.h"
 #include "lifting/point_conversion.h"
 #include "terrain/height_sampling.h"
-#include "tests/temp_folder.h"
+#include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
 
 namespace {

@@ -56,7 +56,6 @@ bool NameFits(Run& run) {
 }  // namespace
 
 void ChooseMode(Run& run) {
-  run.Where = Stage::Menu;
   for (const char* line : kBanner) PlainLine(run.Screen, line);
   std::string first = LowerCase(Left(Prompt(run.Screen, "Select  "), 1));
   run.Mode = first == "n"   ? ConversionMode::Quit
@@ -66,7 +65,6 @@ void ChooseMode(Run& run) {
 }
 
 void OpenSource(Run& run) {
-  run.Where = Stage::NamePrompt;
   // The recovery point is set before the first open and stays set until an open succeeds, so
   // it also catches a failure at a later prompt (the end of piped answers, say). A failure in
   // the recovery itself leaves this function: it is not caught again.
@@ -77,7 +75,7 @@ void OpenSource(Run& run) {
       run.SourceName = Prompt(run.Screen, " ");
       if (!NameFits(run)) continue;
       recovery = true;
-      OpenChannel(run.Files, 5, run.SourceName, ChannelMode::TextReading);
+      OpenChannel(run.Files, kReadChannel, run.SourceName, ChannelMode::TextReading);
       return;
     } catch (const Failure&) {
       if (!recovery) throw;

@@ -6,11 +6,11 @@
 #include "base/texts.h"
 #include "host/files.h"
 
-bool NameOutput(Run& run) {
-  run.Where = Stage::OutputNaming;
-  if (run.Mode != ConversionMode::FromTemp)
-    OpenChannel(run.Files, 5, run.SourceName, ChannelMode::TextReading);
+void ReopenSource(Run& run) {
+  OpenChannel(run.Files, kReadChannel, run.SourceName, ChannelMode::TextReading);
+}
 
+bool NameOutput(Run& run) {
   // A name is free only when nothing of that name is there, whatever its letter case: a file
   // that merely cannot be opened must not be replaced.
   for (int index = 0; index <= 98; ++index) {

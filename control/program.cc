@@ -3,8 +3,8 @@
 #include <new>
 
 #include "base/console_forms.h"
-#include "control/dialogue.h"
 #include "base/failures.h"
+#include "control/dialogue.h"
 #include "control/output_naming.h"
 #include "lifting/source_pass.h"
 #include "scaling/height_range.h"
@@ -15,6 +15,71 @@
 
 namespace {
 
+// What a step of the run gives back: kGoOn, or the exit status with which it ends the run.
+constexpr int kGoOn = -1;
+
+// A stage that always lets the run go on.
+template <void (*Stage)(Run&)>
+int GoOn(Run& run) {
+  Stage(run);
+  return kGoOn;
+}
+
+struct Step {
+  Stage Where;  // where the run stands while the step runs, for a failure's message
+  bool ReadHeights, NoHeights, FromTemp;
+  int (*Perform)(Run&);
+};
+
+constexpr bool o = true, _ = false;
+
+// The run after the menu, stage by stage, and the modes in which each runs.
+// clang-format off
+constexpr Step kRunSequence[] = {
+    //                        ReadHeights
+    //                        |  NoHeights
+    //                        |  |  FromTemp
+    {Stage::NamePrompt,       o, o, o, GoOn<OpenSource>},
+    {Stage::CellLocator,      o, o, _, GoOn<LocateCell>},
+    {Stage::TileNaming,       o, o, _, GoOn<NameTiles>},
+    {Stage::TileOpening,      o, _, _, [](Run& run) { return OpenTiles(run) ? kGoOn : kNormalEnd; }},
+    {Stage::OutputNaming,     o, o, _, GoOn<ReopenSource>},
+    {Stage::OutputNaming,     o, o, o, [](Run& run) { return NameOutput(run) ? kGoOn : kFailedEnd; }},
+    {Stage::LiftingPass,      o, o, _, GoOn<LiftHeights>},
+    {Stage::HeightRange,      _, _, o, GoOn<ScanHeightRange>},
+    {Stage::HeightRange,      o, o, _, GoOn<OpenTempFile>},
+    {Stage::HeightRange,      o, o, o, GoOn<SetScaleFactor>},
+    {Stage::OutputPass,       o, o, o, GoOn<WriteOutput>},
+};
+// clang-format on
+
+bool RunsIn(const Step& step, ConversionMode mode) {
+  switch (mode) {
+    case ConversionMode::ReadHeights:
+      return step.ReadHeights;
+    case ConversionMode::NoHeights:
+      return step.NoHeights;
+    case ConversionMode::FromTemp:
+      return step.FromTemp;
+    case ConversionMode::Quit:
+      break;
+  }
+  return false;
+}
+
+int Convert(Run& run) {
+  run.HeightRange = Heights{};
+  run.Where = Stage::Menu;
+  ChooseMode(run);
+  if (run.Mode == ConversionMode::Quit) return kNormalEnd;
+  for (const Step& step : kRunSequence) {
+    if (!RunsIn(step, run.Mode)) continue;
+    run.Where = step.Where;
+    if (int status = step.Perform(run); status != kGoOn) return status;
+  }
+  return kNormalEnd;
+}
+
 const char* StageName(Stage stage) {
   switch (stage) {
     case Stage::Menu:
@@ -23,6 +88,8 @@ const char* StageName(Stage stage) {
       return "the file name dialogue";
     case Stage::CellLocator:
       return "the cell locator";
+    case Stage::TileNaming:
+      return "the tile naming";
     case Stage::TileOpening:
       return "the tile opening";
     case Stage::OutputNaming:
@@ -37,27 +104,10 @@ const char* StageName(Stage stage) {
   return "the run";
 }
 
-// The stages that work through channel 5 line by line, whose line a message can name.
+// The stages that work through the read channel line by line, whose line a message can name.
 bool ReadsLines(Stage stage) {
   return stage == Stage::CellLocator || stage == Stage::LiftingPass ||
          stage == Stage::HeightRange || stage == Stage::OutputPass;
-}
-
-int Convert(Run& run) {
-  run.HeightRange = Heights{};
-  ChooseMode(run);
-  if (run.Mode == ConversionMode::Quit) return kNormalEnd;
-  OpenSource(run);
-  if (run.Mode != ConversionMode::FromTemp) {
-    LocateCell(run);
-    NameTiles(run);
-  }
-  if (run.Mode == ConversionMode::ReadHeights && !OpenTiles(run)) return kNormalEnd;
-  if (!NameOutput(run)) return kFailedEnd;
-  LiftHeights(run);
-  FindHeightRange(run);
-  WriteOutput(run);
-  return kNormalEnd;
 }
 
 }  // namespace
@@ -66,7 +116,7 @@ std::string UnhandledMessage(const Run& run, int number) {
   std::string message(FailureText(number));
   message += " in ";
   message += StageName(run.Where);
-  const Channel& source = run.Files.List[5];
+  const Channel& source = run.Files.List[kReadChannel];
   if (ReadsLines(run.Where) && source.Mode == ChannelMode::TextReading && source.LineNumber > 0) {
     message += ", line " + std::to_string(source.LineNumber) + " of " + source.Name;
   }
@@ -83,7 +133,7 @@ int RunProgram(Run& run) {
   } catch (const Failure& failure) {
     number = failure.Number;
   } catch (const std::bad_alloc&) {
-    number = 7;
+    number = kOutOfMemory;
   }
   if (!run.Screen.AtLineStart) host::Write(run.Screen, "\n");
   PlainLine(run.Screen, UnhandledMessage(run, number));

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "tests/scratch_folder.h"
+
 namespace fs = std::filesystem;
 
 void Finding(std::string_view what, std::string_view detail) {
@@ -51,9 +53,7 @@ void RemoveScratch() {
 
 const std::string& EnterScratchFolder() {
   if (!scratch.empty()) return scratch;
-  std::string pattern = (fs::temp_directory_path() / "orolift-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) Finding("cannot create a scratch folder", pattern);
-  scratch = pattern;
+  scratch = MakeScratchFolder("fuzz").string();
   fs::current_path(scratch);
   std::atexit(RemoveScratch);
   return scratch;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/console.h"
-#include "tests/temp_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "host/failure_numbers.h"
+
 namespace host {
 
 // Every function here returns 0 on success or the number of the failure that the program
-// reports for the system's refusal (70 access denied, 67 too many open files, 61 disk full,
-// 57 device error, 75 anything else; 52, 64 and 76 for names, 53 for a missing file).
+// reports for the system's refusal (host/failure_numbers.h).
 
 /// A file of the operating system, open for one of the program's uses.
 struct File {

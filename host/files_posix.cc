@@ -18,20 +18,20 @@ static int FailureOf(int error) {
     case EPERM:
     case EROFS:
     case ETXTBSY:
-      return 70;
+      return kAccessDenied;
     case EMFILE:
     case ENFILE:
-      return 67;
+      return kTooManyFiles;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return 61;
+      return kDiskFull;
     case EIO:
-      return 57;
+      return kDeviceError;
     case ENOENT:
-      return 53;
+      return kFileNotFound;
     default:
-      return 75;
+      return kFileAccessError;
   }
 }
 
@@ -50,7 +50,7 @@ static bool SameIgnoringCase(std::string_view a, std::string_view b) {
 // byte order when there are several.
 static int FindIgnoringCase(const std::string& folder, std::string_view part, std::string& found) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return errno == ENOENT || errno == ENOTDIR ? 76 : FailureOf(errno);
+  if (!dir) return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : FailureOf(errno);
   found.clear();
   bool any = false;
   while (dirent* entry = readdir(dir)) {
@@ -61,12 +61,12 @@ static int FindIgnoringCase(const std::string& folder, std::string_view part, st
     }
   }
   closedir(dir);
-  return any ? 0 : 53;
+  return any ? 0 : kFileNotFound;
 }
 
 int Resolve(std::string_view name, std::string& path, bool& exists) {
   exists = false;
-  if (name.empty()) return 52;
+  if (name.empty()) return kBadFileNameOrNumber;
   if (int failure = CheckNameCharacters(name)) return failure;
   if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
 
@@ -96,16 +96,16 @@ int Resolve(std::string_view name, std::string& path, bool& exists) {
       if (failure == 0) {
         candidate = folder + found;
         exists = true;
-      } else if (failure == 53 && last) {
+      } else if (failure == kFileNotFound && last) {
         exists = false;
       } else {
-        return failure == 53 ? 76 : failure;
+        return failure == kFileNotFound ? kPathNotFound : failure;
       }
     } else {
-      return errno == ENOTDIR ? 76 : FailureOf(errno);
+      return errno == ENOTDIR ? kPathNotFound : FailureOf(errno);
     }
     if (!last) {
-      if (stat(candidate.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 76;
+      if (stat(candidate.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kPathNotFound;
       folder = candidate + "/";
     } else {
       path = candidate;
@@ -121,11 +121,11 @@ int Open(const std::string& path, Access access, File& file) {
   int fd;
   do fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno == EISDIR ? 75 : FailureOf(errno);
+  if (fd < 0) return errno == EISDIR ? kFileAccessError : FailureOf(errno);
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     ::close(fd);
-    return 75;
+    return kFileAccessError;
   }
   file.Handle = fd;
   return 0;
@@ -154,7 +154,7 @@ int Read(File file, char* buffer, std::size_t size, std::size_t& got) {
       got = static_cast<std::size_t>(n);
       return 0;
     }
-    if (errno != EINTR) return errno == EISDIR ? 75 : FailureOf(errno);
+    if (errno != EINTR) return errno == EISDIR ? kFileAccessError : FailureOf(errno);
   }
 }
 
@@ -165,7 +165,7 @@ int Write(File file, const char* data, std::size_t size) {
       if (errno == EINTR) continue;
       return FailureOf(errno);
     }
-    if (n == 0) return 61;
+    if (n == 0) return kDiskFull;
     data += n;
     size -= static_cast<std::size_t>(n);
   }
@@ -184,7 +184,7 @@ int Map(File file, Mapping& mapping) {
   struct stat info;
   int fd = static_cast<int>(file.Handle);
   if (fstat(fd, &info) != 0) return FailureOf(errno);
-  if (!S_ISREG(info.st_mode)) return 75;
+  if (!S_ISREG(info.st_mode)) return kFileAccessError;
   if (info.st_size == 0) return 0;
   void* data = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_SHARED, fd, 0);
   if (data == MAP_FAILED) return FailureOf(errno);

@@ -21,14 +21,14 @@ static int FailureOf(DWORD error) {
     case ERROR_LOCK_VIOLATION:
     case ERROR_WRITE_PROTECT:
     case ERROR_USER_MAPPED_FILE:
-      return 70;
+      return kAccessDenied;
     case ERROR_TOO_MANY_OPEN_FILES:
-      return 67;
+      return kTooManyFiles;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
     case kDiskQuotaExceeded:
     case ERROR_FILE_TOO_LARGE:
-      return 61;
+      return kDiskFull;
     case ERROR_CRC:
     case ERROR_SEEK:
     case ERROR_SECTOR_NOT_FOUND:
@@ -36,23 +36,23 @@ static int FailureOf(DWORD error) {
     case ERROR_READ_FAULT:
     case ERROR_GEN_FAILURE:
     case ERROR_IO_DEVICE:
-      return 57;
+      return kDeviceError;
     case ERROR_NOT_READY:
-      return 71;
+      return kDiskNotReady;
     case ERROR_UNRECOGNIZED_MEDIA:
-      return 72;
+      return kMediumError;
     case ERROR_FILE_NOT_FOUND:
-      return 53;
+      return kFileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_DIRECTORY:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-      return 76;
+      return kPathNotFound;
     case ERROR_INVALID_NAME:
-      return 64;
+      return kBadFileName;
     default:
-      return 75;
+      return kFileAccessError;
   }
 }
 
@@ -79,10 +79,10 @@ static bool WideName(std::string_view name, std::wstring& wide) {
 
 int Resolve(std::string_view name, std::string& path, bool& exists) {
   exists = false;
-  if (name.empty()) return 52;
+  if (name.empty()) return kBadFileNameOrNumber;
   if (int failure = CheckNameCharacters(name)) return failure;
   std::wstring wide;
-  if (!WideName(name, wide)) return 64;
+  if (!WideName(name, wide)) return kBadFileName;
   if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) {
     exists = true;
   } else if (DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) {
@@ -99,7 +99,7 @@ static bool IsFolder(const std::wstring& wide) {
 
 int Open(const std::string& path, Access access, File& file) {
   std::wstring wide;
-  if (!WideName(path, wide)) return 64;
+  if (!WideName(path, wide)) return kBadFileName;
   // Other channels and other programs may read and write the same file: conflicts between
   // channels are the program's own business, decided by the file's key. Deleting a file that
   // is open is refused, as Windows programs do (and a pending deletion would keep its folder).
@@ -110,7 +110,8 @@ int Open(const std::string& path, Access access, File& file) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
-    return IsFolder(wide) ? 75 : FailureOf(error);  // a folder cannot be opened as a file
+    return IsFolder(wide) ? kFileAccessError
+                          : FailureOf(error);  // a folder cannot be opened as a file
   }
   file.Handle = reinterpret_cast<std::intptr_t>(handle);
   return 0;
@@ -158,7 +159,7 @@ int Write(File file, const char* data, std::size_t size) {
     DWORD asked = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
     DWORD put = 0;
     if (!WriteFile(HandleOf(file), data, asked, &put, nullptr)) return LastFailure();
-    if (put == 0) return 61;
+    if (put == 0) return kDiskFull;
     data += put;
     size -= put;
   }
@@ -174,7 +175,7 @@ int Close(File& file) {
 
 int Map(File file, Mapping& mapping) {
   mapping = Mapping{};
-  if (!IsDiskFile(file)) return 75;
+  if (!IsDiskFile(file)) return kFileAccessError;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(HandleOf(file), &size)) return LastFailure();
   if (size.QuadPart == 0) return 0;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/files.h"
-#include "tests/temp_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 

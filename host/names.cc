@@ -1,5 +1,7 @@
 #include "host/names.h"
 
+#include "host/failure_numbers.h"
+
 namespace host {
 
 int CheckNameCharacters(std::string_view name) {
@@ -10,7 +12,7 @@ int CheckNameCharacters(std::string_view name) {
     if (c < 32 ||
         std::string_view("\"*?<>|").find(static_cast<char>(c)) != std::string_view::npos ||
         (c == ':' && !drive_mark))
-      return 64;
+      return kBadFileName;
   }
   return 0;
 }

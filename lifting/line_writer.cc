@@ -6,7 +6,7 @@ bool SplitComment(Run& run) {
   long p = Search(1, run.CurrentLine, ";");
   if (p == 0) return false;
   if (p == 1) {
-    WriteLine(run.Files, 6, run.CurrentLine);
+    WriteLine(run.Files, kWriteChannel, run.CurrentLine);
     run.CurrentLine.clear();
     return true;
   }
@@ -17,7 +17,7 @@ bool SplitComment(Run& run) {
 
 void WritePendingLine(Run& run) {
   if (!run.Comment.empty()) Join(run.CurrentLine, run.Comment);
-  if (run.CurrentLine != " ") WriteLine(run.Files, 6, run.CurrentLine);
+  if (run.CurrentLine != " ") WriteLine(run.Files, kWriteChannel, run.CurrentLine);
   run.CurrentLine.clear();
   run.Comment.clear();
 }

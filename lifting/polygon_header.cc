@@ -11,7 +11,7 @@ void ReadPolyHeader(Run& run, long p, std::string_view ex_keyword) {
   long c2 = Search(c1 + 1, line, ",");
   long c3 = Search(c2 + 1, line, ",");
   // With a single comma the third search would start over and find the first one again.
-  if (c1 == 0 || c2 == 0 || c3 == 0) Fail(5);
+  if (c1 == 0 || c2 == 0 || c3 == 0) Fail(kInvalidArgument);
 
   std::string& header = run.PolyHeader;
   header.assign(Left(line, p - 1));

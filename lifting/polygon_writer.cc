@@ -29,11 +29,6 @@ char* PutPointLine(char* at, const Point& point) {
 
 }  // namespace
 
-void AppendPointLine(std::string& line, const Point& point) {
-  char text[kPointLineMax];
-  line.append(text, PutPointLine(text, point));
-}
-
 void WritePolyHeaderLine(Run& run) {
   std::string line = run.PolyHeader;
   line += ", ";
@@ -41,8 +36,8 @@ void WritePolyHeaderLine(Run& run) {
   line += ", 0,";
   AppendNumberText(line, run.HeightRange.Highest);
   line += ", 0";
-  if (line.size() > static_cast<std::size_t>(kMaxText)) Fail(5);  // too long to join
-  WriteLine(run.Files, 6, line);
+  if (line.size() > static_cast<std::size_t>(kMaxText)) Fail(kInvalidArgument);  // too long to join
+  WriteLine(run.Files, kWriteChannel, line);
 }
 
 void WriteTempPolygon(Run& run) {
@@ -59,10 +54,11 @@ void WriteTempPolygon(Run& run) {
 
 void WritePolygonLines(Run& run) {
   WritePolyHeaderLine(run);
-  WriteLine(run.Files, 6, " ");
+  WriteLine(run.Files, kWriteChannel, " ");
   for (std::size_t i = 1; i <= run.PointIndex; ++i)
-    EndLine(run.Files, 6, PutPointLine(LineRoom(run.Files, 6), run.PointTable[i]));
-  WriteLine(run.Files, 6, " ");
+    EndLine(run.Files, kWriteChannel,
+            PutPointLine(LineRoom(run.Files, kWriteChannel), run.PointTable[i]));
+  WriteLine(run.Files, kWriteChannel, " ");
   run.CurrentLine.clear();
   run.Comment.clear();
 }

@@ -2,9 +2,6 @@
 
 #include "base/run.h"
 
-/// Appends a point line, "      LWMPoint3  " x ",  " y ",  " height, to `line`.
-void AppendPointLine(std::string& line, const Point& point);
-
 /// Writes the header line of the polygon block: `PolyHeader` and the height range.
 void WritePolyHeaderLine(Run& run);
 

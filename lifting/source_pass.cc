@@ -32,11 +32,9 @@ void ReadArea(Run& run, long p) {
 }  // namespace
 
 void LiftHeights(Run& run) {
-  if (run.Mode == ConversionMode::FromTemp) return;
-  run.Where = Stage::LiftingPass;
-  OpenChannel(run.Files, 6, "TEMP1.TMP", ChannelMode::TextWriting);
-  while (!AtEnd(run.Files, 5)) {
-    ReadLine(run.Files, 5, run.CurrentLine);
+  OpenChannel(run.Files, kWriteChannel, kTempFileName, ChannelMode::TextWriting);
+  while (!AtEnd(run.Files, kReadChannel)) {
+    ReadLine(run.Files, kReadChannel, run.CurrentLine);
     if (SplitComment(run)) continue;
     const std::string& line = run.CurrentLine;
     if (SearchLower(1, line, "lwmfileheader") > 0) {

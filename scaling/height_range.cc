@@ -3,14 +3,12 @@
 #include "base/numbers.h"
 #include "base/texts.h"
 
-namespace {
-
-// The height of every point line, the third field behind the keyword; a comment stays on the
-// line and ends the number.
-void ScanHeights(Run& run) {
+void ScanHeightRange(Run& run) {
+  // The height is the third field behind the keyword; a comment stays on the line and ends the
+  // number.
   std::string& line = run.CurrentLine;
-  while (!AtEnd(run.Files, 5)) {
-    ReadLine(run.Files, 5, line);
+  while (!AtEnd(run.Files, kReadChannel)) {
+    ReadLine(run.Files, kReadChannel, line);
     if (!line.empty() && line[0] == ';') continue;  // a full-line comment counts as empty
     long q = SearchLower(1, line, "lwmpoint");
     if (q == 0) continue;
@@ -21,9 +19,13 @@ void ScanHeights(Run& run) {
     if (h < run.HeightRange.Lowest) run.HeightRange.Lowest = h;
   }
   line.clear();
+  CloseChannel(run.Files, kReadChannel);
+  OpenChannel(run.Files, kReadChannel, run.SourceName, ChannelMode::TextReading);
 }
 
-}  // namespace
+void OpenTempFile(Run& run) {
+  OpenChannel(run.Files, kReadChannel, kTempFileName, ChannelMode::TextReading);
+}
 
 void SetScaleFactor(Run& run) {
   Heights& range = run.HeightRange;
@@ -34,16 +36,4 @@ void SetScaleFactor(Run& run) {
   } else {
     run.ScaleFactor = 0;
   }
-}
-
-void FindHeightRange(Run& run) {
-  run.Where = Stage::HeightRange;
-  if (run.Mode == ConversionMode::FromTemp) {
-    ScanHeights(run);
-    CloseChannel(run.Files, 5);
-    OpenChannel(run.Files, 5, run.SourceName, ChannelMode::TextReading);
-  } else {
-    OpenChannel(run.Files, 5, "TEMP1.TMP", ChannelMode::TextReading);
-  }
-  SetScaleFactor(run);
 }

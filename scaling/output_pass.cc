@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/texts.h"
 #include "lifting/line_writer.h"
+#include "lifting/point_block.h"
 #include "lifting/polygon_header.h"
 #include "lifting/polygon_writer.h"
 
@@ -19,18 +20,7 @@ void CollectPoint(Run& run, long q) {
   float x = SingleValue(Mid(line, q + 9, r1 - q - 9));
   float y = SingleValue(Mid(line, r1 + 1, r2 - r1));
   float h = SingleValue(Mid(line, r2 + 1));
-  ++run.PointIndex;
-  if (run.PointIndex >= run.PointTable.size()) run.PointTable.resize(run.PointIndex + 1);
-  run.PointTable[run.PointIndex] = Point{x, y, h};
-}
-
-void CollectBlock(Run& run) {
-  do {
-    ReadLine(run.Files, 5, run.CurrentLine);
-    if (SplitComment(run)) continue;
-    long q = SearchLower(1, run.CurrentLine, "lwmpoint");
-    if (q > 0) CollectPoint(run, q);
-  } while (static_cast<double>(run.PointIndex) < run.PointCount);
+  AddPoint(run, Point{x, y, h});
 }
 
 void WriteScaledPolygon(Run& run) {
@@ -53,15 +43,14 @@ float ScaledHeight(const Run& run, float h) {
 }
 
 void WriteOutput(Run& run) {
-  run.Where = Stage::OutputPass;
-  OpenChannel(run.Files, 6, run.OutputName, ChannelMode::TextWriting);
-  while (!AtEnd(run.Files, 5)) {
-    ReadLine(run.Files, 5, run.CurrentLine);
+  OpenChannel(run.Files, kWriteChannel, run.OutputName, ChannelMode::TextWriting);
+  while (!AtEnd(run.Files, kReadChannel)) {
+    ReadLine(run.Files, kReadChannel, run.CurrentLine);
     if (SplitComment(run)) continue;
     long p = SearchLower(1, run.CurrentLine, "lwmpoly3");
     if (p > 0) {
       ReadPolyHeader(run, p, "lwmpoly3ex");
-      CollectBlock(run);
+      ReadPointBlock(run, CollectPoint);
       WriteScaledPolygon(run);
     }
     WritePendingLine(run);

@@ -2,22 +2,22 @@
 
 #include "base/numbers.h"
 #include "base/texts.h"
+#include "terrain/cell_size.h"
 
 void PlaceCell(Run& run) {
   // A column is 360/768 degrees wide and a row 180/512 degrees high; column 0 starts at 180
   // degrees west and row 0 at the North Pole.
-  run.XGeo1 = StoreSingle(static_cast<long double>(run.XCell1) * 0.46875f - 180.0f);
-  run.YGeo1 = StoreSingle(90.0 - static_cast<long double>(run.YCell1) * 0.3515625);
+  run.XGeo1 = StoreSingle(static_cast<long double>(run.XCell1) * kCellWidth - 180.0f);
+  run.YGeo1 = StoreSingle(90.0 - static_cast<long double>(run.YCell1) * kCellHeight);
   run.Xoffs = StoreSingle(run.XGeo1 - RoundDown(run.XGeo1));
   run.Yoffs = StoreSingle(run.YGeo1 - RoundDown(run.YGeo1));
 }
 
 void LocateCell(Run& run) {
-  run.Where = Stage::CellLocator;
   std::string& line = run.CurrentLine;
   long p2 = 0;
-  while (p2 == 0 && !AtEnd(run.Files, 5)) {
-    ReadLine(run.Files, 5, line);
+  while (p2 == 0 && !AtEnd(run.Files, kReadChannel)) {
+    ReadLine(run.Files, kReadChannel, line);
     long p1 = SearchLower(1, line, "lwmcellid");
     if (p1 == 0) continue;
     // At least eight characters stand between the keyword and the comma that counts.
@@ -30,5 +30,5 @@ void LocateCell(Run& run) {
     PlaceCell(run);
   }
   line.clear();
-  CloseChannel(run.Files, 5);
+  CloseChannel(run.Files, kReadChannel);
 }

@@ -2,6 +2,7 @@
 
 #include "base/failures.h"
 #include "base/numbers.h"
+#include "terrain/cell_size.h"
 
 float SampleHeight(Run& run, float Xpos, float Ypos) {
   // A tile is 1201 columns of 1201 two-byte samples after a 192-byte header; columns run
@@ -11,7 +12,7 @@ float SampleHeight(Run& run, float Xpos, float Ypos) {
 
   // A cell whose east edge lies on a whole degree has no east tile open; a point on that edge
   // reads the last column of the tile to its west, the same meridian.
-  if (PposX == 1201 && Xpos == 0.46875f && static_cast<long double>(run.Xoffs) + 0.46875f == 1)
+  if (PposX == 1201 && Xpos == kCellWidth && static_cast<long double>(run.Xoffs) + kCellWidth == 1)
     PposX = 1200;
 
   int channel = 1;
@@ -24,7 +25,7 @@ float SampleHeight(Run& run, float Xpos, float Ypos) {
     channel += 2;
   }
   if (!IsOpen(run.Files, channel) || PposX < 0 || PposX > 1200 || PposY < 0 || PposY > 2401)
-    Fail(5);
+    Fail(kInvalidArgument);
 
   // Both are whole numbers inside the tile now, so the byte position is exact in whole numbers.
   long column = static_cast<long>(StoreSingle(PposX));

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/failures.h"
-#include "tests/temp_folder.h"
+#include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
 
 namespace {

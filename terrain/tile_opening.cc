@@ -4,17 +4,17 @@
 
 #include "base/console_forms.h"
 #include "base/failures.h"
+#include "terrain/cell_size.h"
 
 NeededTiles TilesNeeded(float Xoffs, float Yoffs) {
   NeededTiles needed;
-  needed.East = static_cast<long double>(Xoffs) + 0.46875f > 1;
-  needed.South = Yoffs < 0.3515625f;
+  needed.East = static_cast<long double>(Xoffs) + kCellWidth > 1;
+  needed.South = Yoffs < kCellHeight;
   needed.SouthEast = needed.East && needed.South;
   return needed;
 }
 
 bool OpenTiles(Run& run) {
-  run.Where = Stage::TileOpening;
   NeededTiles needed = TilesNeeded(run.Xoffs, run.Yoffs);
   const std::array<bool, 4> wanted = {true, needed.East, needed.South, needed.SouthEast};
   const std::array<std::string*, 4> paths = {&run.DEM1, &run.DEM2, &run.DEM3, &run.DEM4};

@@ -8,7 +8,7 @@
 
 #include "terrain/cell_locator.h"
 #include "terrain/tile_naming.h"
-#include "tests/temp_folder.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 

@@ -18,7 +18,8 @@ seconds=${1:-60}
 [ $# -gt 0 ] && shift
 build=${OROLIFT_FUZZ_BUILD:-build-fuzz}
 
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DOROLIFT_WERROR="${OROLIFT_WERROR:-OFF}" >/dev/null
 cmake --build "$build"
 
 binaries="$(cd "$build" && pwd)"

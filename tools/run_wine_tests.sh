@@ -11,7 +11,8 @@ native=$(cd "${1:-build}" && pwd)
 windows=${2:-build-windows}
 wine=/usr/lib/wine/wine64
 
-cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+cmake -S . -B "$windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DOROLIFT_WERROR="${OROLIFT_WERROR:-OFF}"
 cmake --build "$windows"
 windows=$(cd "$windows" && pwd)
 

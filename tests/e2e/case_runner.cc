@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
 
 namespace e2e {
@@ -26,13 +27,6 @@ static void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-static fs::path MakeScratch(const char* tag) {
-  std::string pattern =
-      (fs::temp_directory_path() / (std::string("orolift-") + tag + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-  return pattern;
-}
-
 static std::vector<std::string> Command() {
   std::vector<std::string> words;
   if (const char* command = std::getenv("OROLIFT_COMMAND"); command && *command) {
@@ -45,7 +39,7 @@ static std::vector<std::string> Command() {
 }
 
 ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers, long file_size_limit) {
-  fs::path io = MakeScratch("io");
+  fs::path io = MakeScratchFolder("io");
   WriteFile(io / "answers", answers);
   std::vector<std::string> words = Command();
   pid_t child = fork();
@@ -228,7 +222,7 @@ static std::string Difference(const std::string& what, const std::string& want,
 }
 
 std::string RunCase(const fs::path& case_dir) {
-  fs::path scratch = MakeScratch(case_dir.filename().c_str());
+  fs::path scratch = MakeScratchFolder(case_dir.filename().string());
   if (fs::exists(case_dir / "in"))
     fs::copy(case_dir / "in", scratch,
              fs::copy_options::recursive | fs::copy_options::copy_symlinks);

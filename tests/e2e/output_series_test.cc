@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/case_runner.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ std::string Menu() {
 class OutputSeries : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "orolift-series-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    case_dir_ = pattern;
+    case_dir_ = MakeScratchFolder("series");
   }
   void TearDown() override {
     std::error_code ignored;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/case_runner.h"
+#include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
 
 namespace {
@@ -125,9 +126,7 @@ struct Piece {
 class RealisticRun : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "orolift-realistic-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = MakeScratchFolder("realistic");
   }
   void TearDown() override {
     if (!HasFailure())

@@ -1,19 +1,22 @@
-#include "tests/temp_folder.h"
+#include "tests/scratch_folder.h"
 
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 
-TempFolder::TempFolder() {
+std::filesystem::path MakeScratchFolder(const std::string& tag) {
   // A fresh name by trial, on every system (Windows has no mkdtemp).
-  std::random_device seed;
+  static std::mt19937_64 numbers{std::random_device{}()};
   std::filesystem::path base = std::filesystem::temp_directory_path();
-  for (int attempt = 0; path_.empty(); ++attempt) {
-    if (attempt == 100) throw std::runtime_error("cannot make a temporary folder");
-    std::filesystem::path candidate = base / ("orolift-" + std::to_string(seed()));
-    if (std::filesystem::create_directory(candidate)) path_ = candidate;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path candidate = base / ("orolift-" + tag + "-" + std::to_string(numbers()));
+    if (std::filesystem::create_directory(candidate)) return candidate;
   }
+  throw std::runtime_error("cannot make a scratch folder under " + base.string());
+}
+
+TempFolder::TempFolder() : path_(MakeScratchFolder("test")) {
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(path_);
 }

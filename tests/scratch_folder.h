@@ -3,8 +3,13 @@
 #include <filesystem>
 #include <string>
 
-/// A fresh folder under the system's temporary folder that a test works in; it becomes the
-/// current folder while the object lives and is removed afterwards.
+/// A new, empty folder under the system's temporary folder, named "orolift-`tag`-" and a
+/// number; the one way every test and fuzz target makes a folder to work in. Throws when none
+/// can be made.
+std::filesystem::path MakeScratchFolder(const std::string& tag);
+
+/// A scratch folder that a test works in: it becomes the current folder while the object lives
+/// and is removed afterwards.
 class TempFolder {
  public:
   TempFolder();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "base/channels.h"
+#include "base/run.h"
+#include "base/texts.h"
+#include "lifting/line_writer.h"
+
+/// Reads the lines of a polygon block after its header from the read channel until
+/// `PointCount` points are taken, handing each point line to `take_point` with the position of
+/// its "lwmpoint" keyword. Full-line comments are written at once; other lines are dropped. The
+/// count is tested after every line, so at least one line is read. Both passes read their
+/// blocks so; they differ only in what a point line holds.
+template <typename TakePoint>
+void ReadPointBlock(Run& run, TakePoint take_point) {
+  do {
+    ReadLine(run.Files, kReadChannel, run.CurrentLine);
+    if (SplitComment(run)) continue;
+    long q = SearchLower(1, run.CurrentLine, "lwmpoint");
+    if (q > 0) take_point(run, q);
+  } while (static_cast<double>(run.PointIndex) < run.PointCount);
+}
+
+/// Puts `point` into the next place of the point table, which grows when a block holds more
+/// points than it has places.
+inline void AddPoint(Run& run, const Point& point) {
+  ++run.PointIndex;
+  if (run.PointIndex >= run.PointTable.size()) run.PointTable.resize(run.PointIndex + 1);
+  run.PointTable[run.PointIndex] = point;
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Checks that every include of the program's own files points down the floors, or stays on
+its own floor: host/ at the bottom, then base/, terrain/, lifting/, scaling/, and control/ on
+top. The companion programs, each in a folder of its own, stand on base/ and the stages, never on
+control/. Tests may also include the test support in tests/ and the tile writer in tools/.
+
+    check_layers.py SOURCE_FOLDER
+"""
+
+import os
+import re
+import sys
+
+FLOORS = ["host", "base", "terrain", "lifting", "scaling", "control"]
+COMPANIONS = ["tiles", "batch", "view"]  # programs beside the converter
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
+
+
+def floor_of(folder):
+    if folder in FLOORS:
+        return FLOORS.index(folder)
+    if folder in COMPANIONS:
+        return len(FLOORS)
+    return None
+
+
+def main(root):
+    wrong = []
+    checked = 0
+    for folder in FLOORS + COMPANIONS:
+        top = os.path.join(root, folder)
+        if not os.path.isdir(top):
+            continue
+        for here, _, names in os.walk(top):
+            for name in sorted(names):
+                if not name.endswith((".cc", ".h", ".c")):
+                    continue
+                path = os.path.join(here, name)
+                is_test = name.endswith("_test.cc")
+                with open(path, encoding="utf-8", errors="replace") as source:
+                    for number, line in enumerate(source, 1):
+                        match = INCLUDE.match(line)
+                        if not match:
+                            continue
+                        checked += 1
+                        target = match.group(1)
+                        if target in ("tests", "tools") and is_test:
+                            continue
+                        mine, theirs = floor_of(folder), floor_of(target)
+                        allowed = theirs is not None and theirs <= mine and not (
+                            folder in COMPANIONS and target in COMPANIONS + ["control"]
+                            and target != folder)
+                        if not allowed:
+                            wrong.append(f"{os.path.relpath(path, root)}:{number}: {folder}/ "
+                                         f"includes {target}/, which is not below it")
+    for line in wrong:
+        print(line)
+    print(f"layers: {checked} includes checked, {len(wrong)} pointing the wrong way")
+    return 1 if wrong else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else "."))
