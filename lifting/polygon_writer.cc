@@ -8,8 +8,10 @@
 
 namespace {
 
-// The keyword and the separators, and room for three number texts.
+// The keyword and the separators, and room for three number texts: a point line always fits
+// the room of a line written in place.
 constexpr int kPointLineMax = 32 + 3 * kNumberTextMax;
+static_assert(kPointLineMax <= kMaxText);
 
 template <std::size_t N>
 char* PutText(char* at, const char (&text)[N]) {
