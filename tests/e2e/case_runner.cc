@@ -222,6 +222,9 @@ static std::string Difference(const std::string& what, const std::string& want,
 }
 
 std::string RunCase(const fs::path& case_dir) {
+  // A missing file reads as "", so a lost console file would otherwise expect a silent run.
+  if (!fs::is_regular_file(case_dir / "console"))
+    return "case " + case_dir.filename().string() + " has no console file\n";
   fs::path scratch = MakeScratchFolder(case_dir.filename().string());
   if (fs::exists(case_dir / "in"))
     fs::copy(case_dir / "in", scratch,

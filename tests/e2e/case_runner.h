@@ -50,6 +50,7 @@ std::string HostName(const std::string& name);
 
 /// Runs the case in folder `case_dir` (see cases/README.md) and returns "" when everything
 /// matched, else a report; the scratch folder of a failed case is kept and named in the report.
+/// A folder without a `console` file is reported as such and not run.
 std::string RunCase(const fs::path& case_dir);
 
 /// The bytes of file `path`, or "" when it cannot be read.

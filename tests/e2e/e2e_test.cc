@@ -8,11 +8,12 @@
 
 namespace {
 
+// Every entry but the folder's README is a case, so that a case folder that lost its console
+// file fails its test instead of dropping out of the run unseen.
 std::vector<std::string> CaseNames() {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(OROLIFT_CASES))
-    if (entry.is_directory() && std::filesystem::exists(entry.path() / "console"))
-      names.push_back(entry.path().filename().string());
+    if (entry.path().filename() != "README.md") names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -1,1 +1,0 @@
-; another earlier output, kept
