@@ -82,11 +82,13 @@ void FlushOut(Channel& channel) {
   FailUnless0(failure);
 }
 
-// Closes `channel`, returning the failure number of writing out its rest, or 0.
+// Closes `channel`, returning the failure number of writing out its rest, or 0. A file written
+// is on the disk when its channel has closed without a failure.
 int Shut(Channel& channel) {
   int failure = 0;
-  if (channel.Mode == ChannelMode::TextWriting && channel.OutSize > 0) {
-    failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
+  if (channel.Mode == ChannelMode::TextWriting) {
+    if (channel.OutSize > 0) failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
+    if (failure == 0) failure = host::Sync(channel.File);
   }
   host::Unmap(channel.Bytes);
   int closed = host::Close(channel.File);
@@ -108,30 +110,38 @@ void OpenChannel(Channels& channels, int number, std::string_view name, ChannelM
   host::Access access = mode == ChannelMode::TextReading   ? host::Access::Read
                         : mode == ChannelMode::TextWriting ? host::Access::Write
                                                            : host::Access::Bytes;
+  // The windows first: once the file is open, nothing but the file's own calls may fail.
+  std::unique_ptr<char[]> in, out;
+  if (mode == ChannelMode::TextReading) in = std::make_unique<char[]>(kReadWindow);
+  if (mode == ChannelMode::TextWriting) out = std::make_unique<char[]>(kWriteRoom);
+
   host::File file;
-  FailUnless0(host::Open(path, access, file));
   host::FileKey key;
-  int failure = host::Identify(file, key);
-  if (failure == 0 && Conflicts(channels, key, mode)) failure = kFileAlreadyOpen;
+  FailUnless0(host::Open(path, access, file, key));
+  int failure = Conflicts(channels, key, mode) ? kFileAlreadyOpen : 0;
   if (failure == 0 && mode == ChannelMode::TextWriting) failure = host::Truncate(file);
   host::Mapping bytes;
   if (failure == 0 && mode == ChannelMode::ByteReading) failure = host::Map(file, bytes);
   if (failure != 0) {
     host::Close(file);
+    // A file that this open created goes again: a failed open leaves nothing behind.
+    if (!exists) host::Remove(path, key);
     Fail(failure);
   }
 
   channel.Mode = mode;
   channel.Name.assign(name);
+  channel.Path = std::move(path);
   channel.File = file;
   channel.Key = key;
   channel.Bytes = bytes;
-  if (mode == ChannelMode::TextReading) channel.Buffer = std::make_unique<char[]>(kReadWindow);
-  if (mode == ChannelMode::TextWriting) {
-    channel.Out = std::make_unique<char[]>(kWriteRoom);
+  channel.Buffer = std::move(in);
+  if (out) {
+    channel.Out = std::move(out);
     channel.OutRoom = kWriteRoom;
   }
 }
+
 
 void CloseChannel(Channels& channels, int number) {
   Channel& channel = Numbered(channels, number);

@@ -24,6 +24,7 @@ enum class ChannelMode { Closed, TextReading, TextWriting, ByteReading };
 struct Channel {
   ChannelMode Mode = ChannelMode::Closed;
   std::string Name;  ///< the name it was opened with, for messages
+  std::string Path;  ///< the file of this system that the name stands for
   host::File File;
   host::FileKey Key;
 
@@ -55,7 +56,8 @@ struct Channels {
 /// file is open on another channel and either open is for writing (the file keeps its bytes).
 void OpenChannel(Channels& channels, int number, std::string_view name, ChannelMode mode);
 
-/// Writes out what channel `number` holds and frees it; a closed channel is left alone.
+/// Writes out what channel `number` holds (a file written is then on the disk) and frees it; a
+/// closed channel is left alone.
 void CloseChannel(Channels& channels, int number);
 
 /// Closes every channel, even after one of them fails; then raises the first failure.

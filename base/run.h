@@ -51,6 +51,12 @@ struct Run {
   std::string SourceName;
   std::string OutputName;
 
+  // The output from the moment it is created until it is complete on the disk: a run that ends
+  // before then removes it, the very file it created (its path and key), and no other.
+  bool OutputUnfinished = false;
+  std::string OutputPath;
+  host::FileKey OutputKey;
+
   // The cell and its north-west corner in degrees; offsets above the whole degree below.
   float XCell1 = 0, YCell1 = 0;
   float XGeo1 = 0, YGeo1 = 0;

@@ -4,6 +4,7 @@
 
 #include "base/console_forms.h"
 #include "base/failures.h"
+#include "host/interrupts.h"
 #include "control/dialogue.h"
 #include "control/output_naming.h"
 #include "lifting/source_pass.h"
@@ -135,9 +136,19 @@ int RunProgram(Run& run) {
   } catch (const std::bad_alloc&) {
     number = kOutOfMemory;
   }
-  if (!run.Screen.AtLineStart) host::Write(run.Screen, "\n");
-  PlainLine(run.Screen, UnhandledMessage(run, number));
+  host::InterruptHold hold;  // the end is reported once, not again by an interrupt
+  std::string message = UnhandledMessage(run, number);  // names the line being read
   CloseAllQuietly(run.Files);
+  std::string removal;
+  if (run.OutputUnfinished) {
+    bool removed = host::Remove(run.OutputPath, run.OutputKey) == 0;
+    removal = host::RemovalLine(run.OutputName, removed);
+    run.OutputUnfinished = false;
+    host::KeepOnInterrupt();
+  }
+  if (!run.Screen.AtLineStart) host::Write(run.Screen, "\n");
+  PlainLine(run.Screen, message);
+  if (!removal.empty()) PlainLine(run.Screen, removal);
   host::Flush(run.Screen);
   return kFailedEnd;
 }

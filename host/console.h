@@ -28,6 +28,9 @@ struct Console {
 /// Prepares the process's console: output encoding, signals. Called once by main.
 void InitConsole();
 
+/// Gives the console back as it was before the run. Safe inside a signal handler.
+void RestoreConsole();
+
 /// Writes the bytes of `text` to the screen as they are.
 void Write(Console& console, std::string_view text);
 

@@ -1,5 +1,7 @@
 #include "host/console.h"
 
+#include "host/interrupts.h"
+
 namespace host {
 
 // The parts of the console that are the same on every system: the in-process script, the cursor
@@ -22,6 +24,7 @@ void Write(Console& console, std::string_view text) {
 void Flush(Console& console) {
   if (console.Scripted || console.Pending.empty()) return;
   WriteRawOutput(console.Pending);
+  NoteScreenAtLineStart(console.Pending.back() == '\n');
   console.Pending.clear();
 }
 
@@ -41,7 +44,10 @@ bool ReadTypedLine(Console& console, std::string& line) {
   if (console.Scripted) return TakeLine(console.Script, console.ScriptPos, line, true);
   Flush(console);
   for (;;) {
-    if (TakeLine(console.InputBuffer, console.InputPos, line, console.InputEnded)) return true;
+    if (TakeLine(console.InputBuffer, console.InputPos, line, console.InputEnded)) {
+      if (EchoesLineEnd(console)) NoteScreenAtLineStart(true);  // after the Enter shown
+      return true;
+    }
     if (console.InputEnded) return false;
     console.InputBuffer.erase(0, console.InputPos);
     console.InputPos = 0;

@@ -14,6 +14,10 @@ void InitConsole() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
+void RestoreConsole() {
+  // The program reads its answers as plain lines and leaves the terminal's settings alone.
+}
+
 bool ReadRawInput(Console&, std::string& chunk) {
   char buffer[4096];
   for (;;) {

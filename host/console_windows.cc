@@ -16,6 +16,10 @@ static void RestoreOutputCodePage() {
   if (OriginalOutputCodePage != 0) SetConsoleOutputCP(OriginalOutputCodePage);
 }
 
+void RestoreConsole() {
+  RestoreOutputCodePage();
+}
+
 // Ctrl-C and closing the window end the process without the handlers of a normal end.
 static BOOL WINAPI RestoreOnBreak(DWORD) {
   RestoreOutputCodePage();

@@ -35,12 +35,18 @@ enum class Access {
   Bytes,  ///< created empty when missing, then for reading
 };
 
-int Open(const std::string& path, Access access, File& file);
-int Identify(File file, FileKey& key);
+/// Opens the file `path` (as Resolve made it) for `access`, and tells which file it is in `key`.
+int Open(const std::string& path, Access access, File& file, FileKey& key);
 int Truncate(File file);
 int Read(File file, char* buffer, std::size_t size, std::size_t& got);
 int Write(File file, const char* data, std::size_t size);
+/// Puts what was written to `file` on the disk, so that it outlasts a power cut.
+int Sync(File file);
 int Close(File& file);
+
+/// Removes the file `path`, but only while it is still the file `key`: a file that another run
+/// has put under that name in the meantime stays. The file must not be open here.
+int Remove(const std::string& path, const FileKey& key);
 
 /// A read-only view of a whole file's bytes; `Data` is null for an empty file.
 struct Mapping {

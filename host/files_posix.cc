@@ -114,7 +114,11 @@ int Resolve(std::string_view name, std::string& path, bool& exists) {
   return 0;
 }
 
-int Open(const std::string& path, Access access, File& file) {
+static FileKey KeyOf(const struct stat& info) {
+  return FileKey{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+int Open(const std::string& path, Access access, File& file, FileKey& key) {
   int flags = access == Access::Read    ? O_RDONLY
               : access == Access::Write ? O_WRONLY | O_CREAT
                                         : O_RDONLY | O_CREAT;
@@ -123,19 +127,15 @@ int Open(const std::string& path, Access access, File& file) {
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == EISDIR ? kFileAccessError : FailureOf(errno);
   struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  int failure = fstat(fd, &info) != 0 ? FailureOf(errno)
+                : S_ISDIR(info.st_mode)  ? kFileAccessError  // a folder is no file
+                                         : 0;
+  if (failure != 0) {
     ::close(fd);
-    return kFileAccessError;
+    return failure;
   }
   file.Handle = fd;
-  return 0;
-}
-
-int Identify(File file, FileKey& key) {
-  struct stat info;
-  if (fstat(static_cast<int>(file.Handle), &info) != 0) return FailureOf(errno);
-  key.Device = static_cast<std::uint64_t>(info.st_dev);
-  key.Inode = static_cast<std::uint64_t>(info.st_ino);
+  key = KeyOf(info);
   return 0;
 }
 
@@ -170,6 +170,20 @@ int Write(File file, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return 0;
+}
+
+int Sync(File file) {
+  int fd = static_cast<int>(file.Handle);
+  struct stat info;
+  if (fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) return 0;  // a device has no disk
+  return fsync(fd) == 0 ? 0 : FailureOf(errno);
+}
+
+int Remove(const std::string& path, const FileKey& key) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : FailureOf(errno);
+  if (!(KeyOf(info) == key)) return kFileAccessError;  // not the file this run wrote
+  return unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : FailureOf(errno);
 }
 
 int Close(File& file) {

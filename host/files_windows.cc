@@ -97,7 +97,9 @@ static bool IsFolder(const std::wstring& wide) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-int Open(const std::string& path, Access access, File& file) {
+static int Identify(File file, FileKey& key);
+
+int Open(const std::string& path, Access access, File& file, FileKey& key) {
   std::wstring wide;
   if (!WideName(path, wide)) return kBadFileName;
   // Other channels and other programs may read and write the same file: conflicts between
@@ -114,6 +116,10 @@ int Open(const std::string& path, Access access, File& file) {
                           : FailureOf(error);  // a folder cannot be opened as a file
   }
   file.Handle = reinterpret_cast<std::intptr_t>(handle);
+  if (int failure = Identify(file, key)) {
+    Close(file);
+    return failure;
+  }
   return 0;
 }
 
@@ -121,7 +127,8 @@ static bool IsDiskFile(File file) {
   return GetFileType(HandleOf(file)) == FILE_TYPE_DISK;
 }
 
-int Identify(File file, FileKey& key) {
+// Which file `file` is: its volume and file index.
+static int Identify(File file, FileKey& key) {
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileInformationByHandle(HandleOf(file), &info)) {
     key.Device = info.dwVolumeSerialNumber;
@@ -164,6 +171,35 @@ int Write(File file, const char* data, std::size_t size) {
     size -= put;
   }
   return 0;
+}
+
+int Sync(File file) {
+  if (!IsDiskFile(file)) return 0;  // a device has no disk
+  return FlushFileBuffers(HandleOf(file)) ? 0 : LastFailure();
+}
+
+int Remove(const std::string& path, const FileKey& key) {
+  std::wstring wide;
+  if (!WideName(path, wide)) return kBadFileName;
+  // The file is opened for deletion and marked by its handle, so that it is the one whose key
+  // was compared that goes.
+  HANDLE handle = CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? 0 : FailureOf(error);
+  }
+  File file{reinterpret_cast<std::intptr_t>(handle)};
+  FileKey found;
+  int failure = Identify(file, found);
+  if (failure == 0 && !(found == key)) failure = kFileAccessError;  // not the file of this run
+  FILE_DISPOSITION_INFO dispose{TRUE};
+  if (failure == 0 && !SetFileInformationByHandle(handle, FileDispositionInfo, &dispose,
+                                                  sizeof dispose))
+    failure = LastFailure();
+  CloseHandle(handle);
+  return failure;
 }
 
 int Close(File& file) {

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 struct Opened {
   host::File File;
+  host::FileKey Key;
   ~Opened() { host::Close(File); }
 };
 
@@ -67,7 +68,7 @@ TEST(WindowsNames, BytesAreCharactersOfTheDosCodePage) {
   if (GetOEMCP() != 437) GTEST_SKIP() << "the OEM code page is " << GetOEMCP();
   TempFolder folder;
   Opened made;
-  ASSERT_EQ(host::Open("SEE\x94.LWM", host::Access::Write, made.File), 0);  // 94h is o-umlaut
+  ASSERT_EQ(host::Open("SEE\x94.LWM", host::Access::Write, made.File, made.Key), 0);  // 94h is o-umlaut
   EXPECT_TRUE(fs::exists(fs::path(L"SEE\u00F6.LWM")));
   bool exists = false;
   EXPECT_EQ(ResolveName("see\x99.lwm", exists), 0);  // 99h, the capital: case is the system's
@@ -88,13 +89,13 @@ TEST(WindowsFiles, BytesGoThroughUntranslated) {
   const std::string bytes = AllBytes();
   {
     Opened out;
-    ASSERT_EQ(host::Open("BYTES.BIN", host::Access::Write, out.File), 0);
+    ASSERT_EQ(host::Open("BYTES.BIN", host::Access::Write, out.File, out.Key), 0);
     ASSERT_EQ(host::Write(out.File, bytes.data(), bytes.size()), 0);
   }
   EXPECT_EQ(folder.Get("BYTES.BIN"), bytes);
 
   Opened in;
-  ASSERT_EQ(host::Open("BYTES.BIN", host::Access::Read, in.File), 0);
+  ASSERT_EQ(host::Open("BYTES.BIN", host::Access::Read, in.File, in.Key), 0);
   std::string read(bytes.size() + 10, '?');
   std::size_t got = 0;
   ASSERT_EQ(host::Read(in.File, read.data(), read.size(), got), 0);
@@ -103,7 +104,7 @@ TEST(WindowsFiles, BytesGoThroughUntranslated) {
   EXPECT_EQ(got, 0u);  // the end of the file
 
   Opened view;
-  ASSERT_EQ(host::Open("BYTES.BIN", host::Access::Bytes, view.File), 0);
+  ASSERT_EQ(host::Open("BYTES.BIN", host::Access::Bytes, view.File, view.Key), 0);
   host::Mapping mapping;
   ASSERT_EQ(host::Map(view.File, mapping), 0);
   ASSERT_EQ(mapping.Size, bytes.size());
@@ -117,12 +118,12 @@ TEST(WindowsFiles, EachUseOpensAsTheProgramNeeds) {
   fs::create_directory("SUB");
 
   Opened missing;
-  EXPECT_EQ(host::Open("NEW.LWM", host::Access::Read, missing.File), 53);
+  EXPECT_EQ(host::Open("NEW.LWM", host::Access::Read, missing.File, missing.Key), 53);
   EXPECT_FALSE(fs::exists("NEW.LWM"));
 
   {
     Opened bytes;  // created empty, and an empty file has no view
-    ASSERT_EQ(host::Open("N47E007.DEM", host::Access::Bytes, bytes.File), 0);
+    ASSERT_EQ(host::Open("N47E007.DEM", host::Access::Bytes, bytes.File, bytes.Key), 0);
     host::Mapping mapping;
     ASSERT_EQ(host::Map(bytes.File, mapping), 0);
     EXPECT_EQ(mapping.Data, nullptr);
@@ -134,7 +135,7 @@ TEST(WindowsFiles, EachUseOpensAsTheProgramNeeds) {
 
   {
     Opened out;  // an existing file keeps its bytes until it is emptied
-    ASSERT_EQ(host::Open("old.asm", host::Access::Write, out.File), 0);
+    ASSERT_EQ(host::Open("old.asm", host::Access::Write, out.File, out.Key), 0);
     EXPECT_EQ(folder.Get("OLD.ASM"), "old bytes");
     ASSERT_EQ(host::Truncate(out.File), 0);
     ASSERT_EQ(host::Write(out.File, "new", 3), 0);
@@ -144,7 +145,7 @@ TEST(WindowsFiles, EachUseOpensAsTheProgramNeeds) {
   for (host::Access access : {host::Access::Read, host::Access::Write, host::Access::Bytes}) {
     SCOPED_TRACE(static_cast<int>(access));
     Opened sub;
-    EXPECT_EQ(host::Open("SUB", access, sub.File), 75);
+    EXPECT_EQ(host::Open("SUB", access, sub.File, sub.Key), 75);
   }
 }
 
@@ -159,9 +160,9 @@ TEST(WindowsFiles, SharingConflictsWithOtherProgramsAreFailure70) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   ASSERT_NE(read, INVALID_HANDLE_VALUE);
   Opened a, b, c;
-  EXPECT_EQ(host::Open("HELD.TMP", host::Access::Read, a.File), 70);
-  EXPECT_EQ(host::Open("READ.ASM", host::Access::Write, b.File), 70);
-  EXPECT_EQ(host::Open("READ.ASM", host::Access::Bytes, c.File), 0);
+  EXPECT_EQ(host::Open("HELD.TMP", host::Access::Read, a.File, a.Key), 70);
+  EXPECT_EQ(host::Open("READ.ASM", host::Access::Write, b.File, b.Key), 70);
+  EXPECT_EQ(host::Open("READ.ASM", host::Access::Bytes, c.File, c.Key), 0);
   CloseHandle(held);
   CloseHandle(read);
 }
@@ -171,26 +172,20 @@ TEST(WindowsFiles, KeyTellsOneFileFromAnother) {
   folder.Put("A.TXT", "a");
   folder.Put("B.TXT", "b");
   Opened a1, a2, b;
-  ASSERT_EQ(host::Open("A.TXT", host::Access::Read, a1.File), 0);
-  ASSERT_EQ(host::Open(".\\a.txt", host::Access::Bytes, a2.File), 0);
-  ASSERT_EQ(host::Open("B.TXT", host::Access::Read, b.File), 0);
-  host::FileKey k1, k2, k3;
-  ASSERT_EQ(host::Identify(a1.File, k1), 0);
-  ASSERT_EQ(host::Identify(a2.File, k2), 0);
-  ASSERT_EQ(host::Identify(b.File, k3), 0);
-  EXPECT_EQ(k1, k2);
-  EXPECT_FALSE(k1 == k3);
+  ASSERT_EQ(host::Open("A.TXT", host::Access::Read, a1.File, a1.Key), 0);
+  ASSERT_EQ(host::Open(".\\a.txt", host::Access::Bytes, a2.File, a2.Key), 0);
+  ASSERT_EQ(host::Open("B.TXT", host::Access::Read, b.File, b.Key), 0);
+  EXPECT_EQ(a1.Key, a2.Key);
+  EXPECT_FALSE(a1.Key == b.Key);
 }
 
 TEST(WindowsFiles, TheNullDeviceTakesLinesAndKeepsNothing) {
   Opened out, again;
-  ASSERT_EQ(host::Open("NUL", host::Access::Write, out.File), 0);
+  ASSERT_EQ(host::Open("NUL", host::Access::Write, out.File, out.Key), 0);
   EXPECT_EQ(host::Truncate(out.File), 0);  // a device is not emptied
   EXPECT_EQ(host::Write(out.File, "line\r\n", 6), 0);
-  host::FileKey key, other;
-  EXPECT_EQ(host::Identify(out.File, key), 0);
-  ASSERT_EQ(host::Open("NUL", host::Access::Read, again.File), 0);
-  EXPECT_EQ(host::Identify(again.File, other), 0);
+  ASSERT_EQ(host::Open("NUL", host::Access::Read, again.File, again.Key), 0);
+  EXPECT_FALSE(out.Key == again.Key);  // each opening of a device stands for itself
   host::Mapping mapping;
   EXPECT_EQ(host::Map(again.File, mapping), 75);  // no bytes at positions
 }

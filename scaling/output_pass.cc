@@ -5,6 +5,7 @@
 #include "base/console_forms.h"
 #include "base/numbers.h"
 #include "base/texts.h"
+#include "host/interrupts.h"
 #include "lifting/line_writer.h"
 #include "lifting/point_block.h"
 #include "lifting/polygon_header.h"
@@ -43,7 +44,15 @@ float ScaledHeight(const Run& run, float h) {
 }
 
 void WriteOutput(Run& run) {
-  OpenChannel(run.Files, kWriteChannel, run.OutputName, ChannelMode::TextWriting);
+  {
+    host::InterruptHold hold;  // the output and the knowledge of it come into being together
+    OpenChannel(run.Files, kWriteChannel, run.OutputName, ChannelMode::TextWriting);
+    const Channel& output = run.Files.List[kWriteChannel];
+    run.OutputUnfinished = true;
+    run.OutputPath = output.Path;
+    run.OutputKey = output.Key;
+    host::RemoveOnInterrupt(run.OutputName, output.Path, output.Key, output.File);
+  }
   while (!AtEnd(run.Files, kReadChannel)) {
     ReadLine(run.Files, kReadChannel, run.CurrentLine);
     if (SplitComment(run)) continue;
@@ -57,6 +66,11 @@ void WriteOutput(Run& run) {
   }
   PlainLine(run.Screen, "");
   PlainLine(run.Screen, "");
-  CloseAllChannels(run.Files);
+  {
+    host::InterruptHold hold;
+    CloseAllChannels(run.Files);  // the output is on the disk before it is named
+    run.OutputUnfinished = false;
+    host::KeepOnInterrupt();
+  }
   PlainLine(run.Screen, "           OUTPUT is to file  :" + run.OutputName);
 }
