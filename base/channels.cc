@@ -87,7 +87,8 @@ void FlushOut(Channel& channel) {
 int Shut(Channel& channel) {
   int failure = 0;
   if (channel.Mode == ChannelMode::TextWriting) {
-    if (channel.OutSize > 0) failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
+    if (channel.OutSize > 0)
+      failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
     if (failure == 0) failure = host::Sync(channel.File);
   }
   host::Unmap(channel.Bytes);
@@ -141,7 +142,6 @@ void OpenChannel(Channels& channels, int number, std::string_view name, ChannelM
     channel.OutRoom = kWriteRoom;
   }
 }
-
 
 void CloseChannel(Channels& channels, int number) {
   Channel& channel = Numbered(channels, number);

@@ -4,9 +4,9 @@
 
 #include "base/console_forms.h"
 #include "base/failures.h"
-#include "host/interrupts.h"
 #include "control/dialogue.h"
 #include "control/output_naming.h"
+#include "host/interrupts.h"
 #include "lifting/source_pass.h"
 #include "scaling/height_range.h"
 #include "scaling/output_pass.h"

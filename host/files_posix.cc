@@ -127,9 +127,9 @@ int Open(const std::string& path, Access access, File& file, FileKey& key) {
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == EISDIR ? kFileAccessError : FailureOf(errno);
   struct stat info;
-  int failure = fstat(fd, &info) != 0 ? FailureOf(errno)
-                : S_ISDIR(info.st_mode)  ? kFileAccessError  // a folder is no file
-                                         : 0;
+  int failure = fstat(fd, &info) != 0   ? FailureOf(errno)
+                : S_ISDIR(info.st_mode) ? kFileAccessError  // a folder is no file
+                                        : 0;
   if (failure != 0) {
     ::close(fd);
     return failure;

@@ -195,8 +195,8 @@ int Remove(const std::string& path, const FileKey& key) {
   int failure = Identify(file, found);
   if (failure == 0 && !(found == key)) failure = kFileAccessError;  // not the file of this run
   FILE_DISPOSITION_INFO dispose{TRUE};
-  if (failure == 0 && !SetFileInformationByHandle(handle, FileDispositionInfo, &dispose,
-                                                  sizeof dispose))
+  if (failure == 0 &&
+      !SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose))
     failure = LastFailure();
   CloseHandle(handle);
   return failure;

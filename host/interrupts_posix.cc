@@ -93,8 +93,7 @@ void CatchInterrupts() {
   }
 }
 
-void RemoveOnInterrupt(const std::string& name, const std::string& path, const FileKey& key,
-                       File) {
+void RemoveOnInterrupt(const std::string& name, const std::string& path, const FileKey& key, File) {
   InterruptHold hold;
   prepared.Active = path.size() < sizeof prepared.Path;
   if (!prepared.Active) return;

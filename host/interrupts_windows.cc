@@ -48,19 +48,17 @@ bool RemovePrepared() {
   if (handle == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   BY_HANDLE_FILE_INFORMATION info;
   FILE_DISPOSITION_INFO dispose{TRUE};
-  bool removed =
-      GetFileInformationByHandle(handle, &info) &&
-      info.dwVolumeSerialNumber == prepared.Key.Device &&
-      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow) ==
-          prepared.Key.Inode &&
-      SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
+  bool removed = GetFileInformationByHandle(handle, &info) &&
+                 info.dwVolumeSerialNumber == prepared.Key.Device &&
+                 (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow) ==
+                     prepared.Key.Inode &&
+                 SetFileInformationByHandle(handle, FileDispositionInfo, &dispose, sizeof dispose);
   CloseHandle(handle);
   return removed;
 }
 
 BOOL WINAPI OnControl(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
-    return FALSE;
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   EnterCriticalSection(&lock);  // never left: the process ends here
   const char* removal = nullptr;
   if (prepared.Active) removal = RemovePrepared() ? prepared.Removed : prepared.Kept;
