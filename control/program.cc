@@ -43,7 +43,7 @@ constexpr Step kRunSequence[] = {
     {Stage::NamePrompt,       o, o, o, GoOn<OpenSource>},
     {Stage::CellLocator,      o, o, _, GoOn<LocateCell>},
     {Stage::TileNaming,       o, o, _, GoOn<NameTiles>},
-    {Stage::TileOpening,      o, _, _, [](Run& run) { return OpenTiles(run) ? kGoOn : kNormalEnd; }},
+    {Stage::TileOpening,      o, _, _, [](Run& run) { return OpenTiles(run) ? kGoOn : kMissingTileEnd; }},
     {Stage::OutputNaming,     o, o, _, GoOn<ReopenSource>},
     {Stage::OutputNaming,     o, o, o, [](Run& run) { return NameOutput(run) ? kGoOn : kFailedEnd; }},
     {Stage::LiftingPass,      o, o, _, GoOn<LiftHeights>},

@@ -2,8 +2,10 @@
 
 #include "base/run.h"
 
-/// Exit statuses of the process.
+/// Exit statuses of the process: done or quit; ended because a needed tile other than the
+/// primary one is missing (no output is written then); ended with a failure.
 constexpr int kNormalEnd = 0;
+constexpr int kMissingTileEnd = 1;
 constexpr int kFailedEnd = 255;
 
 /// Runs the whole conversion from the banner to the closing message and returns the exit

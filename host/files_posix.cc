@@ -118,13 +118,25 @@ static FileKey KeyOf(const struct stat& info) {
   return FileKey{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-int Open(const std::string& path, Access access, File& file, FileKey& key) {
-  int flags = access == Access::Read    ? O_RDONLY
-              : access == Access::Write ? O_WRONLY | O_CREAT
-                                        : O_RDONLY | O_CREAT;
+static int OpenRetried(const std::string& path, int flags) {
   int fd;
   do fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int Open(const std::string& path, Access access, File& file, FileKey& key) {
+  int flags = access == Access::Write ? O_WRONLY : O_RDONLY;
+  // A missing file is created, and this open knows that it made it: should the open fail
+  // after that, the file goes again.
+  bool created = false;
+  int fd = -1;
+  if (access != Access::Read) {
+    fd = OpenRetried(path, flags | O_CREAT | O_EXCL);
+    created = fd >= 0;
+  }
+  if (fd < 0 && access == Access::Read) fd = OpenRetried(path, flags);
+  if (fd < 0 && access != Access::Read && errno == EEXIST) fd = OpenRetried(path, flags | O_CREAT);
   if (fd < 0) return errno == EISDIR ? kFileAccessError : FailureOf(errno);
   struct stat info;
   int failure = fstat(fd, &info) != 0   ? FailureOf(errno)
@@ -132,6 +144,7 @@ int Open(const std::string& path, Access access, File& file, FileKey& key) {
                                         : 0;
   if (failure != 0) {
     ::close(fd);
+    if (created) unlink(path.c_str());
     return failure;
   }
   file.Handle = fd;
