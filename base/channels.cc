@@ -49,6 +49,9 @@ std::size_t NextMark(const Channel& channel) {
 // the physical end of the file.
 bool Refill(Channel& channel) {
   if (channel.PhysicalEnd) return false;
+  // The window is made when the file is first read: a file that is only tested for being
+  // there (a tile) needs none.
+  if (!channel.Buffer) channel.Buffer = std::make_unique_for_overwrite<char[]>(kReadWindow);
   if (channel.Pos > 0) {
     std::memmove(channel.Buffer.get(), channel.Buffer.get() + channel.Pos,
                  channel.End - channel.Pos);
@@ -94,7 +97,15 @@ int Shut(Channel& channel) {
   host::Unmap(channel.Bytes);
   int closed = host::Close(channel.File);
   if (failure == 0) failure = closed;
+  // The windows stay with the channel number for its next file: a run opens its channels again
+  // and again.
+  std::unique_ptr<char[]> in = std::move(channel.Buffer);
+  std::unique_ptr<char[]> out = std::move(channel.Out);
+  std::size_t room = channel.OutRoom;
   channel = Channel{};
+  channel.Buffer = std::move(in);
+  channel.Out = std::move(out);
+  channel.OutRoom = room;
   return failure;
 }
 
@@ -111,10 +122,12 @@ void OpenChannel(Channels& channels, int number, std::string_view name, ChannelM
   host::Access access = mode == ChannelMode::TextReading   ? host::Access::Read
                         : mode == ChannelMode::TextWriting ? host::Access::Write
                                                            : host::Access::Bytes;
-  // The windows first: once the file is open, nothing but the file's own calls may fail.
-  std::unique_ptr<char[]> in, out;
-  if (mode == ChannelMode::TextReading) in = std::make_unique<char[]>(kReadWindow);
-  if (mode == ChannelMode::TextWriting) out = std::make_unique<char[]>(kWriteRoom);
+  // The room for lines to write first: once the file is open, nothing but the file's own calls
+  // may fail.
+  if (mode == ChannelMode::TextWriting && channel.OutRoom < kWriteRoom) {
+    channel.Out = std::make_unique_for_overwrite<char[]>(kWriteRoom);
+    channel.OutRoom = kWriteRoom;
+  }
 
   host::File file;
   host::FileKey key;
@@ -136,11 +149,6 @@ void OpenChannel(Channels& channels, int number, std::string_view name, ChannelM
   channel.File = file;
   channel.Key = key;
   channel.Bytes = bytes;
-  channel.Buffer = std::move(in);
-  if (out) {
-    channel.Out = std::move(out);
-    channel.OutRoom = kWriteRoom;
-  }
 }
 
 void CloseChannel(Channels& channels, int number) {
@@ -223,7 +231,7 @@ void WriteLine(Channels& channels, int number, std::string_view text) {
   if (channel.OutSize + text.size() + 2 > channel.OutRoom) {
     // Only a line longer than a text gets here: the room grows for it.
     std::size_t room = channel.OutSize + text.size() + 2;
-    auto larger = std::make_unique<char[]>(room);
+    auto larger = std::make_unique_for_overwrite<char[]>(room);
     std::memcpy(larger.get(), channel.Out.get(), channel.OutSize);
     channel.Out = std::move(larger);
     channel.OutRoom = room;

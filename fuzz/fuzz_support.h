@@ -1,8 +1,8 @@
 #pragma once
 
-// What the fuzz targets share: reporting a finding, and a scratch folder of their own.
+// What the fuzz targets share: reporting a finding, and the files of their runs, which lie in
+// memory (host/files_memory.h).
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,15 +19,8 @@
 /// after `limit` bytes, for messages.
 std::string Escaped(std::string_view bytes, std::size_t limit = 300);
 
-/// Creates a fresh folder under the system's temporary folder on the first call, makes it the
-/// current folder and removes it when the process ends normally. Returns its path.
-const std::string& EnterScratchFolder();
-
-/// Writes `bytes` to the file `name` of the current folder, replacing it.
+/// Writes `bytes` to the file `name` in memory, replacing it.
 void PutFile(const std::string& name, std::string_view bytes);
 
-/// The bytes of the file `name` of the current folder; `found` tells whether it is there.
+/// The bytes of the file `name` in memory; `found` tells whether it is there.
 std::string GetFile(const std::string& name, bool& found);
-
-/// Removes every entry of the current folder but those named in `keep`.
-void ClearFolderExcept(std::initializer_list<std::string_view> keep);

@@ -22,6 +22,7 @@
 #include "base/channels.h"
 #include "base/failures.h"
 #include "fuzz_support.h"
+#include "host/files_memory.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ const Filler& FillerFor(std::size_t before_seam, std::size_t open_tail) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  EnterScratchFolder();
+  host::memory::Reset();
   std::string bytes(reinterpret_cast<const char*>(data), size);
   Lines alone;
   ModelLines(bytes, "", alone);

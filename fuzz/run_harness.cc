@@ -1,6 +1,5 @@
 #include "run_harness.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,9 +7,8 @@
 #include "base/failures.h"
 #include "control/program.h"
 #include "fuzz_support.h"
+#include "host/files_memory.h"
 #include "tools/tile_writer.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,23 +19,22 @@ constexpr const char* kTiles[][2] = {
     {"N48E008.DEM", "S01E001.DEM"},
 };
 
-void MakeTiles() {
-  fs::create_directory("tiles");
-  for (const auto& tile : kTiles) {
-    std::string path = std::string("tiles/") + tile[0];
-    if (!WriteTile(path, PlaceSample)) Finding("cannot write a tile", path);
-    fs::create_symlink(tile[0], std::string("tiles/") + tile[1]);
-  }
+// Lays out the tiles once; every run starts from that layout.
+void LayOut() {
+  static bool laid_out = false;
+  if (laid_out) return;
+  host::memory::Reset();
+  const std::string tile = TileBytes(PlaceSample);
+  for (const auto& names : kTiles)
+    for (const char* name : names) host::memory::PutFile(std::string("tiles/") + name, tile);
+  host::memory::KeepLayout();
+  laid_out = true;
 }
 
 bool TilesIntact() {
-  for (const auto& tile : kTiles) {
-    std::error_code error;
-    if (fs::file_size(std::string("tiles/") + tile[0], error) !=
-        static_cast<std::uintmax_t>(kTileBytes))
-      return false;
-    if (!fs::is_symlink(std::string("tiles/") + tile[1], error)) return false;
-  }
+  for (const auto& names : kTiles)
+    for (const char* name : names)
+      if (!host::memory::AsKept(std::string("tiles/") + name)) return false;
   return true;
 }
 
@@ -65,17 +62,12 @@ bool IsFailureMessage(std::string_view line) {
 }  // namespace
 
 void FuzzOneRun(const std::uint8_t* data, std::size_t size, ConversionMode mode) {
-  static bool tiles_made = false;
-  EnterScratchFolder();
-  if (mode == ConversionMode::ReadHeights && !tiles_made) {
-    MakeTiles();
-    tiles_made = true;
-  }
-  ClearFolderExcept({"tiles"});
+  LayOut();
+  host::memory::RestoreLayout();
   std::string source(reinterpret_cast<const char*>(data), size);
   PutFile("SRC.LWM", source);
 
-  auto run = std::make_unique<Run>();
+  auto run = std::make_unique_for_overwrite<Run>();  // every member has its first value
   run->Screen.Scripted = true;
   run->Screen.Script = mode == ConversionMode::ReadHeights ? "\nSRC.LWM\ntiles\n"
                        : mode == ConversionMode::NoHeights ? "2\nSRC.LWM\n"
@@ -85,10 +77,11 @@ void FuzzOneRun(const std::uint8_t* data, std::size_t size, ConversionMode mode)
   const std::string& screen = run->Screen.Transcript;
   std::string about = "status " + std::to_string(status) + ", screen ends \"" +
                       Escaped(screen.substr(screen.size() > 300 ? screen.size() - 300 : 0)) + "\"";
-  FUZZ_CHECK(status == kNormalEnd || status == kFailedEnd, about);
+  FUZZ_CHECK(status == kNormalEnd || status == kMissingTileEnd || status == kFailedEnd, about);
   for (int channel = 1; channel <= 255; ++channel)
     FUZZ_CHECK(!IsOpen(run->Files, channel),
                "channel " + std::to_string(channel) + " open; " + about);
+  FUZZ_CHECK(host::memory::OpenFiles() == 0, "a file is still open; " + about);
   bool found = false;
   FUZZ_CHECK(GetFile("SRC.LWM", found) == source, "the source changed; " + about);
   if (mode == ConversionMode::ReadHeights) FUZZ_CHECK(TilesIntact(), "a tile changed; " + about);
@@ -96,19 +89,25 @@ void FuzzOneRun(const std::uint8_t* data, std::size_t size, ConversionMode mode)
   std::string temp = GetFile("TEMP1.TMP", found);
   if (mode == ConversionMode::FromTemp) FUZZ_CHECK(!found, "TEMP1.TMP written; " + about);
 
-  if (status == kFailedEnd) {
-    FUZZ_CHECK(IsFailureMessage(LastLine(screen)), about);
-    return;
-  }
-  const std::string closing = "           OUTPUT is to file  :OUTPUT.ASM\n";
-  bool closed = EndsWith(screen, closing);
-  if (mode == ConversionMode::ReadHeights && !closed) {
-    // The other normal end: an east, south or south-east tile is missing.
-    FUZZ_CHECK(EndsWith(screen, " - not found !!!\n"), about);
-    return;
-  }
-  FUZZ_CHECK(closed, about);
   std::string output = GetFile("OUTPUT.ASM", found);
+  if (status == kFailedEnd) {
+    // The failure's message, and the removal of an output that was being written.
+    std::string_view last = LastLine(screen);
+    const std::string_view removed = "OUTPUT.ASM was incomplete and has been removed\n";
+    if (last == removed)
+      last = LastLine(std::string_view(screen).substr(0, screen.size() - removed.size()));
+    FUZZ_CHECK(IsFailureMessage(last), about);
+    FUZZ_CHECK(!found, "OUTPUT.ASM left by a failed run; " + about);
+    return;
+  }
+  if (status == kMissingTileEnd) {
+    // An east, south or south-east tile is missing.
+    FUZZ_CHECK(mode == ConversionMode::ReadHeights, about);
+    FUZZ_CHECK(EndsWith(screen, " - not found !!!\n"), about);
+    FUZZ_CHECK(!found, "OUTPUT.ASM written; " + about);
+    return;
+  }
+  FUZZ_CHECK(EndsWith(screen, "           OUTPUT is to file  :OUTPUT.ASM\n"), about);
   FUZZ_CHECK(found, "no OUTPUT.ASM; " + about);
   FUZZ_CHECK(output.empty() || EndsWith(output, "\r\n"), "OUTPUT.ASM ends without CR LF");
   if (mode != ConversionMode::FromTemp) {

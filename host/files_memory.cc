@@ -75,13 +75,17 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 // The entry of `folder` named `part` but for letter case, the first in byte order, or "".
 std::string FindIgnoringCase(const std::string& folder, std::string_view part) {
-  std::string best;
-  for (const auto& [path, node] : Store().Nodes) {
-    if (path == "/" || Parent(path) != folder) continue;
-    std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
-    if (SameIgnoringCase(name, part) && (best.empty() || path < best)) best = path;
+  // The entries of a folder lie together in the map, after the folder's own path and "/".
+  const std::string prefix = folder == "/" ? folder : folder + "/";
+  const auto& nodes = Store().Nodes;
+  for (auto at = nodes.lower_bound(prefix); at != nodes.end(); ++at) {
+    std::string_view path = at->first;
+    if (path.compare(0, prefix.size(), prefix) != 0) break;
+    std::string_view name = path.substr(prefix.size());
+    if (name.empty() || name.find('/') != std::string_view::npos) continue;
+    if (SameIgnoringCase(name, part)) return at->first;  // the map is in byte order
   }
-  return best;
+  return "";
 }
 
 std::string Normal(std::string_view path) {
@@ -138,9 +142,10 @@ int Resolve(std::string_view name, std::string& path, bool& exists) {
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {
     bool last = i + 1 == parts.size();
-    std::string candidate = Normal(Join(folder, parts[i]));
+    bool step = parts[i] == "." || parts[i] == "..";
+    std::string candidate = step ? Normal(Join(folder, parts[i])) : Join(folder, parts[i]);
     std::shared_ptr<Node> node = Find(candidate);
-    if (!node && parts[i] != "." && parts[i] != "..") {
+    if (!node && !step) {
       std::string found = FindIgnoringCase(folder, parts[i]);
       if (!found.empty()) {
         candidate = found;
@@ -366,6 +371,14 @@ void RestoreLayout() {
   files.Mappings.clear();
   files.Calls.clear();
   files.FailAt = 0;
+}
+
+bool AsKept(std::string_view path) {
+  std::string at = Normal(path);
+  std::shared_ptr<Node> node = Find(at);
+  auto kept = Store().Kept.find(at);
+  return node && kept != Store().Kept.end() && node->Bytes == kept->second.Bytes &&
+         node->Inode == kept->second.Inode;
 }
 
 const std::vector<Call>& CallsMade() {

@@ -43,6 +43,10 @@ std::map<std::string, std::string> Files();
 void KeepLayout();
 void RestoreLayout();
 
+/// Whether the file `path` is there with the very bytes that the kept layout gave it: nothing
+/// has written them since.
+bool AsKept(std::string_view path);
+
 /// The calls made since the last Reset or RestoreLayout, in order.
 const std::vector<Call>& CallsMade();
 

@@ -4,16 +4,21 @@
 #include <cstdio>
 #include <vector>
 
-bool WriteTile(const std::string& path, const TileFunction& sample) {
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(kTileBytes), 0);
+std::string TileBytes(const TileFunction& sample) {
+  std::string bytes(static_cast<std::size_t>(kTileBytes), '\0');
   std::size_t at = 192;
   for (int column = 0; column <= 1200; ++column) {
     for (int row = 0; row <= 1200; ++row) {
       auto value = static_cast<std::uint16_t>(sample(column, row));
-      bytes[at++] = static_cast<unsigned char>(value & 0xff);
-      bytes[at++] = static_cast<unsigned char>(value >> 8);
+      bytes[at++] = static_cast<char>(value & 0xff);
+      bytes[at++] = static_cast<char>(value >> 8);
     }
   }
+  return bytes;
+}
+
+bool WriteTile(const std::string& path, const TileFunction& sample) {
+  const std::string bytes = TileBytes(sample);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

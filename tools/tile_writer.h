@@ -10,6 +10,9 @@ constexpr long kTileBytes = 192 + 1201L * 2402;
 /// The sample of column `column` (0 at the west edge) and row `row` (0 at the south edge).
 using TileFunction = std::function<std::int16_t(int column, int row)>;
 
+/// The bytes of a whole elevation tile, as WriteTile writes them.
+std::string TileBytes(const TileFunction& sample);
+
 /// Writes a whole elevation tile to `path`, each sample little-endian, columns one after the
 /// other from the west edge, each column from the south edge. Returns false on a write error.
 bool WriteTile(const std::string& path, const TileFunction& sample);
