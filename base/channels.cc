@@ -13,6 +13,7 @@ constexpr std::size_t kWriteWindow = 1 << 16;
 // characters and its CR LF, may reach beyond it.
 constexpr std::size_t kWriteRoom = kWriteWindow + kMaxText + 2;
 constexpr char kCtrlZ = 26;
+constexpr std::size_t kWriteBackStep = 1 << 20;
 
 Channel& Numbered(Channels& channels, int number) {
   if (number < 1 || number > 255) Fail(kBadFileNameOrNumber);
@@ -81,8 +82,14 @@ bool NoDataLeft(Channel& channel) {
 void FlushOut(Channel& channel) {
   if (channel.OutSize == 0) return;
   int failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
+  channel.Unsynced += channel.OutSize;
   channel.OutSize = 0;
   FailUnless0(failure);
+  // The file goes to the disk as it is written, so that the sync at its close is quick.
+  if (channel.Unsynced >= kWriteBackStep) {
+    host::StartWriteBack(channel.File);
+    channel.Unsynced = 0;
+  }
 }
 
 // Closes `channel`, returning the failure number of writing out its rest, or 0. A file written

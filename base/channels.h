@@ -41,6 +41,7 @@ struct Channel {
   std::unique_ptr<char[]> Out;
   std::size_t OutSize = 0;
   std::size_t OutRoom = 0;
+  std::size_t Unsynced = 0;  ///< bytes handed to the system since its write-back was started
 
   // Byte reading.
   host::Mapping Bytes;

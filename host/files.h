@@ -42,6 +42,9 @@ int Read(File file, char* buffer, std::size_t size, std::size_t& got);
 int Write(File file, const char* data, std::size_t size);
 /// Puts what was written to `file` on the disk, so that it outlasts a power cut.
 int Sync(File file);
+/// Lets the system start putting what was written to `file` on the disk now, without waiting
+/// for it, so that the `Sync` at the end has little left to wait for.
+void StartWriteBack(File file);
 int Close(File& file);
 
 /// Removes the file `path`, but only while it is still the file `key`: a file that another run

@@ -229,6 +229,8 @@ int Sync(File file) {
   return Opened(file) ? 0 : kFileAccessError;
 }
 
+void StartWriteBack(File) {}
+
 int Close(File& file) {
   if (file.Handle < 0) return 0;
   OpenFile* open = Opened(file);

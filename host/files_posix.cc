@@ -192,6 +192,14 @@ int Sync(File file) {
   return fsync(fd) == 0 ? 0 : FailureOf(errno);
 }
 
+void StartWriteBack(File file) {
+#ifdef __linux__
+  sync_file_range(static_cast<int>(file.Handle), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file;
+#endif
+}
+
 int Remove(const std::string& path, const FileKey& key) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : FailureOf(errno);

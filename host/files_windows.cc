@@ -178,6 +178,10 @@ int Sync(File file) {
   return FlushFileBuffers(HandleOf(file)) ? 0 : LastFailure();
 }
 
+void StartWriteBack(File) {
+  // The system writes back on its own; the Sync at the end waits for what is left.
+}
+
 int Remove(const std::string& path, const FileKey& key) {
   std::wstring wide;
   if (!WideName(path, wide)) return kBadFileName;
