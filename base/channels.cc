@@ -28,7 +28,7 @@ Channel& OpenNumbered(Channels& channels, int number) {
 
 // Whether another channel holds the file `key` in a way that conflicts with opening it `mode`.
 bool Conflicts(const Channels& channels, const host::FileKey& key, ChannelMode mode) {
-  for (const Channel& other : channels.List) {
+  for (const Channel& other : channels.Used()) {
     if (other.Mode == ChannelMode::Closed || !(other.Key == key)) continue;
     if (mode == ChannelMode::TextWriting || other.Mode == ChannelMode::TextWriting) return true;
   }
@@ -151,6 +151,7 @@ void OpenChannel(Channels& channels, int number, std::string_view name, ChannelM
   }
 
   channel.Mode = mode;
+  if (number > channels.Highest) channels.Highest = number;
   channel.Name.assign(name);
   channel.Path = std::move(path);
   channel.File = file;
@@ -166,7 +167,7 @@ void CloseChannel(Channels& channels, int number) {
 
 void CloseAllChannels(Channels& channels) {
   int first = 0;
-  for (Channel& channel : channels.List) {
+  for (Channel& channel : channels.Used()) {
     if (channel.Mode == ChannelMode::Closed) continue;
     int failure = Shut(channel);
     if (first == 0) first = failure;
@@ -175,7 +176,7 @@ void CloseAllChannels(Channels& channels) {
 }
 
 void CloseAllQuietly(Channels& channels) noexcept {
-  for (Channel& channel : channels.List)
+  for (Channel& channel : channels.Used())
     if (channel.Mode != ChannelMode::Closed) Shut(channel);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,16 @@ struct Channel {
 /// The channels 1 to 255 of the run.
 struct Channels {
   std::array<Channel, 256> List;
+  /// The highest channel number ever opened: none above it needs looking at.
+  int Highest = 0;
+
+  /// The channels from 1 to the highest ever opened.
+  std::span<Channel> Used() {
+    return std::span(List).subspan(1, static_cast<std::size_t>(Highest));
+  }
+  std::span<const Channel> Used() const {
+    return std::span(List).subspan(1, static_cast<std::size_t>(Highest));
+  }
 };
 
 /// Opens `name` on channel `number` in `mode`. Failure 55 when the channel is open, or when the

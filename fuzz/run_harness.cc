@@ -1,6 +1,7 @@
 #include "run_harness.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,7 @@ void LayOut() {
 bool TilesIntact() {
   for (const auto& names : kTiles)
     for (const char* name : names)
-      if (!host::memory::AsKept(std::string("tiles/") + name)) return false;
+      if (!host::memory::AsKept(std::string("/tiles/") + name)) return false;
   return true;
 }
 
@@ -67,7 +68,11 @@ void FuzzOneRun(const std::uint8_t* data, std::size_t size, ConversionMode mode)
   std::string source(reinterpret_cast<const char*>(data), size);
   PutFile("SRC.LWM", source);
 
-  auto run = std::make_unique_for_overwrite<Run>();  // every member has its first value
+  // One place for the run of every input, made anew in it each time: a run is large, and fresh
+  // memory for it each time would cost more than the run.
+  static std::optional<Run> place;
+  place.emplace();
+  Run* run = &*place;
   run->Screen.Scripted = true;
   run->Screen.Script = mode == ConversionMode::ReadHeights ? "\nSRC.LWM\ntiles\n"
                        : mode == ConversionMode::NoHeights ? "2\nSRC.LWM\n"

@@ -376,7 +376,7 @@ void RestoreLayout() {
 }
 
 bool AsKept(std::string_view path) {
-  std::string at = Normal(path);
+  std::string at = path.substr(0, 1) == "/" ? std::string(path) : Normal(path);
   std::shared_ptr<Node> node = Find(at);
   auto kept = Store().Kept.find(at);
   return node && kept != Store().Kept.end() && node->Bytes == kept->second.Bytes &&
