@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tiles/inputs.h"
+#include "tiles/options.h"
+#include "tiles/sample_grid.h"
+
+namespace tiles {
+
+/// The heights of the inputs at the points of a grid.
+struct Samples {
+  std::vector<float> Values;           ///< NaN where no input has a height
+  std::vector<unsigned char> Covered;  ///< 1 where the point lies on some input, void or not
+  std::vector<int> From;               ///< the input that gave the height, or -1
+  std::vector<Resampling> MethodOf;    ///< the resampling used for each input
+  std::string Error;                   ///< a failure of GDAL, when there was one
+};
+
+/// Takes the heights at every point of `grid` from `inputs`. Where inputs overlap, the one
+/// named first gives the height, and the others fill its voids. Inputs whose pixel centres hold
+/// the grid's points are read as they are (their samples copied) unless `method` asks for
+/// another resampling; the rest are warped, with the inputs of one grid joined into one mosaic
+/// first so that a kernel spans their seams.
+Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Resampling method);
+
+/// How many points of `grid` lie outside every input.
+long long CountOutside(const std::vector<Input>& inputs, const SampleGrid& grid);
+
+/// Whether any point of `grid` lies on the pixels of `input`.
+bool Covers(const Input& input, const SampleGrid& grid);
+
+}  // namespace tiles
