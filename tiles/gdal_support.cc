@@ -27,6 +27,8 @@ void StartGdal() {
   std::call_once(started, [] {
     // No .aux.xml beside an input, however GDAL is set up on this machine.
     CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
+    // Compressed inputs, such as Copernicus DEM's, decoded on every processor.
+    CPLSetConfigOption("GDAL_NUM_THREADS", "ALL_CPUS");
     CPLSetErrorHandler(KeepMessage);
     GDALAllRegister();
   });
@@ -42,11 +44,26 @@ std::string GdalMessage() {
   return last_message;
 }
 
-OGRSpatialReference LonLatWgs84() {
-  OGRSpatialReference srs;
-  srs.importFromEPSG(4326);
-  srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+const OGRSpatialReference& LonLatWgs84() {
+  // Made once: each making looks it up in PROJ's database.
+  static const OGRSpatialReference srs = [] {
+    OGRSpatialReference made;
+    made.importFromEPSG(4326);
+    made.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    return made;
+  }();
   return srs;
+}
+
+const std::string& LonLatWgs84Wkt() {
+  static const std::string wkt = [] {
+    char* text = nullptr;
+    LonLatWgs84().exportToWkt(&text);
+    std::string made = text ? text : "";
+    CPLFree(text);
+    return made;
+  }();
+  return wkt;
 }
 
 }  // namespace tiles

@@ -30,6 +30,9 @@ std::string GdalMessage();
 
 /// Geographic WGS 84 with longitude first, the order of a geotransform's x and y: the
 /// authority's latitude-first order would make a warp give an empty tile.
-OGRSpatialReference LonLatWgs84();
+const OGRSpatialReference& LonLatWgs84();
+
+/// LonLatWgs84 as WKT, as the transformers take it.
+const std::string& LonLatWgs84Wkt();
 
 }  // namespace tiles

@@ -73,10 +73,7 @@ bool FindReach(Input& input, const OGRSpatialReference& srs, std::string& proble
     input.Reach = {t[0], t[3] + input.Height * t[5], t[0] + input.Width * t[1], t[3]};
     return true;
   }
-  char* wkt = nullptr;
-  LonLatWgs84().exportToWkt(&wkt);
-  char** options = CSLSetNameValue(nullptr, "DST_SRS", wkt);
-  CPLFree(wkt);
+  char** options = CSLSetNameValue(nullptr, "DST_SRS", LonLatWgs84Wkt().c_str());
   char* source_wkt = nullptr;
   srs.exportToWkt(&source_wkt);
   options = CSLSetNameValue(options, "SRC_SRS", source_wkt);
@@ -152,10 +149,9 @@ std::string Describe(Input& input) {
   if (has_nodata) input.NoData = nodata;
 
   const std::array<double, 6>& t = input.Transform;
-  OGRSpatialReference wgs84 = LonLatWgs84();
   const char* same_options[] = {"CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS", nullptr};
-  input.LonLat = srs.IsGeographic() && srs.IsSame(&wgs84, same_options) && t[2] == 0 && t[4] == 0 &&
-                 t[1] > 0 && t[5] < 0;
+  input.LonLat = srs.IsGeographic() && srs.IsSame(&LonLatWgs84(), same_options) && t[2] == 0 &&
+                 t[4] == 0 && t[1] > 0 && t[5] < 0;
   if (input.LonLat) {
     // Pixel centres on the lattice: a whole number of them per tile spacing, and a centre on
     // every whole degree.

@@ -72,7 +72,8 @@ int RunTilesProgram(const std::vector<std::string>& args, std::ostream& out, std
     }
     std::string names;
     for (TileCorner tile : found.Tiles) {
-      names += (names.empty() ? "" : ", ") + TileFileName(tile);
+      if (!names.empty()) names += ", ";
+      names += TileFileName(tile);
       AddTile(tiles, tile);
     }
     if (found.CellFound)

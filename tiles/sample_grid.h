@@ -14,11 +14,16 @@ struct SampleGrid {
   double North = 0;
   double Spacing = 1.0 / kPerDegree;
   int Side = kTileSide;
+  int Margin = 0;  ///< the points on each side that lie around the tile, not in it
 
   /// The place of point (x, r) in a buffer of the grid.
   std::size_t Index(int x, int r) const {
     return static_cast<std::size_t>(r) * static_cast<std::size_t>(Side) +
            static_cast<std::size_t>(x);
+  }
+  /// Whether point (x, r) lies in the tile rather than around it.
+  bool InTile(int x, int r) const {
+    return x >= Margin && r >= Margin && x < Side - Margin && r < Side - Margin;
   }
   /// The points of the grid.
   std::size_t Size() const {
@@ -33,6 +38,7 @@ inline SampleGrid TileGrid(TileCorner tile, int margin) {
   grid.West = tile.West - static_cast<double>(margin) / kPerDegree;
   grid.North = tile.South + 1 + static_cast<double>(margin) / kPerDegree;
   grid.Side = kTileSide + 2 * margin;
+  grid.Margin = margin;
   return grid;
 }
 

@@ -22,12 +22,6 @@ bool Reaches(const Input& input, const SampleGrid& grid, double pad) {
          input.Reach.South <= grid.North + pad && input.Reach.North >= south - pad;
 }
 
-// Whether a value read from `input` is a height: not its void value, not the tile's void mark
-// and a number.
-bool IsHeight(const Input& input, float value) {
-  return !std::isnan(value) && value != static_cast<float>(input.NoData) && value != -32768.0f;
-}
-
 // Marks in `covered` the points of `grid` that lie on the pixels of `input`, void or not, and
 // returns how many.
 long MarkCoverage(const Input& input, const SampleGrid& grid, std::vector<unsigned char>& covered) {
@@ -35,22 +29,22 @@ long MarkCoverage(const Input& input, const SampleGrid& grid, std::vector<unsign
   long count = 0;
   const std::array<double, 6>& t = input.Transform;
   if (input.LonLat) {
+    // The points on the pixels form a rectangle of the grid.
+    auto inside = [](double place, int size) { return place >= -kEdge && place <= size + kEdge; };
+    int x_lo = grid.Side, x_hi = -1;
+    for (int x = 0; x < grid.Side; ++x)
+      if (inside((grid.West + x * grid.Spacing - t[0]) / t[1], input.Width))
+        x_lo = std::min(x_lo, x), x_hi = x;
+    if (x_hi < 0) return 0;
     for (int r = 0; r < grid.Side; ++r) {
-      double py = (t[3] - (grid.North - r * grid.Spacing)) / -t[5];
-      if (py < -kEdge || py > input.Height + kEdge) continue;
-      for (int x = 0; x < grid.Side; ++x) {
-        double px = (grid.West + x * grid.Spacing - t[0]) / t[1];
-        if (px < -kEdge || px > input.Width + kEdge) continue;
-        covered[grid.Index(x, r)] = 1;
-        ++count;
-      }
+      if (!inside((t[3] - (grid.North - r * grid.Spacing)) / -t[5], input.Height)) continue;
+      std::fill(covered.begin() + static_cast<long>(grid.Index(x_lo, r)),
+                covered.begin() + static_cast<long>(grid.Index(x_hi, r)) + 1, 1);
+      count += x_hi - x_lo + 1;
     }
     return count;
   }
-  char* wkt = nullptr;
-  LonLatWgs84().exportToWkt(&wkt);
-  char** options = CSLSetNameValue(nullptr, "DST_SRS", wkt);
-  CPLFree(wkt);
+  char** options = CSLSetNameValue(nullptr, "DST_SRS", LonLatWgs84Wkt().c_str());
   void* exact = GDALCreateGenImgProjTransformer2(input.Data.get(), nullptr, options);
   CSLDestroy(options);
   if (!exact) return 0;
@@ -86,6 +80,22 @@ std::pair<int, int> PixelsInside(long long first, int step, long long size, int 
   return {static_cast<int>(std::max(lo, 0LL)), static_cast<int>(std::min<long long>(hi, side - 1))};
 }
 
+// Takes the heights of one row of an input's samples, every `step`th of `from`, into the
+// grid's points `values` that have none yet. Returns whether it took any.
+template <typename T>
+bool TakeRow(const T* from, int step, int points, float nodata, float* values) {
+  bool took = false;
+  for (int p = 0; p < points; ++p) {
+    const float value = static_cast<float>(from[static_cast<std::size_t>(p) * step]);
+    // A height (not a void of the input, nor the tiles' void mark) where there is none yet.
+    const bool take =
+        !std::isnan(value) && value != nodata && value != -32768.0f && std::isnan(values[p]);
+    values[p] = take ? value : values[p];
+    took |= take;
+  }
+  return took;
+}
+
 // Copies the samples of an input whose pixel centres hold the grid's points, with GDAL's plain
 // reading; points that already have a height keep it. Returns whether it gave any height.
 bool ReadOnLattice(const Input& input, int index, const SampleGrid& grid, Samples& into) {
@@ -97,32 +107,64 @@ bool ReadOnLattice(const Input& input, int index, const SampleGrid& grid, Sample
   if (x_lo > x_hi || r_lo > r_hi) return false;
 
   GDALRasterBandH band = GDALGetRasterBand(input.Data.get(), 1);
+  // 16-bit samples, those of every .hgt, come as they are; all others as floats.
+  const bool whole = GDALGetRasterDataType(band) == GDT_Int16;
   const int columns = input.StepX * (x_hi - x_lo) + 1;
   const int first_column = static_cast<int>(column0 + input.StepX * x_lo);
   const int points = x_hi - x_lo + 1;
-  // Rows next to each other in the input come in one read; otherwise one read a row.
-  const int rows_at_once = input.StepY == 1 ? r_hi - r_lo + 1 : 1;
-  std::vector<float> buffer(static_cast<std::size_t>(columns) * rows_at_once);
+  // The part of each row that lies in the tile rather than around it.
+  const int in_lo = std::max(x_lo, grid.Margin),
+            in_hi = std::min(x_hi, grid.Side - 1 - grid.Margin);
+  // An input stored in single rows, such as a .hgt, comes in reads of a few dozen rows, or of
+  // the points' rows alone when it has rows between them. One stored in blocks, such as a
+  // compressed GeoTIFF, comes in reads of up to 16 MB, whose blocks GDAL decodes on several
+  // threads at once.
+  int block_width = 0, block_height = 0;
+  GDALGetBlockSize(band, &block_width, &block_height);
+  const int all_rows = r_hi - r_lo + 1;
+  int rows_at_once = std::min(64, all_rows);
+  if (block_height == 1 && input.StepY > 1) rows_at_once = 1;
+  if (block_height > 1) {
+    const std::size_t row_bytes = static_cast<std::size_t>(columns) * input.StepY * sizeof(float);
+    rows_at_once = static_cast<int>(std::clamp<std::size_t>((16u << 20) / row_bytes, 1, all_rows));
+  }
+  const int span = input.StepY * (rows_at_once - 1) + 1;  // input rows of a full read
+  const std::size_t room = static_cast<std::size_t>(columns) * span;
+  std::vector<float> floats(whole ? 0 : room);
+  std::vector<std::int16_t> shorts(whole ? room : 0);
+  const float nodata = static_cast<float>(input.NoData);
   bool gave = false;
   for (int r_first = r_lo; r_first <= r_hi; r_first += rows_at_once) {
+    const int rows = std::min(rows_at_once, r_hi - r_first + 1);
+    const int input_rows = input.StepY * (rows - 1) + 1;
     int row = static_cast<int>(row0 + static_cast<long long>(input.StepY) * r_first);
     ClearGdalMessage();
-    if (GDALRasterIO(band, GF_Read, first_column, row, columns, rows_at_once, buffer.data(),
-                     columns, rows_at_once, GDT_Float32, 0, 0) != CE_None) {
+    void* buffer = whole ? static_cast<void*>(shorts.data()) : static_cast<void*>(floats.data());
+    if (GDALRasterIO(band, GF_Read, first_column, row, columns, input_rows, buffer, columns,
+                     input_rows, whole ? GDT_Int16 : GDT_Float32, 0, 0) != CE_None) {
       into.Error = input.Name + ": cannot be read: " + GdalMessage();
       return gave;
     }
-    for (int i = 0; i < rows_at_once; ++i) {
-      const float* from = buffer.data() + static_cast<std::size_t>(i) * columns;
-      for (int p = 0; p < points; ++p) {
-        std::size_t at = grid.Index(x_lo + p, r_first + i);
-        into.Covered[at] = 1;
-        float value = from[static_cast<std::size_t>(p) * input.StepX];
-        if (IsHeight(input, value) && std::isnan(into.Values[at])) {
-          into.Values[at] = value;
-          into.From[at] = index;
-          gave = true;
-        }
+    for (int i = 0; i < rows; ++i) {
+      const int r = r_first + i;
+      const std::size_t at = grid.Index(x_lo, r);
+      const std::size_t offset = static_cast<std::size_t>(i) * input.StepY * columns;
+      std::fill_n(into.Covered.begin() + static_cast<long>(at), points, 1);
+      float* values = into.Values.data() + at;
+      // The row in three pieces: before the tile, in it, after it; only the middle one counts
+      // for the inputs that gave the tile's heights.
+      const int cuts[4] = {x_lo, std::clamp(in_lo, x_lo, x_hi + 1),
+                           std::clamp(in_hi + 1, x_lo, x_hi + 1), x_hi + 1};
+      for (int piece = 0; piece < 3; ++piece) {
+        const int from_x = cuts[piece], count = cuts[piece + 1] - cuts[piece];
+        if (count <= 0) continue;
+        const std::size_t skip = offset + static_cast<std::size_t>(from_x - x_lo) * input.StepX;
+        float* to = values + (from_x - x_lo);
+        bool took = whole ? TakeRow(shorts.data() + skip, input.StepX, count, nodata, to)
+                          : TakeRow(floats.data() + skip, input.StepX, count, nodata, to);
+        gave |= took;
+        if (took && piece == 1 && r >= grid.Margin && r < grid.Side - grid.Margin)
+          into.Gave[index] = 1;
       }
     }
   }
@@ -174,8 +216,8 @@ bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
                          0,
                          -grid.Spacing};
   GDALSetGeoTransform(target.get(), transform);
-  OGRSpatialReference lonlat = LonLatWgs84();
-  GDALSetSpatialRef(target.get(), OGRSpatialReference::ToHandle(&lonlat));
+  GDALSetSpatialRef(target.get(), OGRSpatialReference::ToHandle(
+                                      const_cast<OGRSpatialReference*>(&LonLatWgs84())));
   GDALRasterBandH band = GDALGetRasterBand(target.get(), 1);
   GDALSetRasterNoDataValue(band, kNone);
 
@@ -219,7 +261,8 @@ bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
       into.Covered[i] = 1;
       if (!std::isnan(values[i]) && std::isnan(into.Values[i])) {
         into.Values[i] = values[i];
-        into.From[i] = index;
+        int x = static_cast<int>(i % grid.Side), r = static_cast<int>(i / grid.Side);
+        if (!into.Gave[index] && grid.InTile(x, r)) into.Gave[index] = 1;
         gave = true;
       }
     }
@@ -233,7 +276,7 @@ Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Re
   Samples samples;
   samples.Values.assign(grid.Size(), kNone);
   samples.Covered.assign(grid.Size(), 0);
-  samples.From.assign(grid.Size(), -1);
+  samples.Gave.assign(inputs.size(), 0);
   samples.MethodOf.assign(inputs.size(), Resampling::Default);
 
   // The inputs near the grid (with room for a kernel), grouped by their grid in the order

@@ -13,7 +13,7 @@ namespace tiles {
 struct Samples {
   std::vector<float> Values;           ///< NaN where no input has a height
   std::vector<unsigned char> Covered;  ///< 1 where the point lies on some input, void or not
-  std::vector<int> From;               ///< the input that gave the height, or -1
+  std::vector<char> Gave;              ///< for each input, whether it gave a height in the tile
   std::vector<Resampling> MethodOf;    ///< the resampling used for each input
   std::string Error;                   ///< a failure of GDAL, when there was one
 };

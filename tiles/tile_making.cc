@@ -40,7 +40,10 @@ std::string SourceList(const std::vector<std::string>& sources) {
 
 std::string Join(const std::vector<std::string>& items, const char* between) {
   std::string joined;
-  for (const std::string& item : items) joined += (joined.empty() ? "" : between) + item;
+  for (const std::string& item : items) {
+    if (!joined.empty()) joined += between;
+    joined += item;
+  }
   return joined;
 }
 
@@ -53,10 +56,13 @@ std::string Percent(long long part, long long whole) {
   return text;
 }
 
-// The sample stored for a height: rounded to whole metres, never the void mark.
-std::int16_t Stored(float height) {
-  long value = std::lround(height);
-  return static_cast<std::int16_t>(std::clamp<long>(value, -32767, 32767));
+// The sample stored for a height: the nearest whole metre (halves to the even one), never the
+// void mark. Adding and taking away 1.5 * 2^23 rounds a float of that size in the current
+// rounding mode, to nearest, in a way the compiler can do for many samples at once.
+inline std::int16_t Stored(float height) {
+  const float clamped = std::min(std::max(height, -32767.0f), 32767.0f);
+  const float rounded = (clamped + 12582912.0f) - 12582912.0f;
+  return static_cast<std::int16_t>(rounded);
 }
 
 }  // namespace
@@ -142,36 +148,44 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
                   "them as -32768)");
   }
 
-  // The samples in the tile's layout: columns from the west, each from the south.
-  std::vector<unsigned char> bytes(kTileFileBytes);
+  // The stored samples, still in rows from the north: rounded, voids marked, and the lowest
+  // and highest taken, in one pass in the order of the grid.
+  std::vector<std::int16_t> stored(static_cast<std::size_t>(kTileSamples));
   long long kept = 0;
   int lowest = 32767, highest = -32767;
-  for (int c = 0; c < kTileSide; ++c) {
-    unsigned char* column = bytes.data() + SampleOffset(c, 0);
-    for (int k = 0; k < kTileSide; ++k) {
-      float height = samples.Values[grid.Index(c + margin, margin + kTileSide - 1 - k)];
-      std::int16_t value = kVoidSample;
-      if (std::isnan(height)) {
-        ++kept;
-      } else {
-        value = Stored(height);
-        lowest = std::min<int>(lowest, value);
-        highest = std::max<int>(highest, value);
-      }
-      auto u = static_cast<std::uint16_t>(value);
-      column[2 * k] = static_cast<unsigned char>(u & 0xff);
-      column[2 * k + 1] = static_cast<unsigned char>(u >> 8);
+  for (int r = 0; r < kTileSide; ++r) {
+    const float* row = samples.Values.data() + grid.Index(margin, margin + r);
+    std::int16_t* out = stored.data() + static_cast<std::size_t>(r) * kTileSide;
+    for (int x = 0; x < kTileSide; ++x) {
+      const bool none = std::isnan(row[x]);
+      const std::int16_t value = Stored(none ? 0.0f : row[x]);
+      out[x] = none ? kVoidSample : value;
+      kept += none;
+      lowest = std::min<int>(lowest, none ? 32767 : value);
+      highest = std::max<int>(highest, none ? -32767 : value);
     }
   }
+  // Then in the tile's layout: columns from the west, each from the south, low byte first,
+  // taken in blocks that stay in the cache.
+  std::vector<unsigned char> bytes(kTileFileBytes);
+  constexpr int kBlock = 64;
+  for (int c0 = 0; c0 < kTileSide; c0 += kBlock)
+    for (int k0 = 0; k0 < kTileSide; k0 += kBlock)
+      for (int c = c0; c < std::min(c0 + kBlock, kTileSide); ++c) {
+        unsigned char* column = bytes.data() + SampleOffset(c, 0);
+        for (int k = k0; k < std::min(k0 + kBlock, kTileSide); ++k) {
+          auto u = static_cast<std::uint16_t>(
+              stored[static_cast<std::size_t>(kTileSide - 1 - k) * kTileSide + c]);
+          column[2 * k] = static_cast<unsigned char>(u & 0xff);
+          column[2 * k + 1] = static_cast<unsigned char>(u >> 8);
+        }
+      }
   if (kept == kTileSamples) lowest = highest = kVoidSample;
 
   // The inputs that gave the tile's heights, and how.
-  std::set<int> from;
-  for (int r = margin; r < margin + kTileSide; ++r)
-    for (int x = margin; x < margin + kTileSide; ++x)
-      if (int index = samples.From[grid.Index(x, r)]; index >= 0) from.insert(index);
   std::vector<std::string> sources, leaves, methods;
-  for (int index : from) {
+  for (std::size_t index = 0; index < inputs.size(); ++index) {
+    if (!samples.Gave[index]) continue;
     sources.push_back(inputs[index].Label);
     leaves.push_back(inputs[index].Label);
     std::string method = ResamplingName(samples.MethodOf[index]);
