@@ -147,7 +147,7 @@ stands for all the rasters in it.
 Which tiles:
   --for SOURCE.LWM    the tiles the cell of that scenery source needs, as orolift picks them
   --tile N49E007      that tile (the option may be repeated)
-                      with neither: every tile the inputs reach into
+                      with neither: every tile the inputs cover wholly
 Output:
   --out FOLDER        where the tiles go (default: the current folder)
   --overwrite         replace tiles that are there already (otherwise they are kept)

@@ -183,17 +183,16 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
   if (kept == kTileSamples) lowest = highest = kVoidSample;
 
   // The inputs that gave the tile's heights, and how.
-  std::vector<std::string> sources, leaves, methods;
+  std::vector<std::string> sources, methods;
   for (std::size_t index = 0; index < inputs.size(); ++index) {
     if (!samples.Gave[index]) continue;
     sources.push_back(inputs[index].Label);
-    leaves.push_back(inputs[index].Label);
     std::string method = ResamplingName(samples.MethodOf[index]);
     if (std::find(methods.begin(), methods.end(), method) == methods.end())
       methods.push_back(method);
   }
   HeaderFacts facts{tile, static_cast<float>(highest), static_cast<float>(lowest),
-                    Join(leaves, " ")};
+                    Join(sources, " ")};
   std::array<unsigned char, kHeaderBytes> header = MakeHeader(facts);
   std::memcpy(bytes.data(), header.data(), header.size());
 
