@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace tiles {
@@ -312,6 +313,94 @@ Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Re
     if (!samples.Error.empty()) return samples;
   }
   return samples;
+}
+
+bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampling method,
+                      std::vector<std::int16_t>& samples, int& lowest, int& highest,
+                      std::vector<char>& gave, std::string& error) {
+  if (method != Resampling::Default && method != Resampling::Nearest) return false;
+  const SampleGrid grid = TileGrid(tile, 0);
+  auto band_of = [](const Input& input) { return GDALGetRasterBand(input.Data.get(), 1); };
+  // Inputs whose pixels are the tile's samples, in 16 bits.
+  auto own_samples = [&](const Input& input) {
+    return input.StepX == 1 && input.StepY == 1 &&
+           GDALGetRasterDataType(band_of(input)) == GDT_Int16;
+  };
+  auto window = [&](const Input& input) {
+    const std::array<double, 6>& t = input.Transform;
+    return std::pair{std::llround((grid.West - t[0]) / t[1] - 0.5),
+                     std::llround((t[3] - grid.North) / -t[5] - 0.5)};
+  };
+  // The first input that holds the whole tile; those before it that reach the tile must be of
+  // the same kind.
+  std::size_t whole = 0;
+  for (; whole < inputs.size(); ++whole) {
+    const Input& input = inputs[whole];
+    if (!Reaches(input, grid, input.LonLat ? 4 * input.Transform[1] : 0.01)) continue;
+    if (!own_samples(input)) return false;
+    auto [column0, row0] = window(input);
+    if (column0 >= 0 && row0 >= 0 && column0 + kTileSide <= input.Width &&
+        row0 + kTileSide <= input.Height)
+      break;
+  }
+  if (whole == inputs.size()) return false;
+
+  // Pixel (x, j) of the window, j from the north, goes to column x at place j; each column is
+  // then turned round to run from the south.
+  samples.resize(static_cast<std::size_t>(kTileSamples));
+  auto [column0, row0] = window(inputs[whole]);
+  ClearGdalMessage();
+  if (GDALRasterIO(band_of(inputs[whole]), GF_Read, static_cast<int>(column0),
+                   static_cast<int>(row0), kTileSide, kTileSide, samples.data(), kTileSide,
+                   kTileSide, GDT_Int16, static_cast<int>(kColumnBytes), 2) != CE_None) {
+    error = inputs[whole].Name + ": cannot be read: " + GdalMessage();
+    return false;
+  }
+  for (int c = 0; c < kTileSide; ++c) {
+    std::int16_t* column = samples.data() + static_cast<std::size_t>(c) * kTileSide;
+    std::reverse(column, column + kTileSide);
+  }
+  gave.assign(inputs.size(), 0);
+  gave[whole] = 1;
+
+  // The heights of the inputs named before it, the first named last so that it wins.
+  for (std::size_t index = whole; index-- > 0;) {
+    const Input& input = inputs[index];
+    if (!Reaches(input, grid, 4 * input.Transform[1])) continue;
+    auto [first_column, first_row] = window(input);
+    auto [x_lo, x_hi] = PixelsInside(first_column, 1, input.Width, grid.Side);
+    auto [r_lo, r_hi] = PixelsInside(first_row, 1, input.Height, grid.Side);
+    if (x_lo > x_hi || r_lo > r_hi) continue;
+    const int width = x_hi - x_lo + 1, height = r_hi - r_lo + 1;
+    std::vector<std::int16_t> part(static_cast<std::size_t>(width) * height);
+    if (GDALRasterIO(band_of(input), GF_Read, static_cast<int>(first_column + x_lo),
+                     static_cast<int>(first_row + r_lo), width, height, part.data(), width, height,
+                     GDT_Int16, 0, 0) != CE_None) {
+      error = input.Name + ": cannot be read: " + GdalMessage();
+      return false;
+    }
+    const auto nodata = static_cast<float>(input.NoData);
+    for (int r = r_lo; r <= r_hi; ++r)
+      for (int x = x_lo; x <= x_hi; ++x) {
+        std::int16_t v = part[static_cast<std::size_t>(r - r_lo) * width + (x - x_lo)];
+        if (v == kVoidSample || static_cast<float>(v) == nodata) continue;
+        samples[static_cast<std::size_t>(x) * kTileSide + (kTileSide - 1 - r)] = v;
+        gave[index] = 1;
+      }
+  }
+
+  const auto nodata = static_cast<float>(inputs[whole].NoData);
+  int low = 32767, high = -32768;
+  bool voids = false;
+  for (std::int16_t v : samples) {
+    voids |= v == kVoidSample || static_cast<float>(v) == nodata;
+    low = std::min<int>(low, v);
+    high = std::max<int>(high, v);
+  }
+  if (voids) return false;
+  lowest = low;
+  highest = high;
+  return true;
 }
 
 long long CountOutside(const std::vector<Input>& inputs, const SampleGrid& grid) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,18 @@ struct Samples {
 /// another resampling; the rest are warped, with the inputs of one grid joined into one mosaic
 /// first so that a kernel spans their seams.
 Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Resampling method);
+
+/// The way of the common tile that lies wholly on one input whose 16-bit samples are the
+/// tile's own (a 3" .hgt): reads them with GDAL's plain reading straight into the tile's order
+/// in `samples` (column c from the west at c * 1201, each from the south), with the heights of
+/// inputs named before it that reach into the tile (the shared edges of neighbouring .hgt)
+/// over them, as TakeSamples would take them; sets the lowest and highest sample and marks the
+/// inputs that gave heights in `gave`. Returns false, with `samples` of no use, when the tile
+/// is not of that kind or holds voids, which the general way (TakeSamples) then handles; sets
+/// `error` when GDAL fails.
+bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampling method,
+                      std::vector<std::int16_t>& samples, int& lowest, int& highest,
+                      std::vector<char>& gave, std::string& error);
 
 /// How many points of `grid` lie outside every input.
 long long CountOutside(const std::vector<Input>& inputs, const SampleGrid& grid);

@@ -1,6 +1,7 @@
 #include "tiles/tile_making.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -76,57 +77,148 @@ std::string Grouped(long long n) {
   return out;
 }
 
+namespace {
+
+// What a made tile's line tells besides its samples.
+struct Made {
+  std::vector<std::string> Sources;  // the inputs that gave its heights
+  std::vector<std::string> Methods;  // the resamplings used
+  long long Voids = 0;               // voids of the inputs in it, filled or kept
+  long long Kept = 0;                // samples written as voids
+  long long Outside = 0;             // samples outside the inputs, given the --outside height
+  int Lowest = kVoidSample, Highest = kVoidSample;
+};
+
+TileOutcome KeptTile(const std::string& name, const Options& options) {
+  TileOutcome outcome;
+  outcome.Result = TileOutcome::Kept;
+  outcome.Line =
+      name + ": kept, " + options.OutFolder + " holds it already (--overwrite replaces it)";
+  return outcome;
+}
+
+// Writes the tile of `samples` (in the tile's order: column c from the west at c * 1201, each
+// from the south) and says how it went.
+TileOutcome WriteMade(TileCorner tile, const Options& options,
+                      std::chrono::steady_clock::time_point start,
+                      const std::vector<std::int16_t>& samples, const Made& made) {
+  const std::string name = TileFileName(tile);
+  TileOutcome outcome;
+  std::vector<unsigned char> bytes(kTileFileBytes);
+  HeaderFacts facts{tile, static_cast<float>(made.Highest), static_cast<float>(made.Lowest),
+                    Join(made.Sources, " ")};
+  std::array<unsigned char, kHeaderBytes> header = MakeHeader(facts);
+  std::memcpy(bytes.data(), header.data(), header.size());
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes.data() + kHeaderBytes, samples.data(), samples.size() * 2);
+  } else {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      auto u = static_cast<std::uint16_t>(samples[i]);
+      bytes[kHeaderBytes + 2 * i] = static_cast<unsigned char>(u & 0xff);
+      bytes[kHeaderBytes + 2 * i + 1] = static_cast<unsigned char>(u >> 8);
+    }
+  }
+
+  std::string why;
+  WriteResult written = WriteTileFile(options.OutFolder, name, bytes, options.Overwrite, why);
+  if (written == WriteResult::Failed) {
+    outcome.Line = name + ": " + why;
+    return outcome;
+  }
+  if (written == WriteResult::Existed) return KeptTile(name, options);
+
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::string line = name + ": from " + SourceList(made.Sources) + ", " +
+                     (made.Methods.empty() ? "no resampling" : Join(made.Methods, " and "));
+  const std::string voids = Grouped(made.Voids) + (made.Voids == 1 ? " void" : " voids");
+  if (made.Voids == 0)
+    line += ", no voids";
+  else if (options.VoidHandling == Voids::Fill)
+    line += ", " + voids + " filled";
+  else
+    line += ", " + voids + " kept";
+  if (made.Outside > 0)
+    line += ", " + Grouped(made.Outside) + " outside the inputs set to " +
+            std::to_string(*options.Outside);
+  if (made.Kept < kTileSamples)
+    line +=
+        ", heights " + std::to_string(made.Lowest) + " to " + std::to_string(made.Highest) + " m";
+  char time[32];
+  std::snprintf(time, sizeof time, ", %.2f s", seconds);
+  line += time;
+  outcome.Result = TileOutcome::Made;
+  outcome.Line = line;
+  if (made.Kept > 0)
+    outcome.Warning = name + " keeps " + Grouped(made.Kept) +
+                      (made.Kept == 1 ? " void" : " voids") +
+                      " as -32768, which orolift takes as a height";
+  return outcome;
+}
+
+// The voids of the inputs within the tile of a grid with `margin`.
+long long CountVoids(const Samples& samples, const SampleGrid& grid, int margin) {
+  long long n = 0;
+  for (int r = margin; r < margin + kTileSide; ++r)
+    for (int x = margin; x < margin + kTileSide; ++x) {
+      std::size_t at = grid.Index(x, r);
+      n += samples.Covered[at] && std::isnan(samples.Values[at]);
+    }
+  return n;
+}
+
+}  // namespace
+
 TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Options& options,
                      bool whole_only) {
   const auto start = std::chrono::steady_clock::now();
-  TileOutcome outcome;
   const std::string name = TileFileName(tile);
   std::error_code error;
-  if (!options.Overwrite && fs::exists(fs::path(options.OutFolder) / name, error)) {
-    outcome.Result = TileOutcome::Kept;
-    outcome.Line =
-        name + ": kept, " + options.OutFolder + " holds it already (--overwrite replaces it)";
-    return outcome;
-  }
+  if (!options.Overwrite && fs::exists(fs::path(options.OutFolder) / name, error))
+    return KeptTile(name, options);
+  TileOutcome outcome;
   auto fail = [&](const std::string& why) {
     outcome.Result = TileOutcome::Failed;
     outcome.Line = name + ": " + why;
     return outcome;
   };
 
+  // A tile that lies wholly on one .hgt without voids is read straight into its order.
+  Made made;
+  std::vector<std::int16_t> stored;
+  std::vector<char> gave;
+  std::string why;
+  if (ReadTileDirectly(inputs, tile, options.Method, stored, made.Lowest, made.Highest, gave,
+                       why)) {
+    for (std::size_t index = 0; index < inputs.size(); ++index)
+      if (gave[index]) made.Sources.push_back(inputs[index].Label);
+    made.Methods = {ResamplingName(Resampling::Nearest)};
+    return WriteMade(tile, options, start, stored, made);
+  }
+  if (!why.empty()) return fail(why);
+
   int margin = 0;
   SampleGrid grid = TileGrid(tile, margin);
   // Places outside every input, found before any sample is read.
-  const long long outside = CountOutside(inputs, grid);
-  if (outside > 0 && !options.Outside) {
+  made.Outside = CountOutside(inputs, grid);
+  if (made.Outside > 0 && !options.Outside) {
     if (whole_only) {
       outcome.Result = TileOutcome::Partial;
       outcome.Line = name + ": passed over, the inputs cover " +
-                     Percent(kTileSamples - outside, kTileSamples) + " of it (--tile " +
+                     Percent(kTileSamples - made.Outside, kTileSamples) + " of it (--tile " +
                      name.substr(0, 7) + " with --outside makes it)";
       return outcome;
     }
-    return fail(Grouped(outside) + " of its " + Grouped(kTileSamples) + " samples (" +
-                Percent(outside, kTileSamples) +
+    return fail(Grouped(made.Outside) + " of its " + Grouped(kTileSamples) + " samples (" +
+                Percent(made.Outside, kTileSamples) +
                 ") lie outside every input; give the inputs that hold them, or --outside 0 " +
                 "where it is sea");
   }
   Samples samples = TakeSamples(inputs, grid, options.Method);
   if (!samples.Error.empty()) return fail(samples.Error);
+  made.Voids = CountVoids(samples, grid, margin);
 
-  // Voids within the tile.
-  auto count_voids = [](const Samples& s, const SampleGrid& g, int m) {
-    long long n = 0;
-    for (int r = m; r < m + kTileSide; ++r)
-      for (int x = m; x < m + kTileSide; ++x) {
-        std::size_t at = g.Index(x, r);
-        n += s.Covered[at] && std::isnan(s.Values[at]);
-      }
-    return n;
-  };
-  const long long voids = count_voids(samples, grid, margin);
-
-  if (voids > 0 && options.VoidHandling == Voids::Fill) {
+  const bool fill = made.Voids > 0 && options.VoidHandling == Voids::Fill;
+  if (fill) {
     // Again with the points around the tile, which the filling draws on.
     margin = kFillMargin;
     grid = TileGrid(tile, margin);
@@ -138,97 +230,52 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
     for (std::size_t i = 0; i < samples.Values.size(); ++i)
       if (!samples.Covered[i]) samples.Values[i] = static_cast<float>(*options.Outside);
   }
-  if (voids > 0 && options.VoidHandling == Voids::Fill) {
-    std::string why;
+  if (fill) {
     if (!FillVoids(grid, samples.Values, samples.Covered, why)) return fail(why);
-    long long left = count_voids(samples, grid, margin);
+    long long left = CountVoids(samples, grid, margin);
     if (left > 0)
-      return fail(Grouped(left) + " of its " + Grouped(voids) +
+      return fail(Grouped(left) + " of its " + Grouped(made.Voids) +
                   " voids cannot be filled: there is no height near them (--voids keep writes "
                   "them as -32768)");
   }
 
-  // The stored samples, still in rows from the north: rounded, voids marked, and the lowest
-  // and highest taken, in one pass in the order of the grid.
-  std::vector<std::int16_t> stored(static_cast<std::size_t>(kTileSamples));
-  long long kept = 0;
+  // The samples rounded, voids marked, and the lowest and highest taken, in one pass in the
+  // order of the grid (rows from the north).
+  std::vector<std::int16_t> rows(static_cast<std::size_t>(kTileSamples));
   int lowest = 32767, highest = -32767;
   for (int r = 0; r < kTileSide; ++r) {
     const float* row = samples.Values.data() + grid.Index(margin, margin + r);
-    std::int16_t* out = stored.data() + static_cast<std::size_t>(r) * kTileSide;
+    std::int16_t* out = rows.data() + static_cast<std::size_t>(r) * kTileSide;
     for (int x = 0; x < kTileSide; ++x) {
       const bool none = std::isnan(row[x]);
       const std::int16_t value = Stored(none ? 0.0f : row[x]);
       out[x] = none ? kVoidSample : value;
-      kept += none;
+      made.Kept += none;
       lowest = std::min<int>(lowest, none ? 32767 : value);
       highest = std::max<int>(highest, none ? -32767 : value);
     }
   }
-  // Then in the tile's layout: columns from the west, each from the south, low byte first,
-  // taken in blocks that stay in the cache.
-  std::vector<unsigned char> bytes(kTileFileBytes);
+  if (made.Kept < kTileSamples) made.Lowest = lowest, made.Highest = highest;
+  // Then in the tile's order, columns from the west, each from the south, in blocks that stay
+  // in the cache.
+  stored.resize(static_cast<std::size_t>(kTileSamples));
   constexpr int kBlock = 64;
   for (int c0 = 0; c0 < kTileSide; c0 += kBlock)
     for (int k0 = 0; k0 < kTileSide; k0 += kBlock)
-      for (int c = c0; c < std::min(c0 + kBlock, kTileSide); ++c) {
-        unsigned char* column = bytes.data() + SampleOffset(c, 0);
-        for (int k = k0; k < std::min(k0 + kBlock, kTileSide); ++k) {
-          auto u = static_cast<std::uint16_t>(
-              stored[static_cast<std::size_t>(kTileSide - 1 - k) * kTileSide + c]);
-          column[2 * k] = static_cast<unsigned char>(u & 0xff);
-          column[2 * k + 1] = static_cast<unsigned char>(u >> 8);
-        }
-      }
-  if (kept == kTileSamples) lowest = highest = kVoidSample;
+      for (int c = c0; c < std::min(c0 + kBlock, kTileSide); ++c)
+        for (int k = k0; k < std::min(k0 + kBlock, kTileSide); ++k)
+          stored[static_cast<std::size_t>(c) * kTileSide + k] =
+              rows[static_cast<std::size_t>(kTileSide - 1 - k) * kTileSide + c];
 
   // The inputs that gave the tile's heights, and how.
-  std::vector<std::string> sources, methods;
   for (std::size_t index = 0; index < inputs.size(); ++index) {
     if (!samples.Gave[index]) continue;
-    sources.push_back(inputs[index].Label);
+    made.Sources.push_back(inputs[index].Label);
     std::string method = ResamplingName(samples.MethodOf[index]);
-    if (std::find(methods.begin(), methods.end(), method) == methods.end())
-      methods.push_back(method);
+    if (std::find(made.Methods.begin(), made.Methods.end(), method) == made.Methods.end())
+      made.Methods.push_back(method);
   }
-  HeaderFacts facts{tile, static_cast<float>(highest), static_cast<float>(lowest),
-                    Join(sources, " ")};
-  std::array<unsigned char, kHeaderBytes> header = MakeHeader(facts);
-  std::memcpy(bytes.data(), header.data(), header.size());
-
-  std::string why;
-  WriteResult written = WriteTileFile(options.OutFolder, name, bytes, options.Overwrite, why);
-  if (written == WriteResult::Failed) return fail(why);
-  if (written == WriteResult::Existed) {
-    outcome.Result = TileOutcome::Kept;
-    outcome.Line =
-        name + ": kept, " + options.OutFolder + " holds it already (--overwrite replaces it)";
-    return outcome;
-  }
-
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::string line = name + ": from " + SourceList(sources) + ", " +
-                     (methods.empty() ? "no resampling" : Join(methods, " and "));
-  if (voids == 0)
-    line += ", no voids";
-  else if (options.VoidHandling == Voids::Fill)
-    line += ", " + Grouped(voids) + (voids == 1 ? " void" : " voids") + " filled";
-  else
-    line += ", " + Grouped(voids) + (voids == 1 ? " void" : " voids") + " kept";
-  if (outside > 0)
-    line +=
-        ", " + Grouped(outside) + " outside the inputs set to " + std::to_string(*options.Outside);
-  if (kept < kTileSamples)
-    line += ", heights " + std::to_string(lowest) + " to " + std::to_string(highest) + " m";
-  char time[32];
-  std::snprintf(time, sizeof time, ", %.2f s", seconds);
-  line += time;
-  outcome.Result = TileOutcome::Made;
-  outcome.Line = line;
-  if (kept > 0)
-    outcome.Warning = name + " keeps " + Grouped(kept) + (kept == 1 ? " void" : " voids") +
-                      " as -32768, which orolift takes as a height";
-  return outcome;
+  return WriteMade(tile, options, start, stored, made);
 }
 
 std::vector<TileCorner> TilesOfInputs(const std::vector<Input>& inputs) {

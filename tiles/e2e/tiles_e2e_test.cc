@@ -201,6 +201,56 @@ TEST(LatticeInputs, WithNeitherTileNorSourceEveryTileOfTheInputs) {
                     [&](int c, int k) { return Named(west * 1200LL + c, 49 * 1200LL + k); }));
 }
 
+TEST(LatticeInputs, WhereInputsOverlapTheFirstNamedWinsAndTheOthersFillItsVoids) {
+  Scratch scratch;
+  WriteHgt(scratch / "N49E007.hgt", 7, 49, 1201, NamedHgt(7, 49, 1201));
+  // Another input on the same lattice: 5 m everywhere but a block of voids.
+  TiffRaster tiff;
+  tiff.Width = tiff.Height = 1201;
+  tiff.Transform = {7 - 0.5 / 1200, 1.0 / 1200, 0, 50 + 0.5 / 1200, 0, -1.0 / 1200};
+  tiff.PixelIsPoint = true;
+  tiff.NoData = -32768;
+  auto in_block = [](int c, int k) { return c >= 300 && c < 310 && k >= 700 && k < 720; };
+  WriteGeoTiff(scratch / "flat.tif", tiff,
+               [&](int i, int j) { return in_block(i, 1200 - j) ? -32768.0 : 5.0; });
+
+  Command run = RunTiles({"--out", "a", "flat.tif", "N49E007.hgt"}, scratch.path());
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("N49E007.DEM: from flat.tif and N49E007.hgt, nearest, no voids"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_TRUE(EverySample(scratch / "a" / "N49E007.DEM", [&](int c, int k) {
+    return in_block(c, k) ? Named(7 * 1200LL + c, 49 * 1200LL + k) : 5;
+  }));
+
+  run = RunTiles({"--out", "b", "N49E007.hgt", "flat.tif"}, scratch.path());
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("N49E007.DEM: from N49E007.hgt, nearest, no voids"), std::string::npos)
+      << run.Out;
+  EXPECT_TRUE(EverySample(scratch / "b" / "N49E007.DEM",
+                          [](int c, int k) { return Named(7 * 1200LL + c, 49 * 1200LL + k); }));
+}
+
+TEST(LatticeInputs, TheSharedEdgeOfTwoTilesComesFromTheFirstNamed) {
+  Scratch scratch;
+  WriteHgt(scratch / "N49E007.hgt", 7, 49, 1201, NamedHgt(7, 49, 1201));
+  // The next tile's samples are one more, so that its west edge differs from the first's east.
+  WriteHgt(scratch / "N49E008.hgt", 8, 49, 1201,
+           [](int i, int j) { return Named(8 * 1200LL + i, 50 * 1200LL - j) + 1.0; });
+  for (bool first_west : {true, false}) {
+    SCOPED_TRACE(first_west ? "N49E007.hgt first" : "N49E008.hgt first");
+    std::vector<std::string> inputs = {"N49E007.hgt", "N49E008.hgt"};
+    if (!first_west) std::swap(inputs[0], inputs[1]);
+    Command run =
+        RunTiles({"--overwrite", "--tile", "N49E008", "--out", "tiles", inputs[0], inputs[1]},
+                 scratch.path());
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(EverySample(scratch / "tiles" / "N49E008.DEM", [&](int c, int k) {
+      return Named(8 * 1200LL + c, 49 * 1200LL + k) + (c == 0 && first_west ? 0 : 1);
+    }));
+  }
+}
+
 // --- A Copernicus-like mosaic: east column and south row from the neighbours ---------------
 
 // A GLO-90 tile: 1200 by 1200 pixel-is-point samples, the first centred on the north-west
