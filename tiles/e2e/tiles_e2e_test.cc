@@ -3,6 +3,7 @@
 // sample of each tile made is read back through the layout's offsets and compared with the
 // formula, and a handful of places with what gdallocationinfo reads from the input.
 #include <cpl_vsi.h>
+#include <gdal_utils.h>
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
 
@@ -107,7 +108,7 @@ void Gzip(const fs::path& from, const fs::path& to) {
 struct LatticeCase {
   const char* label;
   int side;          // 1201: 3 arc-seconds, 3601: 1 arc-second
-  const char* kind;  // "hgt", "zip", "nasadem", "gz", "tif"
+  const char* kind;  // "hgt", "zip", "nasadem", "gz", "vrt", "tif"
   const char* resampling;
   const char* method;  // as the tile's line names it
 };
@@ -120,6 +121,7 @@ TEST(LatticeInputs, EverySampleCopiedUnchanged) {
       {"3-second .hgt.gz", 1201, "gz", nullptr, "nearest"},
       {"1-second .hgt: every third sample", 3601, "hgt", nullptr, "nearest"},
       {"1-second .hgt.zip", 3601, "zip", nullptr, "nearest"},
+      {"a VRT over a 3-second .hgt", 1201, "vrt", nullptr, "nearest"},
       {"3-second .hgt, bilinear asked", 1201, "hgt", "bilinear", "bilinear"},
       // Downsampling must not widen the kernel: bilinear and cubic at a sample are the sample.
       {"1-second .hgt, bilinear asked", 3601, "hgt", "bilinear", "bilinear"},
@@ -144,6 +146,12 @@ TEST(LatticeInputs, EverySampleCopiedUnchanged) {
       input = scratch / "N49E007.hgt.gz";
       Gzip(hgt, input);
       fs::remove(hgt);
+    } else if (kind == "vrt") {
+      input = scratch / "mosaic.vrt";
+      const char* names[] = {hgt.c_str()};
+      GDALDatasetH vrt = GDALBuildVRT(input.c_str(), 1, nullptr, names, nullptr, nullptr);
+      ASSERT_NE(vrt, nullptr);
+      GDALClose(vrt);
     } else if (kind == "tif") {
       // The same lattice as a pixel-is-point GeoTIFF.
       TiffRaster tiff;
