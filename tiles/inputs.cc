@@ -15,6 +15,7 @@
 #include <optional>
 #include <variant>
 
+#include "tiles/grouped_number.h"
 #include "tiles/tile_layout.h"
 
 namespace tiles {
@@ -40,15 +41,6 @@ bool LooksLikeElevation(std::string_view name) {
   for (const char* end : {".hgt", ".hgt.zip", ".hgt.gz", ".tif", ".tiff", ".vrt"})
     if (EndsWith(name, end)) return true;
   return false;
-}
-
-std::string Grouped(unsigned long long n) {
-  std::string digits = std::to_string(n), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
 }
 
 // The fractional part of `value` in millionths, 0 to 999999, the same for values a whole
@@ -203,7 +195,6 @@ Opened OpenRaster(const std::string& gdal_name, const std::string& name, const s
   }
   Input input;
   input.Name = name;
-  input.GdalName = gdal_name;
   input.Label = label;
   input.Data.reset(data);
   std::string problem = Describe(input);
@@ -310,8 +301,8 @@ void OpenFile(const std::string& path, const std::string& name, bool in_folder, 
 std::string HgtSizeProblem(unsigned long long bytes) {
   constexpr unsigned long long kThree = 2ULL * 1201 * 1201, kOne = 2ULL * 3601 * 3601;
   if (bytes == kThree || bytes == kOne) return "";
-  return "a corrupt .hgt: " + Grouped(bytes) + " bytes, where a .hgt has " + Grouped(kThree) +
-         " (1201 by 1201 samples, 3 arc-seconds) or " + Grouped(kOne) +
+  return "a corrupt .hgt: " + Grouped(static_cast<long long>(bytes)) + " bytes, where a .hgt has " +
+         Grouped(kThree) + " (1201 by 1201 samples, 3 arc-seconds) or " + Grouped(kOne) +
          " (3601 by 3601, 1 arc-second)";
 }
 

@@ -15,9 +15,8 @@ struct LonLatBox {
 
 /// One elevation raster of the inputs, open.
 struct Input {
-  std::string Name;      ///< for messages: the path as given, and the member of an archive
-  std::string GdalName;  ///< the name GDAL opened
-  std::string Label;     ///< its file name, and the member of an archive, for the tile's line
+  std::string Name;   ///< for messages: the path as given, and the member of an archive
+  std::string Label;  ///< its file name, and the member of an archive, for the tile's line
   Dataset Data;
   int Width = 0, Height = 0;
   std::array<double, 6> Transform{};  ///< GDAL's geotransform: pixel corners

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <vector>
 
+#include "tiles/grouped_number.h"
 #include "tiles/tile_header.h"
 #include "tiles/tile_layout.h"
-#include "tiles/tile_making.h"
 
 namespace tiles {
 

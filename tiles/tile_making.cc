@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "tiles/grouped_number.h"
 #include "tiles/sampling.h"
 #include "tiles/tile_file.h"
 #include "tiles/tile_header.h"
@@ -67,15 +68,6 @@ inline std::int16_t Stored(float height) {
 }
 
 }  // namespace
-
-std::string Grouped(long long n) {
-  std::string digits = std::to_string(n < 0 ? -n : n), out = n < 0 ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
 
 namespace {
 

@@ -25,7 +25,4 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
 /// they cover wholly, and those they cover in part.
 std::vector<TileCorner> TilesOfInputs(const std::vector<Input>& inputs);
 
-/// `n` with a comma between groups of three digits ("1,442,401").
-std::string Grouped(long long n);
-
 }  // namespace tiles
