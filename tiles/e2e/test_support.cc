@@ -1,0 +1,210 @@
+#include "tiles/e2e/test_support.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <ogr_spatialref.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace tiles_e2e {
+
+namespace {
+
+struct Closer {
+  void operator()(void* dataset) const {
+    if (dataset) GDALClose(dataset);
+  }
+};
+using Dataset = std::unique_ptr<void, Closer>;
+
+void StartGdal() {
+  static bool started = false;
+  if (started) return;
+  CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
+  GDALAllRegister();
+  started = true;
+}
+
+void FillBand(GDALRasterBandH band, int width, int height, const PixelHeight& value) {
+  std::vector<double> row(static_cast<std::size_t>(width));
+  for (int j = 0; j < height; ++j) {
+    for (int i = 0; i < width; ++i) row[static_cast<std::size_t>(i)] = value(i, j);
+    ASSERT_EQ(GDALRasterIO(band, GF_Write, 0, j, width, 1, row.data(), width, 1, GDT_Float64, 0, 0),
+              CE_None);
+  }
+}
+
+}  // namespace
+
+Command RunCommand(const std::vector<std::string>& argv, const fs::path& folder,
+                   const std::string& input, long file_size_limit) {
+  std::string pattern = (fs::temp_directory_path() / "orolift-tiles-io-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  fs::path io = pattern;
+  WriteFile(io / "in", input);
+  pid_t child = fork();
+  if (child == 0) {
+    int in = open((io / "in").c_str(), O_RDONLY);
+    int out = open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (file_size_limit >= 0) {
+      rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    std::vector<std::string> words = argv;
+    std::vector<char*> args;
+    for (std::string& word : words) args.push_back(word.data());
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  Command run;
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.Out = ReadFile(io / "out");
+  run.Err = ReadFile(io / "err");
+  std::error_code ignored;
+  fs::remove_all(io, ignored);
+  return run;
+}
+
+Command RunTiles(const std::vector<std::string>& args, const fs::path& folder,
+                 long file_size_limit) {
+  std::vector<std::string> argv = {OROLIFT_TILES_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunCommand(argv, folder, "", file_size_limit);
+}
+
+Scratch::Scratch() {
+  std::string pattern = (fs::temp_directory_path() / "orolift-tiles-test-XXXXXX").string();
+  if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+Scratch::~Scratch() {
+  if (path_.empty()) return;
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  if (std::getenv("OROLIFT_TILES_KEEP") || (test && test->result()->Failed())) {
+    std::cout << "the test's files are kept in " << path_ << "\n";
+    return;
+  }
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+void WriteHgt(const fs::path& path, int west, int south, int side, const PixelHeight& height) {
+  StartGdal();
+  Dataset memory(GDALCreate(GDALGetDriverByName("MEM"), "", side, side, 1, GDT_Int16, nullptr));
+  ASSERT_TRUE(memory);
+  const double step = 1.0 / (side - 1);
+  double transform[6] = {west - step / 2, step, 0, south + 1 + step / 2, 0, -step};
+  GDALSetGeoTransform(memory.get(), transform);
+  OGRSpatialReference srs;
+  srs.importFromEPSG(4326);
+  GDALSetSpatialRef(memory.get(), OGRSpatialReference::ToHandle(&srs));
+  GDALRasterBandH band = GDALGetRasterBand(memory.get(), 1);
+  GDALSetRasterNoDataValue(band, -32768);
+  FillBand(band, side, side, height);
+  Dataset written(GDALCreateCopy(GDALGetDriverByName("SRTMHGT"), path.c_str(), memory.get(), FALSE,
+                                 nullptr, nullptr, nullptr));
+  ASSERT_TRUE(written) << "GDAL cannot write " << path << ": " << CPLGetLastErrorMsg();
+}
+
+void WriteGeoTiff(const fs::path& path, const TiffRaster& tiff, const PixelHeight& height) {
+  StartGdal();
+  int bands = tiff.Picture ? 3 : tiff.Bands;
+  char** options = nullptr;
+  if (tiff.Picture) options = CSLSetNameValue(options, "PHOTOMETRIC", "RGB");
+  Dataset data(GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), tiff.Width, tiff.Height,
+                          bands, tiff.Picture ? GDT_Byte : tiff.Type, options));
+  CSLDestroy(options);
+  ASSERT_TRUE(data) << "GDAL cannot write " << path;
+  if (tiff.PixelIsPoint) GDALSetMetadataItem(data.get(), "AREA_OR_POINT", "Point", nullptr);
+  if (tiff.Georeferenced) {
+    std::array<double, 6> transform = tiff.Transform;
+    GDALSetGeoTransform(data.get(), transform.data());
+  }
+  if (tiff.Epsg != 0) {
+    OGRSpatialReference srs;
+    srs.importFromEPSG(tiff.Epsg);
+    GDALSetSpatialRef(data.get(), OGRSpatialReference::ToHandle(&srs));
+  }
+  for (int b = 1; b <= bands; ++b) {
+    GDALRasterBandH band = GDALGetRasterBand(data.get(), b);
+    if (tiff.NoData) GDALSetRasterNoDataValue(band, *tiff.NoData);
+    FillBand(band, tiff.Width, tiff.Height, height);
+  }
+  if (tiff.Overviews) {
+    int levels[] = {2, 4};
+    ASSERT_EQ(GDALBuildOverviews(data.get(), "AVERAGE", 2, levels, 0, nullptr, nullptr, nullptr),
+              CE_None);
+  }
+}
+
+std::vector<std::int16_t> ReadTile(const fs::path& path) {
+  std::string bytes = ReadFile(path);
+  if (bytes.size() != 192 + 1201u * 2402u) return {};
+  std::vector<std::int16_t> samples(1201u * 1201u);
+  for (int c = 0; c < 1201; ++c)
+    for (int k = 0; k < 1201; ++k) {
+      std::size_t at = 192 + 2402u * static_cast<std::size_t>(c) + 2u * static_cast<std::size_t>(k);
+      auto low = static_cast<unsigned char>(bytes[at]);
+      auto high = static_cast<unsigned char>(bytes[at + 1]);
+      samples[static_cast<std::size_t>(c) * 1201 + static_cast<std::size_t>(k)] =
+          static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
+    }
+  return samples;
+}
+
+bool HaveLocationInfo() {
+  return RunCommand({"gdallocationinfo", "--version"}, fs::temp_directory_path()).Status == 0;
+}
+
+std::optional<double> LocationValue(const fs::path& raster, double lon, double lat) {
+  char place[2][64];
+  std::snprintf(place[0], sizeof place[0], "%.12f", lon);
+  std::snprintf(place[1], sizeof place[1], "%.12f", lat);
+  Command run =
+      RunCommand({"gdallocationinfo", "-valonly", "-wgs84", raster.string(), place[0], place[1]},
+                 fs::temp_directory_path());
+  if (run.Status != 0 || run.Out.empty()) return std::nullopt;
+  std::istringstream text(run.Out);
+  double value = 0;
+  if (!(text >> value)) return std::nullopt;
+  return value;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace tiles_e2e

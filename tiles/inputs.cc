@@ -1,0 +1,348 @@
+#include "tiles/inputs.h"
+
+#include <cpl_string.h>
+#include <cpl_vsi.h>
+#include <fcntl.h>
+#include <gdal_alg.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <variant>
+
+#include "tiles/grouped_number.h"
+#include "tiles/tile_layout.h"
+
+namespace tiles {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return Lower(text).ends_with(end);
+}
+
+// Names that promise elevation data: in a folder, such a file that cannot be read is a problem,
+// where any other file is passed over.
+bool LooksLikeElevation(std::string_view name) {
+  for (const char* end : {".hgt", ".hgt.zip", ".hgt.gz", ".tif", ".tiff", ".vrt"})
+    if (EndsWith(name, end)) return true;
+  return false;
+}
+
+// The fractional part of `value` in millionths, 0 to 999999, the same for values a whole
+// number apart.
+long long Phase(double value) {
+  long long millionths = std::llround((value - std::floor(value)) * 1e6);
+  return millionths % 1000000;
+}
+
+// Input samples per tile sample when `spacing` degrees divide the tile spacing, else 0.
+int StepOf(double spacing) {
+  double ratio = 1.0 / (kPerDegree * spacing);
+  long step = std::lround(ratio);
+  if (step < 1 || std::fabs(ratio - step) > 1e-6 * step) return 0;
+  return static_cast<int>(step);
+}
+
+// The extent of the pixels of `input` in degrees, from points along its outline.
+bool FindReach(Input& input, const OGRSpatialReference& srs, std::string& problem) {
+  const std::array<double, 6>& t = input.Transform;
+  if (input.LonLat) {
+    input.Reach = {t[0], t[3] + input.Height * t[5], t[0] + input.Width * t[1], t[3]};
+    return true;
+  }
+  char** options = CSLSetNameValue(nullptr, "DST_SRS", LonLatWgs84Wkt().c_str());
+  char* source_wkt = nullptr;
+  srs.exportToWkt(&source_wkt);
+  options = CSLSetNameValue(options, "SRC_SRS", source_wkt);
+  CPLFree(source_wkt);
+  void* transformer = GDALCreateGenImgProjTransformer2(input.Data.get(), nullptr, options);
+  CSLDestroy(options);
+  if (!transformer) {
+    problem = "its coordinate system cannot be turned into longitude and latitude";
+    std::string message = GdalMessage();
+    if (!message.empty()) problem += " (" + message + ")";
+    return false;
+  }
+  constexpr int kAlong = 32;
+  std::vector<double> x, y, z;
+  for (int i = 0; i <= kAlong; ++i) {
+    double f = static_cast<double>(i) / kAlong;
+    for (auto [px, py] : {std::pair{f * input.Width, 0.0},
+                          {f * input.Width, 1.0 * input.Height},
+                          {0.0, f * input.Height},
+                          {1.0 * input.Width, f * input.Height}}) {
+      x.push_back(px);
+      y.push_back(py);
+      z.push_back(0);
+    }
+  }
+  std::vector<int> ok(x.size());
+  GDALGenImgProjTransform(transformer, FALSE, static_cast<int>(x.size()), x.data(), y.data(),
+                          z.data(), ok.data());
+  GDALDestroyGenImgProjTransformer(transformer);
+  bool any = false;
+  LonLatBox box{180, 90, -180, -90};
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (!ok[i] || !std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
+    any = true;
+    box.West = std::min(box.West, x[i]);
+    box.East = std::max(box.East, x[i]);
+    box.South = std::min(box.South, y[i]);
+    box.North = std::max(box.North, y[i]);
+  }
+  if (!any) {
+    problem = "no place of it can be turned into longitude and latitude";
+    return false;
+  }
+  input.Reach = box;
+  return true;
+}
+
+// Checks that the open raster is elevation data on the Earth and works out its grid. Returns
+// what is wrong, or "".
+std::string Describe(Input& input) {
+  GDALDatasetH data = input.Data.get();
+  if (GDALGetRasterCount(data) < 1) return "no elevation band: the raster has no bands";
+  GDALRasterBandH band = GDALGetRasterBand(data, 1);
+  GDALDataType type = GDALGetRasterDataType(band);
+  if (GDALDataTypeIsComplex(type)) return "no elevation band: its values are complex numbers";
+  GDALColorInterp colour = GDALGetRasterColorInterpretation(band);
+  if (colour == GCI_PaletteIndex || colour == GCI_RedBand || colour == GCI_GreenBand ||
+      colour == GCI_BlueBand || colour == GCI_AlphaBand || colour == GCI_HueBand)
+    return "no elevation band: it is a picture (" +
+           std::string(GDALGetColorInterpretationName(colour)) + " band)";
+  input.Width = GDALGetRasterXSize(data);
+  input.Height = GDALGetRasterYSize(data);
+  if (GDALGetGeoTransform(data, input.Transform.data()) != CE_None)
+    return "not georeferenced: it has no place on the Earth";
+  const OGRSpatialReference* own = OGRSpatialReference::FromHandle(GDALGetSpatialRef(data));
+  if (!own || own->IsEmpty()) return "it has no coordinate system";
+  OGRSpatialReference srs(*own);
+  if (srs.IsCompound()) srs.StripVertical();  // heights above a geoid are heights all the same
+  srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+
+  int has_nodata = FALSE;
+  double nodata = GDALGetRasterNoDataValue(band, &has_nodata);
+  if (has_nodata) input.NoData = nodata;
+
+  const std::array<double, 6>& t = input.Transform;
+  const char* same_options[] = {"CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS", nullptr};
+  input.LonLat = srs.IsGeographic() && srs.IsSame(&LonLatWgs84(), same_options) && t[2] == 0 &&
+                 t[4] == 0 && t[1] > 0 && t[5] < 0;
+  if (input.LonLat) {
+    // Pixel centres on the lattice: a whole number of them per tile spacing, and a centre on
+    // every whole degree.
+    int step_x = StepOf(t[1]), step_y = StepOf(-t[5]);
+    if (step_x > 0 && step_y > 0) {
+      double column_at_0 = -t[0] / t[1] - 0.5;  // the column of the centre at longitude 0
+      double row_at_0 = t[3] / -t[5] - 0.5;     // the row of the centre at latitude 0
+      if (std::fabs(column_at_0 - std::round(column_at_0)) < 1e-3 &&
+          std::fabs(row_at_0 - std::round(row_at_0)) < 1e-3) {
+        input.StepX = step_x;
+        input.StepY = step_y;
+      }
+    }
+  }
+
+  std::string problem;
+  if (!FindReach(input, srs, problem)) return problem;
+
+  // Inputs of one coordinate system, spacing and alignment, with the same void value, form one
+  // mosaic.
+  char* wkt = nullptr;
+  srs.exportToWkt(&wkt);
+  input.GridKey = std::string(wkt ? wkt : "") + "|" +
+                  CPLSPrintf("%.12g|%.12g|%.12g|%.12g|", t[1], t[2], t[4], t[5]) +
+                  std::to_string(Phase(t[0] / t[1])) + "|" + std::to_string(Phase(t[3] / t[5])) +
+                  "|" + CPLSPrintf("%.17g", input.NoData);
+  CPLFree(wkt);
+  return "";
+}
+
+// The outcome of opening one name with GDAL: the input, or what went wrong.
+using Opened = std::variant<Input, std::string>;
+
+std::string Leaf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+Opened OpenRaster(const std::string& gdal_name, const std::string& name, const std::string& label) {
+  ClearGdalMessage();
+  GDALDatasetH data =
+      GDALOpenEx(gdal_name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+  if (!data) {
+    std::string message = GdalMessage();
+    return "not a raster GDAL can read" +
+           (message.empty() || message.find("not recognized") != std::string::npos
+                ? std::string()
+                : " (" + message + ")");
+  }
+  Input input;
+  input.Name = name;
+  input.Label = label;
+  input.Data.reset(data);
+  std::string problem = Describe(input);
+  if (!problem.empty()) return problem;
+  return input;
+}
+
+struct Collector {
+  InputSet& set;
+  void Problem(const std::string& name, const std::string& what) {
+    set.Problems.push_back(name + ": " + what);
+  }
+};
+
+// The members of a zip archive, with their folders.
+std::vector<std::string> ZipMembers(const std::string& path) {
+  std::vector<std::string> members;
+  char** list = VSIReadDirRecursive(("/vsizip/" + path).c_str());
+  for (char** at = list; at && *at; ++at) {
+    std::string member = *at;
+    if (!member.empty() && member.back() != '/') members.push_back(member);
+  }
+  CSLDestroy(list);
+  std::sort(members.begin(), members.end());
+  return members;
+}
+
+// Opens the file `path`, shown as `name`; `in_folder` when it came with a folder, where files
+// that are no elevation rasters are passed over.
+void OpenFile(const std::string& path, const std::string& name, bool in_folder, InputSet& set) {
+  Collector collect{set};
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) {
+    collect.Problem(name, std::string("cannot be read: ") + std::strerror(errno));
+    return;
+  }
+  close(fd);
+  std::error_code error;
+  unsigned long long bytes = fs::file_size(path, error);
+
+  auto hgt_problem = [&](const std::string& what_gdal_said) {
+    std::string size = HgtSizeProblem(bytes);
+    if (!size.empty()) return size;
+    return what_gdal_said + "; a .hgt must be named after its tile, like N49E007.hgt";
+  };
+
+  if (EndsWith(path, ".zip")) {
+    // A .hgt.zip opens as it is; other archives, such as NASADEM's, by their members.
+    if (EndsWith(path, ".hgt.zip")) {
+      Opened opened = OpenRaster(path, name, Leaf(path));
+      if (Input* input = std::get_if<Input>(&opened)) {
+        set.Inputs.push_back(std::move(*input));
+        return;
+      }
+    }
+    std::vector<std::string> members = ZipMembers(path);
+    bool any = false;
+    for (const std::string& member : members) {
+      std::string member_name = name + "/" + member;
+      Opened opened =
+          OpenRaster("/vsizip/" + path + "/" + member, member_name, Leaf(path) + "/" + member);
+      if (Input* input = std::get_if<Input>(&opened)) {
+        set.Inputs.push_back(std::move(*input));
+        any = true;
+      } else if (EndsWith(member, ".hgt")) {
+        VSIStatBufL info;
+        if (VSIStatL(("/vsizip/" + path + "/" + member).c_str(), &info) == 0) bytes = info.st_size;
+        collect.Problem(member_name, hgt_problem(std::get<std::string>(opened)));
+        any = true;
+      }
+    }
+    if (any) return;
+    if (in_folder && !LooksLikeElevation(path)) {
+      ++set.Skipped;
+      return;
+    }
+    collect.Problem(name, members.empty() ? "not a zip archive GDAL can read"
+                                          : "the archive holds no elevation raster");
+    return;
+  }
+
+  std::string gdal_name = path;
+  if (EndsWith(path, ".gz") && !EndsWith(path, ".tar.gz")) {
+    gdal_name = "/vsigzip/" + path;
+    VSIStatBufL info;
+    if (VSIStatL(gdal_name.c_str(), &info) == 0) bytes = info.st_size;
+  }
+  Opened opened = OpenRaster(gdal_name, name, Leaf(path));
+  if (Input* input = std::get_if<Input>(&opened)) {
+    set.Inputs.push_back(std::move(*input));
+    return;
+  }
+  if (in_folder && !LooksLikeElevation(path)) {
+    ++set.Skipped;
+    return;
+  }
+  const std::string& what = std::get<std::string>(opened);
+  collect.Problem(name,
+                  EndsWith(path, ".hgt") || EndsWith(path, ".hgt.gz") ? hgt_problem(what) : what);
+}
+
+}  // namespace
+
+std::string HgtSizeProblem(unsigned long long bytes) {
+  constexpr unsigned long long kThree = 2ULL * 1201 * 1201, kOne = 2ULL * 3601 * 3601;
+  if (bytes == kThree || bytes == kOne) return "";
+  return "a corrupt .hgt: " + Grouped(static_cast<long long>(bytes)) + " bytes, where a .hgt has " +
+         Grouped(kThree) + " (1201 by 1201 samples, 3 arc-seconds) or " + Grouped(kOne) +
+         " (3601 by 3601, 1 arc-second)";
+}
+
+InputSet OpenInputs(const std::vector<std::string>& names) {
+  StartGdal();
+  InputSet set;
+  Collector collect{set};
+  for (const std::string& name : names) {
+    if (name.starts_with("/vsi")) {  // GDAL's own names of archives and remote files
+      Opened opened = OpenRaster(name, name, Leaf(name));
+      if (Input* input = std::get_if<Input>(&opened))
+        set.Inputs.push_back(std::move(*input));
+      else
+        collect.Problem(name, std::get<std::string>(opened));
+      continue;
+    }
+    std::error_code error;
+    fs::file_status status = fs::status(name, error);
+    if (error || !fs::exists(status)) {
+      collect.Problem(name, "no such file or folder");
+      continue;
+    }
+    if (fs::is_directory(status)) {
+      std::vector<fs::path> files;
+      for (const fs::directory_entry& entry : fs::directory_iterator(name, error)) {
+        std::string leaf = entry.path().filename().string();
+        if (!leaf.starts_with(".") && entry.is_regular_file(error)) files.push_back(entry.path());
+      }
+      if (error) {
+        collect.Problem(name, "the folder cannot be read: " + error.message());
+        continue;
+      }
+      std::sort(files.begin(), files.end());
+      for (const fs::path& file : files)
+        OpenFile(fs::absolute(file).string(), file.string(), true, set);
+      continue;
+    }
+    OpenFile(fs::absolute(name).string(), name, false, set);
+  }
+  return set;
+}
+
+}  // namespace tiles

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tiles/gdal_support.h"
+
+namespace tiles {
+
+/// An extent in degrees of longitude and latitude.
+struct LonLatBox {
+  double West = 0, South = 0, East = 0, North = 0;
+};
+
+/// One elevation raster of the inputs, open.
+struct Input {
+  std::string Name;   ///< for messages: the path as given, and the member of an archive
+  std::string Label;  ///< its file name, and the member of an archive, for the tile's line
+  Dataset Data;
+  int Width = 0, Height = 0;
+  std::array<double, 6> Transform{};  ///< GDAL's geotransform: pixel corners
+  double NoData = -32768;             ///< the value of a void: the declared no-data, or -32768
+  bool LonLat = false;                ///< north-up longitude and latitude on WGS 84
+  /// Input samples per tile sample along x and y when its pixel centres hold every point of
+  /// the tiles' lattice (3" .hgt: 1, 1" .hgt: 3), else 0.
+  int StepX = 0, StepY = 0;
+  LonLatBox Reach;      ///< the extent of its pixels
+  std::string GridKey;  ///< the same for inputs that a mosaic joins without resampling
+
+  /// Whether its pixel centres hold the tiles' lattice.
+  bool OnLattice() const { return StepX > 0 && StepY > 0; }
+};
+
+/// The inputs opened, and what was wrong with those that could not be.
+struct InputSet {
+  std::vector<Input> Inputs;
+  std::vector<std::string> Problems;
+  int Skipped = 0;  ///< files of the folders that are no elevation rasters
+};
+
+/// Opens every named input: files of any raster format GDAL reads, zip and gzip archives of
+/// them, and folders, which stand for the rasters in them.
+InputSet OpenInputs(const std::vector<std::string>& names);
+
+/// The text that says, for a file named like a .hgt that GDAL cannot open, what is wrong with
+/// its size; "" when the size is one of a .hgt.
+std::string HgtSizeProblem(unsigned long long bytes);
+
+}  // namespace tiles

@@ -1,0 +1,21 @@
+// orolift-tiles: the elevation tiles that orolift reads, from the elevation data of today.
+#include <malloc.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tiles/program.h"
+
+int main(int argc, char** argv) {
+#ifdef M_MMAP_THRESHOLD
+  // The buffers of one tile, some megabytes each, stay with the program for the next tile
+  // instead of going back to the system and being faulted in again.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int status = tiles::RunTilesProgram(args, std::cout, std::cerr);
+  std::cout.flush();
+  return status;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tiles/inputs.h"
+#include "tiles/options.h"
+#include "tiles/tile_names.h"
+
+namespace tiles {
+
+/// How making one tile went.
+struct TileOutcome {
+  enum Kind { Made, Kept, Failed, Partial } Result = Failed;
+  std::string Line;     ///< the progress line of the tile, or why it failed
+  std::string Warning;  ///< a warning to show beside it, or ""
+};
+
+/// Makes `tile` from `inputs` as `options` ask and writes it into the output folder. With
+/// `whole_only`, a tile that reaches beyond the inputs is passed over (Partial), not failed.
+TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Options& options,
+                     bool whole_only);
+
+/// The tiles whose area the inputs reach into, from north to south and west to east: those
+/// they cover wholly, and those they cover in part.
+std::vector<TileCorner> TilesOfInputs(const std::vector<Input>& inputs);
+
+}  // namespace tiles
