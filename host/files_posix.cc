@@ -9,6 +9,7 @@
 
 #include "host/files.h"
 #include "host/names.h"
+#include "host/unicode.h"
 
 namespace host {
 
@@ -39,11 +40,13 @@ static bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-static bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
+// Names on this system are taken as UTF-8 when they are valid UTF-8.
+std::size_t CountCharacters(std::string_view name, std::size_t bytes) {
+  std::u32string chars, ends;
+  if (!DecodeUtf8(name, chars, &ends)) return bytes;
+  std::size_t count = 0;
+  while (count < ends.size() && ends[count] <= bytes) ++count;
+  return count;
 }
 
 // Finds the entry of folder `folder` whose name equals `part` but for letter case; the first in
