@@ -46,7 +46,8 @@ std::string Prompt(host::Console& console, std::string_view question) {
     TextNoEnd(console, "? ");
     if (!host::ReadTypedLine(console, typed)) Fail(62);
     if (typed.size() > kMaxTyped) typed.resize(kMaxTyped);
-    // A terminal echoes the Enter key; for piped answers the program ends the line itself.
+    // A terminal echoes the Enter key; for piped answers, and a typed line that the end of the
+    // input ended (Ctrl-D), the program ends the line itself.
     if (host::EchoesLineEnd(console))
       console.AtLineStart = true;
     else

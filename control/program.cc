@@ -62,15 +62,19 @@ int Convert(Run& run) {
 
 }  // namespace
 
-std::string UnhandledMessage(const Run& run, int number) {
-  std::string message(FailureText(number));
-  message += " in ";
-  message += StageName(run.Where);
+// Where the run stood, as it follows the message text of a failure.
+static std::string UnhandledPlace(const Run& run) {
+  std::string place = " in ";
+  place += StageName(run.Where);
   const Channel& source = run.Files.List[5];
   if (ReadsLines(run.Where) && source.Mode == ChannelMode::TextReading && source.LineNumber > 0) {
-    message += ", line " + std::to_string(source.LineNumber) + " of " + source.Name;
+    place += ", line " + std::to_string(source.LineNumber) + " of " + source.Name;
   }
-  return message;
+  return place;
+}
+
+std::string UnhandledMessage(const Run& run, int number) {
+  return std::string(FailureText(number)) + UnhandledPlace(run);
 }
 
 int RunProgram(Run& run) {
@@ -86,7 +90,9 @@ int RunProgram(Run& run) {
     number = 7;
   }
   if (!run.Screen.AtLineStart) host::Write(run.Screen, "\n");
-  PlainLine(run.Screen, UnhandledMessage(run, number));
+  // The message text is UTF-8, the place may hold a name: the console shows each in its form.
+  host::WriteMessage(run.Screen, FailureText(number));
+  PlainLine(run.Screen, UnhandledPlace(run));
   CloseAllQuietly(run.Files);
   host::Flush(run.Screen);
   return kFailedEnd;

@@ -23,13 +23,21 @@ struct Console {
   std::string InputBuffer;
   std::size_t InputPos = 0;
   bool InputEnded = false;
+  /// Whether the last typed line ended with a line end (Enter), not with the end of the input.
+  bool LineEndTyped = true;
 };
 
 /// Prepares the process's console: output encoding, signals. Called once by main.
 void InitConsole();
 
-/// Writes the bytes of `text` to the screen as they are.
+/// Writes the bytes of `text` to the screen as they are: the program's own texts and the names
+/// in its messages (bytes of the DOS code page on Windows).
 void Write(Console& console, std::string_view text);
+
+/// Writes `text`, a message text of the program in UTF-8 (the German failure messages). Only
+/// the Windows console tells it apart from what `Write` writes: there names are bytes of the DOS
+/// code page, each shown as the character it stands for.
+void WriteMessage(Console& console, std::string_view text);
 
 /// Hands everything written so far to the operating system.
 void Flush(Console& console);
@@ -38,7 +46,8 @@ void Flush(Console& console);
 /// input has nothing left. A last line without LF still counts as a line.
 bool ReadTypedLine(Console& console, std::string& line);
 
-/// True when the answers come from a person at a terminal, whose terminal echoes Enter itself.
+/// True when a person at a terminal ended the line just read with Enter, which the terminal has
+/// shown: the cursor stands at the start of the next line.
 bool EchoesLineEnd(const Console& console);
 
 }  // namespace host
