@@ -77,7 +77,7 @@ void OpenSource(Run& run) {
   for (;;) {
     try {
       TextNoEnd(run.Screen, "Name of the LWM-File ");
-      run.SourceName = Prompt(run.Screen, " ");
+      run.SourceName = PromptForName(run.Screen, " ");
       if (!NameFits(run)) continue;
       recovery = true;
       OpenChannel(run.Files, 5, run.SourceName, ChannelMode::TextReading);
