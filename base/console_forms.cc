@@ -37,16 +37,18 @@ bool ParseAnswer(std::string_view typed, std::string& answer) {
   return true;
 }
 
-std::string Prompt(host::Console& console, std::string_view question) {
+static std::string Ask(host::Console& console, std::string_view question,
+                       host::Completion completion) {
   constexpr std::size_t kMaxTyped = 255;
   std::string typed;
   std::string answer;
   for (;;) {
     TextNoEnd(console, question);
     TextNoEnd(console, "? ");
-    if (!host::ReadTypedLine(console, typed)) Fail(kInputPastEnd);
+    if (!host::ReadTypedLine(console, typed, completion)) Fail(kInputPastEnd);
     if (typed.size() > kMaxTyped) typed.resize(kMaxTyped);
-    // A terminal echoes the Enter key; for piped answers the program ends the line itself.
+    // A terminal echoes the Enter key; for piped answers, and a typed line that the end of the
+    // input ended (Ctrl-D), the program ends the line itself.
     if (host::EchoesLineEnd(console))
       console.AtLineStart = true;
     else
@@ -55,6 +57,14 @@ std::string Prompt(host::Console& console, std::string_view question) {
     PlainLine(console, "");
     PlainLine(console, "Eingabe korrigieren");
   }
+}
+
+std::string Prompt(host::Console& console, std::string_view question) {
+  return Ask(console, question, host::Completion::None);
+}
+
+std::string PromptForName(host::Console& console, std::string_view question) {
+  return Ask(console, question, host::Completion::Names);
 }
 
 void Pause(host::Console& console) {

@@ -15,6 +15,9 @@ void TextNoEnd(host::Console& console, std::string_view text);
 /// line gets an empty line and "Eingabe korrigieren". Failure 62 when the input has ended.
 std::string Prompt(host::Console& console, std::string_view question);
 
+/// A prompt whose answer names a file or folder: on a terminal, Tab completes the names.
+std::string PromptForName(host::Console& console, std::string_view question);
+
 /// A prompt with the empty question whose answer is thrown away.
 void Pause(host::Console& console);
 

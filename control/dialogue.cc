@@ -3,6 +3,7 @@
 #include "base/console_forms.h"
 #include "base/failures.h"
 #include "base/texts.h"
+#include "host/names.h"
 
 namespace {
 
@@ -37,16 +38,18 @@ void Complain(host::Console& screen, std::string_view text) {
   PlainLine(screen, "");
 }
 
-// The 8+3 test, which looks only at the place of the first point.
+// The 8+3 test, which looks only at the place of the first point. Places and lengths count
+// characters as the system reads names (UTF-8 characters of a UTF-8 name on Linux).
 bool NameFits(Run& run) {
   constexpr std::string_view kTooLong = "file name to long, use DOS convention  8+3  !!!";
-  long point = Search(1, run.SourceName, ".");
+  const std::string& name = run.SourceName;
+  long point = Search(1, name, ".");
   if (point == 0) {
     Complain(run.Screen, "file name extention missing !!!");
-    if (run.SourceName.size() > 8) Complain(run.Screen, kTooLong);
+    if (host::CountCharacters(name, name.size()) > 8) Complain(run.Screen, kTooLong);
     return false;
   }
-  if (point > 9) {
+  if (host::CountCharacters(name, static_cast<std::size_t>(point - 1)) > 8) {
     Complain(run.Screen, kTooLong);
     return false;
   }
@@ -72,7 +75,7 @@ void OpenSource(Run& run) {
   for (;;) {
     try {
       TextNoEnd(run.Screen, "Name of the LWM-File ");
-      run.SourceName = Prompt(run.Screen, " ");
+      run.SourceName = PromptForName(run.Screen, " ");
       if (!NameFits(run)) continue;
       recovery = true;
       OpenChannel(run.Files, kReadChannel, run.SourceName, ChannelMode::TextReading);

@@ -113,15 +113,19 @@ bool ReadsLines(Stage stage) {
 
 }  // namespace
 
-std::string UnhandledMessage(const Run& run, int number) {
-  std::string message(FailureText(number));
-  message += " in ";
-  message += StageName(run.Where);
+// Where the run stood, as it follows the message text of a failure.
+static std::string UnhandledPlace(const Run& run) {
+  std::string place = " in ";
+  place += StageName(run.Where);
   const Channel& source = run.Files.List[kReadChannel];
   if (ReadsLines(run.Where) && source.Mode == ChannelMode::TextReading && source.LineNumber > 0) {
-    message += ", line " + std::to_string(source.LineNumber) + " of " + source.Name;
+    place += ", line " + std::to_string(source.LineNumber) + " of " + source.Name;
   }
-  return message;
+  return place;
+}
+
+std::string UnhandledMessage(const Run& run, int number) {
+  return std::string(FailureText(number)) + UnhandledPlace(run);
 }
 
 int RunProgram(Run& run) {
@@ -136,8 +140,8 @@ int RunProgram(Run& run) {
   } catch (const std::bad_alloc&) {
     number = kOutOfMemory;
   }
-  host::InterruptHold hold;  // the end is reported once, not again by an interrupt
-  std::string message = UnhandledMessage(run, number);  // names the line being read
+  host::InterruptHold hold;                 // the end is reported once, not again by an interrupt
+  std::string place = UnhandledPlace(run);  // names the line being read
   CloseAllQuietly(run.Files);
   std::string removal;
   if (run.OutputUnfinished) {
@@ -147,7 +151,9 @@ int RunProgram(Run& run) {
     host::KeepOnInterrupt();
   }
   if (!run.Screen.AtLineStart) host::Write(run.Screen, "\n");
-  PlainLine(run.Screen, message);
+  // The message text is UTF-8, the place may hold a name: the console shows each in its form.
+  host::WriteMessage(run.Screen, FailureText(number));
+  PlainLine(run.Screen, place);
   if (!removal.empty()) PlainLine(run.Screen, removal);
   host::Flush(run.Screen);
   return kFailedEnd;

@@ -31,7 +31,7 @@ bool ReadRawInput(Console&, std::string& chunk) {
   }
 }
 
-void WriteRawOutput(std::string_view bytes) {
+void WriteRawOutput(std::string_view bytes, bool) {
   while (!bytes.empty()) {
     ssize_t put = write(1, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
@@ -41,7 +41,7 @@ void WriteRawOutput(std::string_view bytes) {
 }
 
 bool EchoesLineEnd(const Console& console) {
-  return !console.Scripted && isatty(0);
+  return !console.Scripted && console.LineEndTyped && isatty(0);
 }
 
 }  // namespace host

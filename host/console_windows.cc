@@ -1,3 +1,5 @@
+#include "host/console_windows.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -7,8 +9,8 @@
 namespace host {
 
 // The program's texts are bytes of the DOS code page and its messages UTF-8. A console window
-// is switched to UTF-8 output for the run, so that the German letters of the messages show;
-// typed answers are taken in the OEM code page, the one of DOS names.
+// is switched to UTF-8 output for the run, so that every character of both can show; typed
+// answers are taken in the OEM code page, the one of DOS names.
 
 static UINT OriginalOutputCodePage = 0;
 
@@ -75,7 +77,25 @@ bool ReadRawInput(Console& console, std::string& chunk) {
   return true;
 }
 
-void WriteRawOutput(std::string_view bytes) {
+std::string ConvertCodePage(std::string_view text, unsigned from, unsigned to) {
+  if (text.empty()) return {};
+  int length = static_cast<int>(text.size());
+  int wide_size = MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
+  if (wide_size <= 0) return std::string(text);
+  std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
+  MultiByteToWideChar(from, 0, text.data(), length, wide.data(), wide_size);
+  int size = WideCharToMultiByte(to, 0, wide.data(), wide_size, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return std::string(text);
+  std::string converted(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(to, 0, wide.data(), wide_size, converted.data(), size, nullptr, nullptr);
+  return converted;
+}
+
+// What reaches the screen is of two kinds: the program's texts with the names in them, bytes of
+// the OEM code page (typed answers are taken in it, file names are held in it), and the message
+// texts, UTF-8, which come on their own (WriteMessage). A console window is given each in its
+// output code page, UTF-8 while the program runs; a file or a pipe gets the bytes as they are.
+void WriteRawOutput(std::string_view bytes, bool message) {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (output == nullptr || output == INVALID_HANDLE_VALUE) return;
   // Windows consoles end their lines with CR LF.
@@ -84,6 +104,11 @@ void WriteRawOutput(std::string_view bytes) {
   for (char c : bytes) {
     if (c == '\n') lines += '\r';
     lines += c;
+  }
+  if (IsConsole(output)) {
+    UINT from = message ? CP_UTF8 : GetOEMCP();
+    UINT shown = GetConsoleOutputCP();
+    if (shown != 0 && shown != from) lines = ConvertCodePage(lines, from, shown);
   }
   std::string_view rest = lines;
   while (!rest.empty()) {
@@ -95,7 +120,7 @@ void WriteRawOutput(std::string_view bytes) {
 }
 
 bool EchoesLineEnd(const Console& console) {
-  return !console.Scripted && IsConsole(GetStdHandle(STD_INPUT_HANDLE));
+  return !console.Scripted && console.LineEndTyped && IsConsole(GetStdHandle(STD_INPUT_HANDLE));
 }
 
 }  // namespace host

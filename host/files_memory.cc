@@ -6,6 +6,7 @@
 
 #include "host/files.h"
 #include "host/names.h"
+#include "host/unicode.h"
 
 namespace host {
 
@@ -66,13 +67,6 @@ std::shared_ptr<Node> Find(const std::string& path) {
   return found == Store().Nodes.end() ? nullptr : found->second;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
 // The entry of `folder` named `part` but for letter case, the first in byte order, or "".
 std::string FindIgnoringCase(const std::string& folder, std::string_view part) {
   // The entries of a folder lie together in the map, after the folder's own path and "/".
@@ -118,6 +112,11 @@ std::string& Writable(Node& node) {
 }
 
 }  // namespace
+
+// Names are taken as UTF-8 when they are, as on a POSIX system.
+std::size_t CountCharacters(std::string_view name, std::size_t bytes) {
+  return Utf8CharactersIn(name, bytes);
+}
 
 int Resolve(std::string_view name, std::string& path, bool& exists) {
   exists = false;

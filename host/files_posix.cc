@@ -9,6 +9,7 @@
 
 #include "host/files.h"
 #include "host/names.h"
+#include "host/unicode.h"
 
 namespace host {
 
@@ -39,11 +40,9 @@ static bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-static bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
+// Names on this system are taken as UTF-8 when they are valid UTF-8.
+std::size_t CountCharacters(std::string_view name, std::size_t bytes) {
+  return Utf8CharactersIn(name, bytes);
 }
 
 // Finds the entry of folder `folder` whose name equals `part` but for letter case; the first in

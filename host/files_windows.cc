@@ -77,6 +77,11 @@ static bool WideName(std::string_view name, std::wstring& wide) {
   return true;
 }
 
+// Names here are bytes of the DOS code page, one byte a character.
+std::size_t CountCharacters(std::string_view, std::size_t bytes) {
+  return bytes;
+}
+
 int Resolve(std::string_view name, std::string& path, bool& exists) {
   exists = false;
   if (name.empty()) return kBadFileNameOrNumber;

@@ -38,7 +38,7 @@ bool OpenTiles(Run& run) {
       PlainLine(run.Screen, "   File  - " + run.DEM1 + " - not found !!!");
       PlainLine(run.Screen, "");
       std::size_t old_folder = run.DemFolder.size();
-      run.DemFolder = Prompt(run.Screen, "Give disk and dirctory of your DEM-files ");
+      run.DemFolder = PromptForName(run.Screen, "Give disk and dirctory of your DEM-files ");
       if (run.DemFolder.empty() || run.DemFolder.back() != '\\') run.DemFolder += '\\';
       PlainLine(run.Screen, "asuming DEM-files are in directory: \"" + run.DemFolder + "\"");
       // Each path keeps what followed the old folder: its file name.

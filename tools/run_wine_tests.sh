@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Windows program with mingw-w64 and runs its tests under wine: the unit tests as
 # orolift_tests.exe, and every end-to-end case through the runner of a native build, which
-# starts orolift.exe under wine instead of the Linux program.
+# starts orolift.exe under wine instead of the Linux program; then, with tmux, the program in
+# a console of wine typed at as a person would (tests/terminal/windows_session.sh).
 #   tools/run_wine_tests.sh [NATIVE_BUILD [WINDOWS_BUILD]]     (defaults: build, build-windows)
 # Needs the Debian packages g++-mingw-w64-x86-64, wine64 and googletest, and a native build
-# whose tests are built (cmake --build build).
+# whose tests are built (cmake --build build); tmux for the console session.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=$(cd "${1:-build}" && pwd)
@@ -36,3 +37,7 @@ echo "== unit tests of the Windows program under wine"
 echo "== end-to-end cases against orolift.exe under wine"
 OROLIFT_COMMAND="$wine $windows/orolift.exe" OROLIFT_CONSOLE_CRLF=1 OROLIFT_NAMES_CP437=1 \
   "$native/tests/e2e/orolift_e2e" --gtest_brief=1 </dev/null
+
+echo "== the Windows program in a console under wine, typed at through tmux"
+OROLIFT_WINE="$wine" tests/terminal/windows_session.sh "$windows" "$native" \
+  "$windows/terminal/captures" || [ $? -eq 77 ]
