@@ -66,6 +66,20 @@ class Painter {
     heights_ = marks.Form != FileForm::Source;
     unit_ = marks.Form == FileForm::Temporary ? " m" : "";
     dots_ = file.Points.size() <= options.DotLimit;
+
+    // The tiles as the converter names and needs them, and their borders in the cell: east of
+    // the primary tile, and south of it.
+    Run run;
+    run.XGeo1 = file.XGeo1;
+    run.YGeo1 = file.YGeo1;
+    NameTiles(run);
+    const std::string* paths[4] = {&run.DEM1, &run.DEM2, &run.DEM3, &run.DEM4};
+    for (int i = 0; i < 4; ++i) tiles_[i] = TileLabel(*paths[i], run.DemFolder.size());
+    needed_ = TilesNeeded(file.Xoffs, file.Yoffs);
+    double east = needed_.East ? 1.0 - file.Xoffs : kCellWidth;
+    double south = needed_.South ? static_cast<double>(file.Yoffs) : kCellHeight;
+    border_x_ = map_.Left + east * (map_.Width / kCellWidth);
+    border_y_ = map_.Top + south * (map_.Height / kCellHeight);
   }
 
   std::string Paint() {
@@ -184,16 +198,10 @@ class Painter {
     TitleLine("title-file", y, options_.FileName + ": " + kind, true);
     y += kLineStep + 4;
 
-    Run run;
-    run.XGeo1 = file_.XGeo1;
-    run.YGeo1 = file_.YGeo1;
-    NameTiles(run);
-    NeededTiles needed = TilesNeeded(file_.Xoffs, file_.Yoffs);
-    std::size_t folder = run.DemFolder.size();
-    std::string tiles = TileLabel(run.DEM1, folder);
-    if (needed.East) tiles += ", " + TileLabel(run.DEM2, folder);
-    if (needed.South) tiles += ", " + TileLabel(run.DEM3, folder);
-    if (needed.SouthEast) tiles += ", " + TileLabel(run.DEM4, folder);
+    std::string tiles = tiles_[0];
+    if (needed_.East) tiles += ", " + tiles_[1];
+    if (needed_.South) tiles += ", " + tiles_[2];
+    if (needed_.SouthEast) tiles += ", " + tiles_[3];
     TitleLine("title-cell", y,
               "cell " + Shown(file_.XCell1) + "/" + Shown(file_.YCell1) + ", north-west corner " +
                   Degrees(file_.XGeo1, 'E', 'W') + ", " + Degrees(file_.YGeo1, 'N', 'S') +
@@ -284,6 +292,7 @@ class Painter {
     Polygons();
     Dots();
     MarksOnTop();
+    TileNames();
     out_ += "</g>\n";
   }
 
@@ -331,12 +340,8 @@ class Painter {
   }
 
   void TileBorders() {
-    NeededTiles needed = TilesNeeded(file_.Xoffs, file_.Yoffs);
-    // The borders in degrees from the cell's corner: east of the primary tile, and south of it.
-    double east = needed.East ? 1.0 - file_.Xoffs : kCellWidth;
-    double south = needed.South ? static_cast<double>(file_.Yoffs) : kCellHeight;
-    double xb = map_.Left + east * (map_.Width / kCellWidth);
-    double yb = map_.Top + south * (map_.Height / kCellHeight);
+    const NeededTiles& needed = needed_;
+    const double xb = border_x_, yb = border_y_;
     if (needed.East || needed.South) {
       out_ +=
           "<path id=\"tile-borders\" fill=\"none\" stroke=\"#303030\" stroke-width=\"1.4\" "
@@ -359,25 +364,28 @@ class Painter {
       }
       out_ += "\"/>\n";
     }
+  }
 
-    Run run;
-    run.XGeo1 = file_.XGeo1;
-    run.YGeo1 = file_.YGeo1;
-    NameTiles(run);
-    std::size_t folder = run.DemFolder.size();
+  // The names of the tiles in their corners of the cell, over everything else of the map.
+  void TileNames() {
+    const NeededTiles& needed = needed_;
+    const double xb = border_x_, yb = border_y_;
     struct Region {
       const std::string* Name;
       double X, Y;
       bool Shown;
     };
+    // A tile whose part of the cell is only an edge of it gets no name there.
     double right = map_.Left + map_.Width, bottom = map_.Top + map_.Height;
     const Region regions[4] = {
-        {&run.DEM1, map_.Left, map_.Top, xb > map_.Left && yb > map_.Top},
-        {&run.DEM2, xb, map_.Top, needed.East && xb < right && yb > map_.Top},
-        {&run.DEM3, map_.Left, yb, needed.South && yb < bottom && xb > map_.Left},
-        {&run.DEM4, xb, yb, needed.SouthEast && xb < right && yb < bottom},
+        {&tiles_[0], map_.Left, map_.Top, xb > map_.Left && yb > map_.Top},
+        {&tiles_[1], xb, map_.Top, needed.East && xb < right && yb > map_.Top},
+        {&tiles_[2], map_.Left, yb, needed.South && yb < bottom && xb > map_.Left},
+        {&tiles_[3], xb, yb, needed.SouthEast && xb < right && yb < bottom},
     };
-    out_ += "<g id=\"tile-names\" font-size=\"12\" fill=\"#303030\" fill-opacity=\"0.8\">";
+    out_ +=
+        "<g id=\"tile-names\" font-size=\"12\" fill=\"#202020\" stroke=\"#ffffff\" "
+        "stroke-width=\"3\" stroke-opacity=\"0.8\" paint-order=\"stroke\">";
     for (const Region& region : regions) {
       if (!region.Shown) continue;
       out_ += "<text x=\"";
@@ -385,7 +393,7 @@ class Painter {
       out_ += "\" y=\"";
       Number(region.Y + 16);
       out_ += "\">";
-      Text(TileLabel(*region.Name, folder));
+      Text(*region.Name);
       out_ += "</text>";
     }
     out_ += "</g>\n";
@@ -626,6 +634,9 @@ class Painter {
   bool heights_ = false;
   bool dots_ = false;
   std::string unit_;
+  std::string tiles_[4];  ///< primary, east, south, south-east
+  NeededTiles needed_;
+  double border_x_ = 0, border_y_ = 0;
   std::string out_;
 };
 
