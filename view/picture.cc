@@ -202,9 +202,13 @@ class Painter {
     if (needed_.East) tiles += ", " + tiles_[1];
     if (needed_.South) tiles += ", " + tiles_[2];
     if (needed_.SouthEast) tiles += ", " + tiles_[3];
+    // Cell 0/0 lies at 180 degrees west: a corner at 0, 0 is what no usable cell line leaves.
+    std::string cell =
+        file_.XGeo1 == 0 && file_.YGeo1 == 0 && file_.XCell1 == 0 && file_.YCell1 == 0
+            ? "no usable cell line: the corner stays at "
+            : "cell " + Shown(file_.XCell1) + "/" + Shown(file_.YCell1) + ", north-west corner ";
     TitleLine("title-cell", y,
-              "cell " + Shown(file_.XCell1) + "/" + Shown(file_.YCell1) + ", north-west corner " +
-                  Degrees(file_.XGeo1, 'E', 'W') + ", " + Degrees(file_.YGeo1, 'N', 'S') +
+              cell + Degrees(file_.XGeo1, 'E', 'W') + ", " + Degrees(file_.YGeo1, 'N', 'S') +
                   "; tiles " + tiles);
     y += kLineStep;
 

@@ -262,6 +262,30 @@ TEST_F(ViewTest, WhatCannotBeReadEndsWithStatus1) {
   EXPECT_FALSE(fs::exists(here() / "GOOD.svg"));
 }
 
+// The cell as the cell locator finds it; without a usable cell line the corner stays at 0, 0
+// as it does for the converter, and the title block says so.
+TEST_F(ViewTest, TheCellAndItsTilesAsTheConverterFindsThem) {
+  const struct {
+    const char* Text;
+    const char* Cell;
+  } rows[] = {
+      {"lwmcellid        16, 380, 257\r\n",
+       "cell 380/257, north-west corner 1.875\xC2\xB0 W, 0.3515625\xC2\xB0 S; tiles S01W002"},
+      {"lwmcellid        16, 767, 100\r\n",
+       "cell 767/100, north-west corner 179.53125\xC2\xB0 E, 54.84375\xC2\xB0 N; tiles N54E179"},
+      {"lwmcellid 401, 116\r\n",  // its only comma too near the keyword
+       "no usable cell line: the corner stays at 0\xC2\xB0 E, 0\xC2\xB0 N; tiles N00E000, "
+       "S01E000"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Text);
+    folder_.Put("CELL.LWM", row.Text);
+    Ran ran = View(here(), {"CELL.LWM"});
+    ASSERT_EQ(ran.Status, 0) << ran.Err;
+    EXPECT_EQ(TitleLine(folder_.Get("CELL.svg"), "title-cell"), row.Cell);
+  }
+}
+
 // Inside a polygon of one height the picture shows the ramp's colour of that height, at the
 // polygon's light fill over the white cell.
 TEST_F(ViewTest, APolygonOfOneHeightShowsTheRampsColourForIt) {
