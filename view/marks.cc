@@ -1,5 +1,7 @@
 #include "view/marks.h"
 
+#include <algorithm>
+
 #include "terrain/cell_size.h"
 
 namespace view {
