@@ -2,17 +2,20 @@
 
 #include "base/texts.h"
 
-bool SplitComment(Run& run) {
+bool SplitOffComment(Run& run) {
   long p = Search(1, run.CurrentLine, ";");
   if (p == 0) return false;
-  if (p == 1) {
-    WriteLine(run.Files, kWriteChannel, run.CurrentLine);
-    run.CurrentLine.clear();
-    return true;
-  }
+  if (p == 1) return true;
   run.Comment.assign(Mid(run.CurrentLine, p));
   run.CurrentLine.resize(static_cast<std::size_t>(p - 1));
   return false;
+}
+
+bool SplitComment(Run& run) {
+  if (!SplitOffComment(run)) return false;
+  WriteLine(run.Files, kWriteChannel, run.CurrentLine);
+  run.CurrentLine.clear();
+  return true;
 }
 
 void WritePendingLine(Run& run) {

@@ -7,6 +7,10 @@
 /// returned; there is nothing more to do with it.
 bool SplitComment(Run& run);
 
+/// Splits the comment off `CurrentLine` as SplitComment does, but writes nothing: a full-line
+/// comment stays in `CurrentLine` and true is returned. For readers that write no file.
+bool SplitOffComment(Run& run);
+
 /// Writes `CurrentLine` with its comment put back to channel 6, unless it is exactly one blank,
 /// and empties both.
 void WritePendingLine(Run& run);

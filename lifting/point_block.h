@@ -5,16 +5,22 @@
 #include "base/texts.h"
 #include "lifting/line_writer.h"
 
+/// What the passes do with a full-line comment inside a polygon block: write it at once.
+struct WriteFullLineComment {
+  /// Splits the comment off the line read; true, after writing it, for a full-line comment.
+  bool operator()(Run& run) const { return SplitComment(run); }
+};
+
 /// Reads the lines of a polygon block after its header from the read channel until
 /// `PointCount` points are taken, handing each point line to `take_point` with the position of
-/// its "lwmpoint" keyword. Full-line comments are written at once; other lines are dropped. The
-/// count is tested after every line, so at least one line is read. Both passes read their
-/// blocks so; they differ only in what a point line holds.
-template <typename TakePoint>
-void ReadPointBlock(Run& run, TakePoint take_point) {
+/// its "lwmpoint" keyword. Full-line comments go to `split_comment` (the passes write them at
+/// once); other lines are dropped. The count is tested after every line, so at least one line
+/// is read. Both passes read their blocks so; they differ only in what a point line holds.
+template <typename TakePoint, typename SplitComments = WriteFullLineComment>
+void ReadPointBlock(Run& run, TakePoint take_point, SplitComments split_comment = {}) {
   do {
     ReadLine(run.Files, kReadChannel, run.CurrentLine);
-    if (SplitComment(run)) continue;
+    if (split_comment(run)) continue;
     long q = SearchLower(1, run.CurrentLine, "lwmpoint");
     if (q > 0) take_point(run, q);
   } while (static_cast<double>(run.PointIndex) < run.PointCount);

@@ -12,11 +12,15 @@ void PlacePoint(float Xp, float Yp, float Xarea, float Yarea, float& Xpos, float
   Ypos = StoreSingle((static_cast<long double>(Yp) / 256 + Yarea) * kCellHeight / 32);
 }
 
-static void ConvertPoint(Run& run, long p) {
-  const std::string& line = run.CurrentLine;
+void ReadPointLine(std::string_view line, long p, float& Xp, float& Yp) {
   long c = Search(p + 8, line, ",");
-  float Xp = SingleValue(Mid(line, p + 9, c - p - 9));
-  float Yp = SingleValue(Mid(line, c + 1));
+  Xp = SingleValue(Mid(line, p + 9, c - p - 9));
+  Yp = SingleValue(Mid(line, c + 1));
+}
+
+static void ConvertPoint(Run& run, long p) {
+  float Xp, Yp;
+  ReadPointLine(run.CurrentLine, p, Xp, Yp);
   float height = 0;
   if (run.Mode != ConversionMode::NoHeights) {  // the place in the cell serves the sampling alone
     float Xpos, Ypos;

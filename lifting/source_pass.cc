@@ -15,8 +15,9 @@ void RewriteFileHeader(Run& run) {
   if (q > 0) run.CurrentLine.replace(static_cast<std::size_t>(q - 1), 3, "768");
 }
 
-// The fourth and fifth arguments of an area line. Each comma search starts two characters
-// after the comma found before it.
+}  // namespace
+
+// Each comma search starts two characters after the comma found before it.
 void ReadArea(Run& run, long p) {
   const std::string& line = run.CurrentLine;
   long c1 = Search(p + 25, line, ",");
@@ -28,8 +29,6 @@ void ReadArea(Run& run, long p) {
   run.Xarea = SingleValue(Mid(line, c3 + 1, c4 - c3));
   run.Yarea = SingleValue(c5 > 0 ? Mid(line, c4 + 1, c5 - c4) : Mid(line, c4 + 1));
 }
-
-}  // namespace
 
 void LiftHeights(Run& run) {
   OpenChannel(run.Files, kWriteChannel, kTempFileName, ChannelMode::TextWriting);

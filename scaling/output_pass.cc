@@ -13,15 +13,8 @@
 
 namespace {
 
-// A point line of a block: x, y and the height around its two commas.
 void CollectPoint(Run& run, long q) {
-  const std::string& line = run.CurrentLine;
-  long r1 = Search(q + 8, line, ",");
-  long r2 = Search(r1 + 1, line, ",");
-  float x = SingleValue(Mid(line, q + 9, r1 - q - 9));
-  float y = SingleValue(Mid(line, r1 + 1, r2 - r1));
-  float h = SingleValue(Mid(line, r2 + 1));
-  AddPoint(run, Point{x, y, h});
+  AddPoint(run, ReadPoint3Line(run.CurrentLine, q));
 }
 
 void WriteScaledPolygon(Run& run) {
@@ -31,6 +24,15 @@ void WriteScaledPolygon(Run& run) {
 }
 
 }  // namespace
+
+Point ReadPoint3Line(std::string_view line, long q) {
+  long r1 = Search(q + 8, line, ",");
+  long r2 = Search(r1 + 1, line, ",");
+  float x = SingleValue(Mid(line, q + 9, r1 - q - 9));
+  float y = SingleValue(Mid(line, r1 + 1, r2 - r1));
+  float h = SingleValue(Mid(line, r2 + 1));
+  return Point{x, y, h};
+}
 
 float ScaledHeight(const Run& run, float h) {
   long double v = 0;

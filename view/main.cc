@@ -1,0 +1,150 @@
+// orolift-view: draws a file of the converter over its scenery cell as an SVG picture.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/failures.h"
+#include "base/run.h"
+#include "view/marks.h"
+#include "view/options.h"
+#include "view/picture.h"
+#include "view/relief.h"
+#include "view/svg_text.h"
+#include "view/view_file.h"
+#ifdef OROLIFT_VIEW_RELIEF
+#include "view/png_image.h"
+#endif
+
+namespace {
+
+constexpr int kDrawn = 0;
+constexpr int kCannotRead = 1;
+constexpr int kWrongUsage = 2;
+
+void Complain(const std::string& text) {
+  std::fprintf(stderr, "orolift-view: %s\n", text.c_str());
+}
+
+std::string FailureOf(int number) {
+  return std::string(FailureText(number)) + " (failure " + std::to_string(number) + ")";
+}
+
+bool WritePicture(const std::string& path, const std::string& picture) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    Complain("cannot write " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  bool written = std::fwrite(picture.data(), 1, picture.size(), file) == picture.size();
+  int error = errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    Complain("cannot write " + path + ": " + std::strerror(error));
+    std::remove(path.c_str());
+  }
+  return written;
+}
+
+int Draw(const view::Options& options) {
+  std::string picture_name =
+      options.Picture.empty() ? view::PictureNameFor(options.File) : options.Picture;
+  if (picture_name == options.File) {
+    Complain("the picture would replace " + options.File + "; name it with -o");
+    return kWrongUsage;
+  }
+
+  Run run;
+  view::FileContents file;
+  try {
+    file = view::ReadFileContents(run, options.File);
+  } catch (const view::ReadError& error) {
+    std::string where =
+        error.Line > 0 ? ", line " + std::to_string(error.Line) + " (" + error.What + ")" : "";
+    Complain("cannot read " + options.File + where + ": " + FailureOf(error.Number));
+    return kCannotRead;
+  }
+
+  view::FileForm form = view::FileForm::Source;
+  if (file.Lwm3) {
+    bool scaled = options.Heights == view::HeightsRule::Scaled ||
+                  (options.Heights == view::HeightsRule::ByName && view::IsOutputName(file.Name));
+    form = scaled ? view::FileForm::Output : view::FileForm::Temporary;
+  }
+  view::Marks marks = view::MarkFile(file, form, options.SpreadMetres);
+
+  view::PictureOptions drawing;
+  drawing.FileName = options.File;
+  drawing.DotLimit = options.DotLimit;
+  drawing.SpreadMetres = options.SpreadMetres;
+  view::Relief relief;
+  if (options.Shade) {
+    try {
+      relief = view::MakeRelief(run, options.TileFolder);
+    } catch (const view::TileError& error) {
+      Complain("cannot read the tile " + error.Path + ": " + FailureOf(error.Number));
+      return kCannotRead;
+    }
+#ifdef OROLIFT_VIEW_RELIEF
+    drawing.Shading = &relief;
+    drawing.ReliefPng = view::Base64(
+        view::EncodePng(relief.Columns, relief.Rows, relief.Shades, view::ReliefPalette()));
+    drawing.TileFolder = options.TileFolder;
+#endif
+  }
+
+  if (!WritePicture(picture_name, view::DrawPicture(file, marks, drawing))) return kCannotRead;
+  std::string done = "wrote " + picture_name + ": ";
+  view::AppendCount(done, file.Polygons.size());
+  done += file.Polygons.size() == 1 ? " polygon, " : " polygons, ";
+  view::AppendCount(done, file.Points.size());
+  done += file.Points.size() == 1 ? " point; marked: " : " points; marked: ";
+  view::AppendCount(done, marks.Voids);
+  done += marks.Voids == 1 ? " void, " : " voids, ";
+  view::AppendCount(done, marks.Outside);
+  done += " outside the cell, ";
+  view::AppendCount(done, marks.SpreadPolygons);
+  done += marks.SpreadPolygons == 1 ? " polygon spread" : " polygons spread";
+  std::printf("%s\n", done.c_str());
+  return kDrawn;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  view::Options options;
+  if (std::string wrong = view::ParseOptions(arguments, options); !wrong.empty()) {
+    Complain(wrong);
+    std::fprintf(stderr, "Try 'orolift-view --help'.\n");
+    return kWrongUsage;
+  }
+  if (options.Help) {
+    std::fputs(view::kUsage, stdout);
+    return kDrawn;
+  }
+  if (options.Version) {
+    std::printf("orolift-view %s\n", OROLIFT_VIEW_VERSION);
+    return kDrawn;
+  }
+#ifndef OROLIFT_VIEW_RELIEF
+  if (options.Shade) {
+    Complain("this orolift-view was built without libpng (Debian package libpng-dev): no --tiles");
+    return kWrongUsage;
+  }
+#endif
+  try {
+    return Draw(options);
+  } catch (const std::bad_alloc&) {
+    Complain("out of memory");
+    return kCannotRead;
+  } catch (const std::exception& error) {
+    Complain(error.what());
+    return kCannotRead;
+  }
+}

@@ -1,0 +1,71 @@
+#include "view/marks.h"
+
+#include <algorithm>
+
+#include "terrain/cell_size.h"
+
+namespace view {
+
+Marks MarkFile(const FileContents& file, FileForm form, double spread_metres) {
+  Marks marks;
+  marks.Form = form;
+  if (form == FileForm::Output) {
+    // Every header of an output carries the range of the whole file; the first one counts.
+    for (const FilePolygon& polygon : file.Polygons) {
+      if (!polygon.HasRange) continue;
+      marks.HasRange = true;
+      marks.RangeLowest = polygon.RangeLowest;
+      marks.RangeHighest = polygon.RangeHighest;
+      double width = static_cast<double>(polygon.RangeHighest) - polygon.RangeLowest;
+      if (width > 0) marks.MetresPerStep = width / 256;
+      break;
+    }
+  }
+
+  marks.Points.assign(file.Points.size(), 0);
+  for (std::size_t i = 0; i < file.Points.size(); ++i) {
+    const FilePoint& point = file.Points[i];
+    std::uint8_t& mark = marks.Points[i];
+    if (point.Xpos < 0 || point.Xpos > kCellWidth || point.Ypos < 0 || point.Ypos > kCellHeight)
+      mark |= kOutsideMark;
+    if (form == FileForm::Temporary && point.Height == kVoidHeight) mark |= kVoidMark;
+    if (form == FileForm::Output && marks.HasRange && marks.RangeLowest == kVoidHeight &&
+        point.Height == 0)
+      mark |= kVoidMark;
+    if (mark & kOutsideMark) ++marks.Outside;
+    if (mark & kVoidMark) {
+      ++marks.Voids;
+      continue;
+    }
+    if (form == FileForm::Source) continue;
+    if (!marks.HasHeights || point.Height < marks.Lowest) {
+      marks.Lowest = point.Height;
+      marks.LowestPoint = i;
+    }
+    if (!marks.HasHeights || point.Height > marks.Highest) {
+      marks.Highest = point.Height;
+      marks.HighestPoint = i;
+    }
+    marks.HasHeights = true;
+  }
+
+  marks.Spread.assign(file.Polygons.size(), false);
+  if (form == FileForm::Source) return marks;
+  for (std::size_t p = 0; p < file.Polygons.size(); ++p) {
+    const FilePolygon& polygon = file.Polygons[p];
+    if (polygon.Count == 0) continue;
+    float low = file.Points[polygon.First].Height, high = low;
+    for (std::size_t i = polygon.First; i < polygon.First + polygon.Count; ++i) {
+      low = std::min(low, file.Points[i].Height);
+      high = std::max(high, file.Points[i].Height);
+    }
+    double metres = (static_cast<double>(high) - low) * marks.MetresPerStep;
+    if (metres > spread_metres) {
+      marks.Spread[p] = true;
+      ++marks.SpreadPolygons;
+    }
+  }
+  return marks;
+}
+
+}  // namespace view

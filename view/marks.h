@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "view/view_file.h"
+
+namespace view {
+
+/// What a point is marked for; both may hold.
+enum PointMark : std::uint8_t {
+  kVoidMark = 1,     ///< its height is a void of the elevation data taken as a height
+  kOutsideMark = 2,  ///< it lies outside the cell
+};
+
+/// The height of a void of the elevation data, which the converter takes as a height.
+constexpr float kVoidHeight = -32768;
+
+/// The heights of a file and the points and polygons that need a look.
+struct Marks {
+  FileForm Form = FileForm::Source;
+  /// In an output, how many metres one step of 0..255 stands for (from the headers' range),
+  /// and that range; 1 and no range when no header carries one.
+  double MetresPerStep = 1;
+  bool HasRange = false;
+  float RangeLowest = 0, RangeHighest = 0;
+
+  std::vector<std::uint8_t> Points;  ///< PointMark bits of each point
+  std::vector<bool> Spread;          ///< each polygon: its heights differ by more than the limit
+  std::size_t Voids = 0, Outside = 0, SpreadPolygons = 0;
+
+  /// The lowest and highest height of the points that are no voids, and where they are.
+  bool HasHeights = false;
+  float Lowest = 0, Highest = 0;
+  std::size_t LowestPoint = 0, HighestPoint = 0;
+};
+
+/// Marks the points of `file`, read as `form`, and the polygons whose heights differ by more
+/// than `spread_metres` metres. In a temporary file a void is the height -32768; in an output,
+/// whose heights are scaled over the headers' range, a point at 0 of a range that starts at
+/// -32768. A point lies outside the cell when its place is west, east, north or south of it;
+/// the cell's edges belong to it.
+Marks MarkFile(const FileContents& file, FileForm form, double spread_metres);
+
+}  // namespace view

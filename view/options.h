@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace view {
+
+/// How the heights of an LWM3 file are read.
+enum class HeightsRule {
+  ByName,  ///< an output name (OUTPUT.ASM, OUTPUTn.ASM) means 0..255, any other metres
+  Metres,
+  Scaled,
+};
+
+/// What the command line asks for.
+struct Options {
+  bool Help = false;
+  bool Version = false;
+  std::string File;
+  std::string Picture;  ///< where the picture goes; FILE's name with .svg when empty
+  bool Shade = false;   ///< --tiles was given
+  std::string TileFolder;
+  std::size_t DotLimit = 100000;
+  double SpreadMetres = 50;
+  HeightsRule Heights = HeightsRule::ByName;
+};
+
+/// Reads the command line `arguments` (without the program's name) into `options`. Returns
+/// "" or what is wrong with it.
+std::string ParseOptions(const std::vector<std::string_view>& arguments, Options& options);
+
+/// `file`'s name with the extension ".svg" in place of its own, or added when it has none.
+std::string PictureNameFor(std::string_view file);
+
+/// The text of --help.
+extern const char kUsage[];
+
+}  // namespace view

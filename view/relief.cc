@@ -1,0 +1,156 @@
+#include "view/relief.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "base/channels.h"
+#include "base/failures.h"
+#include "base/numbers.h"
+#include "terrain/cell_size.h"
+#include "terrain/height_sampling.h"
+#include "terrain/tile_naming.h"
+#include "terrain/tile_opening.h"
+#include "view/marks.h"
+
+namespace view {
+
+namespace {
+
+constexpr long double kSamplesPerDegree = 1201;
+// Metres of one degree of latitude on a sphere of the Earth's mean radius.
+constexpr double kMetresPerDegree = 111195.0;
+
+// The darkest and lightest grey of a relief: the polygons and dots stay readable on both.
+constexpr int kDarkest = 40;
+constexpr int kLightest = 250;
+// How many samples away the neighbours of a slope lie.
+constexpr int kReach = 2;
+
+}  // namespace
+
+std::vector<std::uint8_t> Hillshade(const std::vector<float>& heights, int columns, int rows,
+                                    double dx, double dy) {
+  std::vector<std::uint8_t> shades(heights.size(), kVoidShade);
+  std::vector<double> lit(heights.size(), 0);
+  std::vector<double> landed;
+  landed.reserve(heights.size());
+  auto at = [&](int column, int row) {
+    column = std::clamp(column, 0, columns - 1);
+    row = std::clamp(row, 0, rows - 1);
+    return heights[static_cast<std::size_t>(row) * columns + column];
+  };
+  // The light comes from the north-west (azimuth 315 degrees), 45 degrees high: a unit vector
+  // to the east, north and up.
+  const double light_east = -0.5, light_north = 0.5, light_up = std::sqrt(0.5);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      std::size_t index = static_cast<std::size_t>(row) * columns + column;
+      float centre = heights[index];
+      if (centre == kVoidHeight) continue;
+      // Horn's differences over the eight neighbours kReach samples away, which smooths the
+      // steps of whole metres on gentle slopes; a void neighbour counts as level.
+      std::array<double, 9> z;
+      for (int i = 0; i < 9; ++i) {
+        float h = at(column + (i % 3 - 1) * kReach, row + (i / 3 - 1) * kReach);
+        z[static_cast<std::size_t>(i)] = h == kVoidHeight ? centre : h;
+      }
+      double east = ((z[2] + 2 * z[5] + z[8]) - (z[0] + 2 * z[3] + z[6])) / (8 * kReach * dx);
+      double north = ((z[0] + 2 * z[1] + z[2]) - (z[6] + 2 * z[7] + z[8])) / (8 * kReach * dy);
+      // The surface's normal is (-east, -north, 1).
+      double length = std::sqrt(east * east + north * north + 1);
+      double shade = (-east * light_east - north * light_north + light_up) / length;
+      lit[index] = std::max(0.0, shade);
+      landed.push_back(lit[index]);
+    }
+  }
+  if (landed.empty()) return shades;
+
+  // The stretch: the 1st to the 99th percentile of the shades spread over the grey levels,
+  // but never less than a tenth of the whole scale, so that flat land stays flat.
+  auto percentile = [&](double fraction) {
+    auto nth =
+        landed.begin() + static_cast<long>(fraction * static_cast<double>(landed.size() - 1));
+    std::nth_element(landed.begin(), nth, landed.end());
+    return *nth;
+  };
+  double low = percentile(0.01), high = percentile(0.99);
+  if (high - low < 0.1) {
+    double middle = (low + high) / 2;
+    low = middle - 0.05;
+    high = middle + 0.05;
+  }
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    if (heights[i] == kVoidHeight) continue;
+    double f = std::clamp((lit[i] - low) / (high - low), 0.0, 1.0);
+    shades[i] = static_cast<std::uint8_t>(std::lround(kDarkest + f * (kLightest - kDarkest)));
+  }
+  return shades;
+}
+
+Relief MakeRelief(Run& run, const std::string& folder) {
+  NameTiles(run);
+  NeededTiles needed = TilesNeeded(run.Xoffs, run.Yoffs);
+  const std::array<bool, 4> wanted = {true, needed.East, needed.South, needed.SouthEast};
+  const std::array<const std::string*, 4> names = {&run.DEM1, &run.DEM2, &run.DEM3, &run.DEM4};
+  std::string into = folder;
+  if (!into.empty() && into.back() != '/' && into.back() != '\\') into += '/';
+
+  std::string path;
+  try {
+    // Every tile is proven before it is opened for byte reading, which would create it.
+    for (int tile = 0; tile < 4; ++tile) {
+      if (!wanted[tile]) continue;
+      path = into + names[tile]->substr(run.DemFolder.size());
+      OpenChannel(run.Files, kFirstTileChannel + tile, path, ChannelMode::TextReading);
+      CloseChannel(run.Files, kFirstTileChannel + tile);
+      OpenChannel(run.Files, kFirstTileChannel + tile, path, ChannelMode::ByteReading);
+    }
+  } catch (const Failure& failure) {
+    CloseAllQuietly(run.Files);
+    throw TileError{path, failure.Number};
+  }
+
+  // The samples whose places reach into the cell: from the one under its west edge to the one
+  // before the first whose place begins at or beyond its east edge, and so from north to south.
+  const long double west = run.Xoffs * kSamplesPerDegree;
+  const long double east = (run.Xoffs + static_cast<long double>(kCellWidth)) * kSamplesPerDegree;
+  const long double north = run.Yoffs * kSamplesPerDegree;
+  const long double south = (run.Yoffs - static_cast<long double>(kCellHeight)) * kSamplesPerDegree;
+  Relief relief;
+  relief.FirstColumn = static_cast<long>(std::floor(west));
+  relief.TopRow = static_cast<long>(std::ceil(north)) - 1;
+  long last_column = static_cast<long>(std::ceil(east)) - 1;
+  long bottom_row = static_cast<long>(std::floor(south));
+  relief.Columns = static_cast<int>(last_column - relief.FirstColumn + 1);
+  relief.Rows = static_cast<int>(relief.TopRow - bottom_row + 1);
+
+  std::vector<float> heights(static_cast<std::size_t>(relief.Columns) * relief.Rows);
+  try {
+    std::size_t i = 0;
+    for (long row = relief.TopRow; row >= bottom_row; --row) {
+      // The middle of the sample's place, far from the places of its neighbours.
+      float Ypos = static_cast<float>(run.Yoffs - (row + 0.5L) / kSamplesPerDegree);
+      for (long column = relief.FirstColumn; column <= last_column; ++column) {
+        float Xpos = static_cast<float>((column + 0.5L) / kSamplesPerDegree - run.Xoffs);
+        float h = SampleHeight(run, Xpos, Ypos);
+        heights[i++] = h;
+        if (h == kVoidHeight) ++relief.VoidSamples;
+      }
+    }
+  } catch (const Failure& failure) {
+    CloseAllQuietly(run.Files);
+    throw TileError{into + run.DEM1.substr(run.DemFolder.size()), failure.Number};
+  }
+  CloseAllChannels(run.Files);
+
+  double latitude = (run.YGeo1 - kCellHeight / 2.0) * 3.14159265358979323846 / 180;
+  double dx = kMetresPerDegree * std::cos(latitude) / static_cast<double>(kSamplesPerDegree);
+  double dy = kMetresPerDegree / static_cast<double>(kSamplesPerDegree);
+  relief.Shades = Hillshade(heights, relief.Columns, relief.Rows, std::max(dx, 1.0), dy);
+  relief.Heights = std::move(heights);
+  return relief;
+}
+
+}  // namespace view

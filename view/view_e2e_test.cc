@@ -1,0 +1,584 @@
+// End-to-end tests of orolift-view: the real program in a scratch folder, on files that the
+// real converter wrote, its pictures rendered by a real SVG renderer (rsvg-convert) and their
+// pixels read back.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/channels.h"
+#include "base/run.h"
+#include "terrain/height_sampling.h"
+#include "terrain/tile_naming.h"
+#include "tests/e2e/case_runner.h"
+#include "tests/scratch_folder.h"
+#include "tools/tile_writer.h"
+#include "view/height_ramp.h"
+#include "view/picture.h"
+#include "view/relief.h"
+#include "view/view_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+// Runs `words` (the program first) in `folder`, its standard input empty.
+Ran RunIn(const fs::path& folder, const std::vector<std::string>& words) {
+  fs::path io = MakeScratchFolder("view-io");
+  pid_t child = fork();
+  if (child == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    int out = open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<std::string> copies = words;
+    std::vector<char*> argv;
+    for (std::string& word : copies) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  Ran ran;
+  ran.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  ran.Out = e2e::ReadFile(io / "out");
+  ran.Err = e2e::ReadFile(io / "err");
+  std::error_code ignored;
+  fs::remove_all(io, ignored);
+  return ran;
+}
+
+Ran View(const fs::path& folder, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), OROLIFT_VIEW);
+  return RunIn(folder, arguments);
+}
+
+bool Found(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The picture's SVG parsed by a real XML parser.
+void ExpectWellFormed(const fs::path& svg) {
+  if (std::string(OROLIFT_PYTHON).empty()) return;
+  Ran check = RunIn(svg.parent_path(), {OROLIFT_PYTHON, OROLIFT_CHECK_SVG, svg.string()});
+  EXPECT_EQ(check.Status, 0) << svg << ": " << check.Out << check.Err;
+}
+
+struct Rgb {
+  int Red = 0, Green = 0, Blue = 0;
+};
+
+struct Image {
+  int Width = 0, Height = 0;
+  std::vector<unsigned char> Bytes;
+  Rgb At(double x, double y) const {
+    int column = static_cast<int>(x), row = static_cast<int>(y);
+    if (column < 0 || row < 0 || column >= Width || row >= Height) return Rgb{-1, -1, -1};
+    const unsigned char* p = &Bytes[(static_cast<std::size_t>(row) * Width + column) * 3];
+    return Rgb{p[0], p[1], p[2]};
+  }
+};
+
+// The picture rendered by rsvg-convert at its own size, one pixel a unit.
+Image Render(const fs::path& svg) {
+  fs::path png = svg;
+  png.replace_extension(".png");
+  Ran ran = RunIn(svg.parent_path(), {"rsvg-convert", "-o", png.string(), svg.string()});
+  EXPECT_EQ(ran.Status, 0) << ran.Err;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Image read;
+  if (!png_image_begin_read_from_file(&image, png.c_str())) {
+    ADD_FAILURE() << "cannot read " << png;
+    return read;
+  }
+  image.format = PNG_FORMAT_RGB;
+  read.Width = static_cast<int>(image.width);
+  read.Height = static_cast<int>(image.height);
+  read.Bytes.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, read.Bytes.data(), 0, nullptr))
+    ADD_FAILURE() << "cannot read " << png;
+  return read;
+}
+
+#define NEEDS_RENDERER()                                                                  \
+  if (!Found("rsvg-convert"))                                                             \
+  GTEST_SKIP() << "rsvg-convert is missing (Debian package librsvg2-bin; tools/setup.sh " \
+                  "installs it)"
+
+// The place of the cell in the picture, as the picture says.
+view::MapPlace CellOf(const std::string& svg) {
+  std::smatch m;
+  std::regex cell(
+      "<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\" "
+      "id=\"cell-ground\"");
+  view::MapPlace place;
+  if (!std::regex_search(svg, m, cell)) {
+    ADD_FAILURE() << "no cell in the picture";
+    return place;
+  }
+  place.Left = std::stod(m[1]);
+  place.Top = std::stod(m[2]);
+  place.Width = std::stod(m[3]);
+  place.Height = std::stod(m[4]);
+  return place;
+}
+
+// The pixel of the point Xp, Yp of area Xarea, Yarea on the map `cell`.
+void PixelOf(const view::MapPlace& cell, double Xp, double Yp, double Xarea, double Yarea,
+             double& x, double& y) {
+  x = cell.Left + (Xp / 256 + Xarea) / 32 * cell.Width;
+  y = cell.Top + (Yp / 256 + Yarea) / 32 * cell.Height;
+}
+
+std::string TitleLine(const std::string& svg, const std::string& id) {
+  std::smatch m;
+  if (!std::regex_search(svg, m, std::regex("<text id=\"" + id + "\"[^>]*>([^<]*)</text>")))
+    return "(no " + id + ")";
+  return m[1];
+}
+
+// The number in `text` in front of `what` ("12 polygons"), commas between thousands.
+long CountIn(const std::string& text, const std::string& what) {
+  std::smatch m;
+  if (!std::regex_search(text, m, std::regex("([0-9,]+) " + what))) return -1;
+  std::string digits = m[1];
+  digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+  return std::stol(digits);
+}
+
+// A square polygon of four points over the areas from `x0`/`y0` to `x1`/`y1` (whole areas), in
+// the LWM3 form with one height.
+std::string Square(int x0, int y0, int x1, int y1, int height) {
+  std::ostringstream block;
+  auto point = [&](int x, int y) {
+    block << "lwmdataareadrawpolygons 1, 0, 0, " << x << ", " << y << "\r\n";
+  };
+  point(0, 0);
+  block << "    LWMPoly3 4, 1, 0,  0, 0, 0, 0\r\n \r\n";
+  int corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  for (auto& corner : corners)
+    block << "      LWMPoint3   " << corner[0] * 256 << ",   " << corner[1] * 256 << ",   "
+          << height << "\r\n";
+  block << " \r\n\r\n";
+  return block.str();
+}
+
+class ViewTest : public testing::Test {
+ protected:
+  TempFolder folder_;
+  const fs::path& here() const { return folder_.path(); }
+};
+
+TEST_F(ViewTest, UsageHelpAndVersion) {
+  const struct {
+    std::vector<std::string> Arguments;
+    int Status;
+    std::string Err;
+  } rows[] = {
+      {{}, 2, "orolift-view: no FILE given\nTry 'orolift-view --help'.\n"},
+      {{"A.TMP", "B.TMP"},
+       2,
+       "orolift-view: one FILE only, not also B.TMP\nTry 'orolift-view --help'.\n"},
+      {{"A.TMP", "--shade"},
+       2,
+       "orolift-view: unknown option --shade\nTry 'orolift-view --help'.\n"},
+      {{"A.TMP", "--points", "lots"},
+       2,
+       "orolift-view: --points takes all, none or a whole number, not lots\nTry 'orolift-view "
+       "--help'.\n"},
+      {{"A.svg"}, 2, "orolift-view: the picture would replace A.svg; name it with -o\n"},
+  };
+  for (const auto& row : rows) {
+    Ran ran = View(here(), row.Arguments);
+    EXPECT_EQ(ran.Status, row.Status);
+    EXPECT_EQ(ran.Err, row.Err);
+    EXPECT_EQ(ran.Out, "");
+  }
+  Ran help = View(here(), {"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Out.rfind("Usage: orolift-view FILE [--tiles DIR] [-o PICTURE.svg]", 0), 0u);
+  EXPECT_NE(help.Out.find("--flag-spread METRES"), std::string::npos);
+  Ran version = View(here(), {"--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out, "orolift-view 1.0\n");
+  EXPECT_EQ(version.Err, "");
+}
+
+// A file that cannot be read is named with its line and what was wrong there; a missing tile
+// is named and not created, and no picture is left.
+TEST_F(ViewTest, WhatCannotBeReadEndsWithStatus1) {
+  folder_.Put("BAD.TMP",
+              "lwmcellid        16, 400, 120\r\n"
+              "    LWMPoly3 2, 1, 0,  5, 0, 6, 0\r\n"
+              " \r\n"
+              "      LWMPoint3   1,   2,   5\r\n"
+              "      LWMPoint3   1   2   5\r\n");
+  folder_.Put("GOOD.LWM",
+              "lwmcellid        16, 401, 116\r\nlwmpoly2 1, 1, 0, 0\r\nlwmpoint 5, 5\r\n");
+  fs::create_directory(here() / "tiles");
+  e2e::MakeTiles(here(),
+                 "tiles/N49E007.DEM const 300\ntiles/N49E008.DEM const 300\n"
+                 "tiles/N48E007.DEM const 300\n");
+  const struct {
+    std::vector<std::string> Arguments;
+    std::string Err;
+  } rows[] = {
+      {{"NOPE.TMP"}, "orolift-view: cannot read NOPE.TMP: Datei nicht gefunden (failure 53)\n"},
+      {{"BAD.TMP"},
+       "orolift-view: cannot read BAD.TMP, line 5 (the polygon block of line 2): Funktionsaufruf "
+       "unzulässig (failure 5)\n"},
+      {{"GOOD.LWM", "--tiles", "tiles"},
+       "orolift-view: cannot read the tile tiles/N48E008.DEM: Datei nicht gefunden (failure 53)\n"},
+      {{"GOOD.LWM", "-o", "nowhere/GOOD.svg"},
+       "orolift-view: cannot write nowhere/GOOD.svg: No such file or directory\n"},
+  };
+  for (const auto& row : rows) {
+    Ran ran = View(here(), row.Arguments);
+    EXPECT_EQ(ran.Status, 1);
+    EXPECT_EQ(ran.Err, row.Err);
+    EXPECT_EQ(ran.Out, "");
+  }
+  EXPECT_FALSE(fs::exists(here() / "tiles" / "N48E008.DEM"));
+  EXPECT_FALSE(fs::exists(here() / "BAD.svg"));
+  EXPECT_FALSE(fs::exists(here() / "GOOD.svg"));
+}
+
+// The cell as the cell locator finds it; without a usable cell line the corner stays at 0, 0
+// as it does for the converter, and the title block says so.
+TEST_F(ViewTest, TheCellAndItsTilesAsTheConverterFindsThem) {
+  const struct {
+    const char* Text;
+    const char* Cell;
+  } rows[] = {
+      {"lwmcellid        16, 380, 257\r\n",
+       "cell 380/257, north-west corner 1.875\xC2\xB0 W, 0.3515625\xC2\xB0 S; tiles S01W002"},
+      {"lwmcellid        16, 767, 100\r\n",
+       "cell 767/100, north-west corner 179.53125\xC2\xB0 E, 54.84375\xC2\xB0 N; tiles N54E179"},
+      {"lwmcellid 401, 116\r\n",  // its only comma too near the keyword
+       "no usable cell line: the corner stays at 0\xC2\xB0 E, 0\xC2\xB0 N; tiles N00E000, "
+       "S01E000"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Text);
+    folder_.Put("CELL.LWM", row.Text);
+    Ran ran = View(here(), {"CELL.LWM"});
+    ASSERT_EQ(ran.Status, 0) << ran.Err;
+    EXPECT_EQ(TitleLine(folder_.Get("CELL.svg"), "title-cell"), row.Cell);
+  }
+}
+
+// Inside a polygon of one height the picture shows the ramp's colour of that height, at the
+// polygon's light fill over the white cell.
+TEST_F(ViewTest, APolygonOfOneHeightShowsTheRampsColourForIt) {
+  NEEDS_RENDERER();
+  folder_.Put("TEMP2.TMP", "lwmcellid        16, 400, 120\r\n" + Square(2, 2, 10, 10, 100) +
+                               Square(12, 2, 20, 10, 300) + Square(2, 14, 10, 22, 150) +
+                               Square(22, 22, 30, 30, 200));
+  Ran ran = View(here(), {"TEMP2.TMP", "--points", "none"});
+  ASSERT_EQ(ran.Status, 0) << ran.Err;
+  EXPECT_EQ(ran.Out,
+            "wrote TEMP2.svg: 4 polygons, 16 points; marked: 0 voids, 0 outside the cell, 0 "
+            "polygons spread\n");
+  ExpectWellFormed(here() / "TEMP2.svg");
+  std::string svg = folder_.Get("TEMP2.svg");
+  view::MapPlace cell = CellOf(svg);
+  Image image = Render(here() / "TEMP2.svg");
+  const struct {
+    double Xarea, Yarea;
+    float Height;
+  } rows[] = {{6, 6, 100}, {16, 6, 300}, {6, 18, 150}, {26, 26, 200}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Height);
+    double x, y;
+    PixelOf(cell, 128, 128, row.Xarea, row.Yarea, x, y);  // the middle of an area
+    const RampColour& ramp =
+        kHeightRamp[static_cast<std::size_t>(view::RampIndex(row.Height, 100, 300))];
+    auto over_white = [](int c) { return 255 - 0.35 * (255 - c); };
+    Rgb seen = image.At(x, y);
+    EXPECT_NEAR(seen.Red, over_white(ramp.Red), 2);
+    EXPECT_NEAR(seen.Green, over_white(ramp.Green), 2);
+    EXPECT_NEAR(seen.Blue, over_white(ramp.Blue), 2);
+  }
+  EXPECT_EQ(TitleLine(svg, "title-heights"), "heights 100 to 300 m");
+}
+
+// A void is marked where its Xp and Yp put it in its area, and nowhere else.
+TEST_F(ViewTest, AVoidIsMarkedWhereItsPointLies) {
+  NEEDS_RENDERER();
+  folder_.Put("TEMP1.TMP",
+              "lwmcellid        16, 400, 120\r\n"
+              "lwmdataareadrawpolygons 1, 0, 0, 10, 12\r\n"
+              "    LWMPoly3 3, 1, 0,  -32768, 0, 420, 0\r\n \r\n"
+              "      LWMPoint3   40,   30,   410\r\n"
+              "      LWMPoint3   100,   60,  -32768\r\n"
+              "      LWMPoint3   200,   220,   420\r\n \r\n\r\n");
+  Ran ran = View(here(), {"TEMP1.TMP"});
+  ASSERT_EQ(ran.Status, 0) << ran.Err;
+  ExpectWellFormed(here() / "TEMP1.svg");
+  std::string svg = folder_.Get("TEMP1.svg");
+  Image image = Render(here() / "TEMP1.svg");
+  view::MapPlace cell = CellOf(svg);
+  double x, y;
+  PixelOf(cell, 100, 60, 10, 12, x, y);
+  auto magenta = [](const Rgb& c) { return c.Red > 240 && c.Green < 20 && c.Blue > 240; };
+  EXPECT_TRUE(magenta(image.At(x, y)));
+  int seen = 0;  // on the map, the legend's void aside
+  for (int row = static_cast<int>(cell.Top); row < cell.Top + cell.Height; ++row)
+    for (int column = static_cast<int>(cell.Left); column < cell.Left + cell.Width; ++column)
+      if (magenta(image.At(column, row))) {
+        ++seen;
+        EXPECT_LT(std::hypot(column + 0.5 - x, row + 0.5 - y), 7) << column << ", " << row;
+      }
+  EXPECT_GT(seen, 20);
+  EXPECT_LT(seen, 120);  // one mark, and nothing else of its colour
+  EXPECT_EQ(CountIn(TitleLine(svg, "title-marks"), "void"), 1);
+}
+
+// A ridge from south-west to north-east under the cell: the relief is brighter on its flank
+// facing the north-west than on the one facing the south-east.
+TEST_F(ViewTest, TheReliefIsLitFromTheNorthWest) {
+  NEEDS_RENDERER();
+  // Cell 400/120 lies in tile N47E007 alone, its middle at column 882 and row 765.
+  fs::create_directory(here() / "tiles");
+  ASSERT_TRUE(WriteTile((here() / "tiles" / "N47E007.DEM").string(), [](int column, int row) {
+    return static_cast<std::int16_t>(3000 - 10 * std::abs(column - row - 117));
+  }));
+  folder_.Put("RIDGE.LWM", "lwmcellid        16, 400, 120\r\n");
+  Ran ran = View(here(), {"RIDGE.LWM", "--tiles", "tiles"});
+  ASSERT_EQ(ran.Status, 0) << ran.Err;
+  ExpectWellFormed(here() / "RIDGE.svg");
+  std::string svg = folder_.Get("RIDGE.svg");
+  EXPECT_EQ(TitleLine(svg, "title-drawn").rfind("relief from the tiles in tiles", 0), 0u);
+  Image image = Render(here() / "RIDGE.svg");
+  view::MapPlace cell = CellOf(svg);
+  auto brightness = [&](double Xarea, double Yarea) {
+    double x, y;
+    PixelOf(cell, 128, 128, Xarea, Yarea, x, y);
+    Rgb c = image.At(x, y);
+    return c.Red + c.Green + c.Blue;
+  };
+  EXPECT_GT(brightness(8, 8), brightness(24, 24) + 150);  // north-west flank, south-east flank
+  EXPECT_GT(brightness(4, 10), brightness(26, 20) + 150);
+}
+
+// The counts of the title block are those of the file: polygons and points as the file's
+// headers and point lines give them, voids as heights of -32768 (in an output: 0 when the
+// range starts at -32768), points outside the cell, polygons whose heights differ by more than
+// 50 m. The files are a source and what the converter made of it.
+TEST_F(ViewTest, TheTitleBlockCountsWhatTheFileHolds) {
+  std::string source = e2e::ReadFile(fs::path(OROLIFT_SOURCE_DIR) / "example" / "LAKES.LWM");
+  // A lake on the east edge with one point beyond it, and one long enough to span the
+  // terrain.
+  source +=
+      "lwmdataareadrawpolygons 1, 0, 0, 31, 3\r\n"
+      "lwmpoly2 4, 1, 0, 0 ; beyond the east edge\r\n"
+      "lwmpoint 200, 10\r\nlwmpoint 300, 10\r\nlwmpoint 250, 60\r\nlwmpoint 200, 60\r\n"
+      "lwmdataareadrawpolygons 1, 0, 0, 2, 2\r\n"
+      "lwmpoly2 4, 1, 0, 0 ; a long lake\r\n"
+      "lwmpoint 0, 0\r\nlwmpoint 6000, 0\r\nlwmpoint 6000, 4000\r\nlwmpoint 0, 4000\r\n";
+  folder_.Put("LAKES.LWM", source);
+  // Every point in the south-east tile falls into a void of its data.
+  e2e::MakeTiles(here(),
+                 "tiles/N49E007.DEM smooth 7 49\ntiles/N49E008.DEM smooth 8 49\n"
+                 "tiles/N48E007.DEM smooth 7 48\ntiles/N48E008.DEM const -32768\n");
+  e2e::ProgramRun converted = e2e::RunProgramIn(here(), "\nLAKES.LWM\ntiles\n");
+  ASSERT_EQ(converted.Status, 0) << converted.Console;
+
+  struct Counted {
+    long Polygons = 0, Points = 0, Voids = 0, Spread = 0;
+  };
+  // The counts of an LWM3 file from its lines: a header opens a polygon, each point line's
+  // last number is its height; `metres` turns a height difference into metres.
+  auto count = [](const std::string& text, bool output) {
+    Counted counted;
+    std::istringstream lines(text);
+    std::vector<double> heights;
+    double lowest = 0, highest = 0;
+    auto close = [&] {
+      if (heights.empty()) return;
+      auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+      double metres = (*high - *low) * (output ? (highest - lowest) / 256 : 1);
+      counted.Spread += metres > 50;
+      heights.clear();
+    };
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("LWMPoly3") != std::string::npos) {
+        close();
+        ++counted.Polygons;
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+        lowest = std::stod(fields.at(3));
+        highest = std::stod(fields.at(5));
+      } else if (line.find("LWMPoint3") != std::string::npos) {
+        ++counted.Points;
+        double h = std::stod(line.substr(line.rfind(',') + 1));
+        heights.push_back(h);
+        counted.Voids += output ? lowest == -32768 && h == 0 : h == -32768;
+      }
+    }
+    close();
+    return counted;
+  };
+  Counted temp = count(folder_.Get("TEMP1.TMP"), false);
+  Counted output = count(folder_.Get("OUTPUT.ASM"), true);
+  ASSERT_GT(temp.Voids, 0);
+  ASSERT_GT(temp.Spread, 0);
+
+  const struct {
+    const char* File;
+    Counted Expected;
+  } rows[] = {
+      {"LAKES.LWM", {temp.Polygons, temp.Points, 0, 0}},
+      {"TEMP1.TMP", temp},
+      {"OUTPUT.ASM", output},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.File);
+    Ran ran = View(here(), {row.File, "-o", std::string(row.File) + ".svg"});
+    ASSERT_EQ(ran.Status, 0) << ran.Err;
+    fs::path picture = here() / (std::string(row.File) + ".svg");
+    ExpectWellFormed(picture);
+    std::string svg = e2e::ReadFile(picture);
+    std::string counts = TitleLine(svg, "title-counts"), marks = TitleLine(svg, "title-marks");
+    EXPECT_EQ(CountIn(counts, "polygons"), row.Expected.Polygons);
+    EXPECT_EQ(CountIn(counts, "points"), row.Expected.Points);
+    EXPECT_EQ(CountIn(marks, "voids?"), row.Expected.Voids);
+    EXPECT_EQ(CountIn(marks, "points? outside the cell"), 1);
+    EXPECT_EQ(CountIn(marks, "polygons? whose heights"), row.Expected.Spread);
+  }
+}
+
+// Every point of the picture lies where the converter sampled its height: read from the source
+// and placed by the viewer, each point's sample in tiles whose samples name their own column
+// and row is the height that the converter wrote for it, and the relief's sample under it is
+// the same.
+TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
+  std::ostringstream source;
+  source << "lwmfileheader 513, 2\r\nlwmcellid        16, 401, 116\r\n";
+  const int areas[][2] = {{0, 0}, {2, 9}, {2, 10}, {3, 31}, {17, 14}, {31, 0}, {31, 31}};
+  for (const auto& area : areas) {
+    source << "lwmdataareadrawpolygons 1, 0, 0, " << area[0] << ", " << area[1] << "\r\n";
+    source << "  lwmpoly2 9, 1, 0, 0\r\n";
+    for (int i = 0; i < 9; ++i)
+      source << "    lwmpoint " << (i * 32) << ", " << (256 - i * 29) << "\r\n";
+  }
+  folder_.Put("PLACES.LWM", source.str());
+  e2e::MakeTiles(here(),
+                 "tiles/N49E007.DEM place\ntiles/N49E008.DEM place\n"
+                 "tiles/N48E007.DEM place\ntiles/N48E008.DEM place\n");
+  e2e::ProgramRun converted = e2e::RunProgramIn(here(), "\nPLACES.LWM\ntiles\n");
+  ASSERT_EQ(converted.Status, 0) << converted.Console;
+
+  ::Run run;
+  view::FileContents lifted = view::ReadFileContents(run, "TEMP1.TMP");
+  view::FileContents drawn = view::ReadFileContents(run, "PLACES.LWM");
+  view::Relief relief = view::MakeRelief(run, "tiles");
+  ASSERT_EQ(drawn.Points.size(), lifted.Points.size());
+  ASSERT_EQ(drawn.Points.size(), 63u);
+
+  NameTiles(run);
+  for (int tile = 0; tile < 4; ++tile) {
+    const std::string* names[] = {&run.DEM1, &run.DEM2, &run.DEM3, &run.DEM4};
+    OpenChannel(run.Files, tile + 1, "tiles/" + names[tile]->substr(run.DemFolder.size()),
+                ChannelMode::ByteReading);
+  }
+  for (std::size_t i = 0; i < drawn.Points.size(); ++i) {
+    const view::FilePoint& point = drawn.Points[i];
+    SCOPED_TRACE(testing::Message() << "line " << point.Line << ": " << point.Xp << ", " << point.Yp
+                                    << " in " << point.Xarea << "/" << point.Yarea);
+    EXPECT_EQ(SampleHeight(run, point.Xpos, point.Ypos), lifted.Points[i].Height);
+    // The temporary file writes a 0 of the source as 1; other numbers place alike.
+    if (point.Xp != 0) {
+      EXPECT_EQ(lifted.Points[i].Xpos, point.Xpos);
+    }
+    if (point.Yp != 0) {
+      EXPECT_EQ(lifted.Points[i].Ypos, point.Ypos);
+    }
+    // The relief's sample under the point, found from the relief's place in degrees.
+    double west = relief.FirstColumn / 1201.0 - drawn.Xoffs;
+    double north = drawn.Yoffs - (relief.TopRow + 1) / 1201.0;
+    int column = static_cast<int>(std::floor((point.Xpos - west) * 1201));
+    int row = static_cast<int>(std::floor((point.Ypos - north) * 1201));
+    column = std::min(column, relief.Columns - 1);  // the east edge reads the last column
+    row = std::min(row, relief.Rows - 1);
+    EXPECT_EQ(relief.Heights[static_cast<std::size_t>(row) * relief.Columns + column],
+              lifted.Points[i].Height);
+  }
+  CloseAllChannels(run.Files);
+
+  // The picture puts the relief's samples at those places.
+  Ran ran = View(here(), {"PLACES.LWM", "--tiles", "tiles"});
+  ASSERT_EQ(ran.Status, 0) << ran.Err;
+  std::string svg = folder_.Get("PLACES.svg");
+  view::MapPlace cell = CellOf(svg);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(svg, m,
+                                std::regex("<image id=\"relief\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" "
+                                           "width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
+  double degrees_x = cell.Width / 0.46875, degrees_y = cell.Height / 0.3515625;
+  EXPECT_NEAR(std::stod(m[1]), cell.Left + (relief.FirstColumn / 1201.0 - drawn.Xoffs) * degrees_x,
+              0.01);
+  EXPECT_NEAR(std::stod(m[2]), cell.Top + (drawn.Yoffs - (relief.TopRow + 1) / 1201.0) * degrees_y,
+              0.01);
+  EXPECT_NEAR(std::stod(m[3]), relief.Columns / 1201.0 * degrees_x, 0.01);
+  EXPECT_NEAR(std::stod(m[4]), relief.Rows / 1201.0 * degrees_y, 0.01);
+}
+
+// Dots and tooltips for every point of a file up to --points, marks always; names that XML
+// must escape, and bytes that are no UTF-8, keep the picture well-formed.
+TEST_F(ViewTest, DotsUpToTheLimitAndMarksAlways) {
+  std::string text =
+      "lwmcellid        16, 400, 120\r\n"
+      "lwmdataareadrawpolygons 1, 0, 0, 32, 4\r\n"  // east of the cell
+      "lwmpoly2 3, 1, 0, 0\r\nlwmpoint 10, 10\r\nlwmpoint 20, 10\r\nlwmpoint 15, 20\r\n"
+      "lwmdataareadrawpolygons 1, 0, 0, 4, 4\r\n"
+      "lwmpoly2 2, 1, 0, 0\r\nlwmpoint 10, 10\r\nlwmpoint 20, 10\r\n";
+  std::string name = "A&B\xE9.LWM";
+  folder_.Put(name, text);
+  auto count = [](const std::string& svg, const std::string& what) {
+    long n = 0;
+    for (std::size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+    return n;
+  };
+  const struct {
+    std::string Points;
+    long Dots, Outside, Tooltips;
+  } rows[] = {{"5", 2, 3, 7}, {"4", 0, 3, 5}, {"none", 0, 3, 5}, {"all", 2, 3, 7}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Points);
+    Ran ran = View(here(), {name, "--points", row.Points, "-o", "dots.svg"});
+    ASSERT_EQ(ran.Status, 0) << ran.Err;
+    EXPECT_EQ(ran.Out,
+              "wrote dots.svg: 2 polygons, 5 points; marked: 0 voids, 3 outside the cell, 0 "
+              "polygons spread\n");
+    ExpectWellFormed(here() / "dots.svg");
+    std::string svg = folder_.Get("dots.svg");
+    EXPECT_EQ(count(svg, "<circle cx="), row.Dots + 1);  // and the legend's void
+    EXPECT_EQ(count(svg, "<rect class=\"outside\""), row.Outside);
+    EXPECT_EQ(count(svg, "<title>"), row.Tooltips + 1);  // and the picture's own
+    EXPECT_NE(svg.find("<title>A&amp;B\xEF\xBF\xBD.LWM over cell 400/120</title>"),
+              std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+// Unit tests of the viewer's rules: how a file is read and marked, the command line, the
+// texts of the picture and the shading of a relief.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "base/run.h"
+#include "lifting/point_conversion.h"
+#include "tests/scratch_folder.h"
+#include "view/marks.h"
+#include "view/options.h"
+#include "view/picture.h"
+#include "view/relief.h"
+#include "view/svg_text.h"
+#include "view/view_file.h"
+
+namespace {
+
+using view::FileContents;
+using view::FileForm;
+
+FileContents Read(const TempFolder& folder, const std::string& name, const std::string& text) {
+  folder.Put(name, text);
+  ::Run run;
+  return view::ReadFileContents(run, name);
+}
+
+view::ReadError ErrorOf(const TempFolder& folder, const std::string& text) {
+  folder.Put("BAD.LWM", text);
+  ::Run run;
+  try {
+    view::ReadFileContents(run, "BAD.LWM");
+  } catch (const view::ReadError& error) {
+    return error;
+  }
+  return view::ReadError{-1, "no error", 0};
+}
+
+// A source read as the lifting pass reads it: areas, blocks and comments, each point placed by
+// the point conversion with the area it was read in.
+TEST(ReadFileContents, ASourceAsTheLiftingPassReadsIt) {
+  TempFolder folder;
+  FileContents file = Read(folder, "LAKE.LWM",
+                           "lwmfileheader 513, 2\r\n"                     // 1
+                           "lwmcellid        16, 401, 116\r\n"            // 2
+                           "lwmpoint 9, 9\r\n"                            // 3: outside a block
+                           "lwmdataareadrawpolygons 1, 0, 0, 12, 7\r\n"   // 4
+                           "  lwmPoly2ex 3, 1, 0, 0 ; lake\r\n"           // 5
+                           "    lwmpoint 120, 45 ; corner\r\n"            // 6
+                           "; lwmpoint 1, 1\r\n"                          // 7: a full-line comment
+                           "    lwmpoly2 2, 1, 0, 0\r\n"                  // 8: dropped in a block
+                           "    lwmpoint 0, 0\r\n"                        // 9
+                           "    lwmpoint 256, 256\r\n"                    // 10
+                           "LWMDATAAREADRAWPOLYGONS 1, 0, 0, 31, 31\r\n"  // 11
+                           "lwmpoly2 1, 1, 0, 0\r\n"                      // 12
+                           "lwmpoint 256,256\r\n");                       // 13
+  EXPECT_FALSE(file.Lwm3);
+  EXPECT_EQ(file.XCell1, 401);
+  EXPECT_EQ(file.YCell1, 116);
+  EXPECT_EQ(file.XGeo1, 7.96875f);
+  EXPECT_EQ(file.YGeo1, 49.21875f);
+  ASSERT_EQ(file.Polygons.size(), 2u);
+  EXPECT_EQ(file.Polygons[0].Line, 5);
+  EXPECT_EQ(file.Polygons[0].Count, 3u);
+  EXPECT_EQ(file.Polygons[1].Line, 12);
+  EXPECT_EQ(file.Polygons[1].First, 3u);
+  ASSERT_EQ(file.Points.size(), 4u);
+  const struct {
+    long Line;
+    float Xp, Yp, Xarea, Yarea;
+  } expected[] = {
+      {6, 120, 45, 12, 7}, {9, 0, 0, 12, 7}, {10, 256, 256, 12, 7}, {13, 256, 256, 31, 31}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const view::FilePoint& point = file.Points[i];
+    EXPECT_EQ(point.Line, expected[i].Line);
+    EXPECT_EQ(point.Xp, expected[i].Xp);
+    EXPECT_EQ(point.Yp, expected[i].Yp);
+    EXPECT_EQ(point.Xarea, expected[i].Xarea);
+    EXPECT_EQ(point.Yarea, expected[i].Yarea);
+    float Xpos, Ypos;
+    PlacePoint(point.Xp, point.Yp, point.Xarea, point.Yarea, Xpos, Ypos);
+    EXPECT_EQ(point.Xpos, Xpos);
+    EXPECT_EQ(point.Ypos, Ypos);
+    EXPECT_EQ(point.Height, 0);
+  }
+  EXPECT_EQ(file.Points[3].Xpos, 0.46875f);  // the cell's south-east corner
+  EXPECT_EQ(file.Points[3].Ypos, 0.3515625f);
+}
+
+// An LWM3 file read as the output pass reads it: x, y and the height around the two commas,
+// the header's range behind its third comma; LWM2 headers are ordinary lines there.
+TEST(ReadFileContents, AnLwm3FileAsTheOutputPassReadsIt) {
+  TempFolder folder;
+  FileContents file = Read(folder, "TEMP1.TMP",
+                           "lwmcellid        16, 400, 120\r\n"
+                           "lwmdataareadrawpolygons 1, 0, 0, 2, 3\r\n"
+                           "    LWMPoly3ex 2, 1, 0,  150, 0, 300, 0\r\n"
+                           " \r\n"
+                           "      LWMPoint3   17,   40,   150 ; note\r\n"
+                           "      LWMPoint3   25,   44,  -32768\r\n"
+                           " \r\n"
+                           "lwmpoly2 1, 1, 0, 0\r\n"
+                           "lwmpoint 5, 5\r\n"
+                           "    LWMPoly3 1, 1, 0, 9\r\n"  // no range
+                           "      LWMPoint3   1,   1,   7\r\n");
+  EXPECT_TRUE(file.Lwm3);
+  EXPECT_EQ(file.XGeo1, 7.5f);
+  ASSERT_EQ(file.Polygons.size(), 2u);
+  EXPECT_TRUE(file.Polygons[0].HasRange);
+  EXPECT_EQ(file.Polygons[0].RangeLowest, 150);
+  EXPECT_EQ(file.Polygons[0].RangeHighest, 300);
+  EXPECT_FALSE(file.Polygons[1].HasRange);
+  ASSERT_EQ(file.Points.size(), 3u);
+  EXPECT_EQ(file.Points[0].Xp, 17);
+  EXPECT_EQ(file.Points[0].Yp, 40);
+  EXPECT_EQ(file.Points[0].Height, 150);
+  EXPECT_EQ(file.Points[0].Xarea, 2);
+  EXPECT_EQ(file.Points[0].Yarea, 3);
+  EXPECT_EQ(file.Points[1].Height, -32768);
+  EXPECT_EQ(file.Points[2].Height, 7);
+  EXPECT_EQ(file.Points[2].Line, 11);
+}
+
+TEST(ReadFileContents, WhatCannotBeReadIsNamedWithItsLine) {
+  TempFolder folder;
+  const struct {
+    const char* Text;
+    long Line;
+    const char* What;
+    int Number;
+  } rows[] = {
+      {"lwmpoly2 2, 1, 0, 0\r\nlwmpoint 1 2\r\n", 2, "the polygon block of line 1", 5},
+      {"lwmpoly2 2, 1, 0, 0\r\nlwmpoint,1, 2\r\n", 2, "the polygon block of line 1", 5},
+      {"x\r\nlwmpoly2 2, 1, 0, 0\r\nlwmpoint 1, 2\r\n", 4, "the polygon block of line 2", 62},
+      {"lwmpoly2 2, 1\r\n", 1, "a polygon header", 5},
+      {"lwmdataareadrawpolygons 1, 0, 0, 4\r\n", 1, "an area line", 5},
+      {"LWMPoly3 1, 1, 0, 5, 0, 6, 0\r\nLWMPoint3 1, 2\r\n", 2, "the polygon block of line 1", 5},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Text);
+    view::ReadError error = ErrorOf(folder, row.Text);
+    EXPECT_EQ(error.Line, row.Line);
+    EXPECT_EQ(error.What, row.What);
+    EXPECT_EQ(error.Number, row.Number);
+  }
+  ::Run run;
+  try {
+    view::ReadFileContents(run, "MISSING.TMP");
+    ADD_FAILURE() << "a missing file was read";
+  } catch (const view::ReadError& error) {
+    EXPECT_EQ(error.Line, 0);
+    EXPECT_EQ(error.Number, 53);
+  }
+}
+
+TEST(IsOutputName, TheConvertersOutputNamesInAnyCase) {
+  for (const char* name : {"OUTPUT.ASM", "output.asm", "OUTPUT1.ASM", "OUTPUT98.ASM",
+                           "dir/Output7.Asm", "C:\\X\\OUTPUT.ASM"})
+    EXPECT_TRUE(view::IsOutputName(name)) << name;
+  for (const char* name : {"TEMP1.TMP", "OUTPUTX.ASM", "OUTPUT.TMP", "MYOUTPUT.ASM", "OUTPUT",
+                           "OUTPUT.ASM/x", "OUTPUT1.ASM.bak"})
+    EXPECT_FALSE(view::IsOutputName(name)) << name;
+}
+
+view::FilePoint PointAt(float Xpos, float Ypos, float height) {
+  view::FilePoint point;
+  point.Xpos = Xpos;
+  point.Ypos = Ypos;
+  point.Height = height;
+  return point;
+}
+
+FileContents Polygons(const std::vector<std::vector<view::FilePoint>>& polygons) {
+  FileContents file;
+  for (const auto& points : polygons) {
+    view::FilePolygon polygon;
+    polygon.First = file.Points.size();
+    polygon.Count = points.size();
+    file.Points.insert(file.Points.end(), points.begin(), points.end());
+    file.Polygons.push_back(polygon);
+  }
+  return file;
+}
+
+TEST(MarkFile, VoidsPointsOutsideAndSpreadPolygonsOfATemporaryFile) {
+  FileContents file = Polygons({
+      {PointAt(0, 0, 500), PointAt(0.46875f, 0.3515625f, 550)},   // corners: inside; 50 apart
+      {PointAt(-0.0001f, 0.1f, 500), PointAt(0.1f, 0.36f, 551)},  // both outside; 51 apart
+      {PointAt(0.1f, 0.1f, -32768), PointAt(0.2f, 0.2f, 300)},    // a void; spread
+  });
+  view::Marks marks = view::MarkFile(file, FileForm::Temporary, 50);
+  EXPECT_EQ(marks.Points, (std::vector<std::uint8_t>{0, 0, view::kOutsideMark, view::kOutsideMark,
+                                                     view::kVoidMark, 0}));
+  EXPECT_EQ(marks.Voids, 1u);
+  EXPECT_EQ(marks.Outside, 2u);
+  EXPECT_EQ(marks.Spread, (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(marks.SpreadPolygons, 2u);
+  EXPECT_TRUE(marks.HasHeights);
+  EXPECT_EQ(marks.Lowest, 300);  // the void left out
+  EXPECT_EQ(marks.LowestPoint, 5u);
+  EXPECT_EQ(marks.Highest, 551);
+  EXPECT_EQ(marks.HighestPoint, 3u);
+}
+
+// In an output the heights are steps of the headers' range: a spread is counted in metres,
+// and a point at 0 of a range that starts at -32768 is a void.
+TEST(MarkFile, AnOutputCountsInStepsOfTheHeadersRange) {
+  FileContents file = Polygons({{PointAt(0.1f, 0.1f, 0), PointAt(0.1f, 0.1f, 250)},
+                                {PointAt(0.1f, 0.1f, 250), PointAt(0.1f, 0.1f, 255)}});
+  file.Polygons[0].HasRange = file.Polygons[1].HasRange = true;
+  file.Polygons[0].RangeLowest = file.Polygons[1].RangeLowest = -32768;
+  file.Polygons[0].RangeHighest = file.Polygons[1].RangeHighest = 1000;
+  view::Marks marks = view::MarkFile(file, FileForm::Output, 600);
+  EXPECT_DOUBLE_EQ(marks.MetresPerStep, 33768.0 / 256);
+  EXPECT_EQ(marks.Voids, 1u);
+  EXPECT_EQ(marks.Points[0], view::kVoidMark);
+  EXPECT_EQ(marks.Spread, (std::vector<bool>{true, true}));  // 250 and 5 steps of 131.9 m
+
+  file.Polygons[0].RangeLowest = file.Polygons[1].RangeLowest = 0;
+  file.Polygons[0].RangeHighest = file.Polygons[1].RangeHighest = 256;  // a metre a step
+  marks = view::MarkFile(file, FileForm::Output, 50);
+  EXPECT_EQ(marks.Voids, 0u);
+  EXPECT_EQ(marks.Spread, (std::vector<bool>{true, false}));
+
+  marks = view::MarkFile(file, FileForm::Source, 50);  // no heights: nothing but places
+  EXPECT_EQ(marks.Voids, 0u);
+  EXPECT_EQ(marks.SpreadPolygons, 0u);
+  EXPECT_FALSE(marks.HasHeights);
+}
+
+TEST(RampIndex, LowestToHighestOverTheWholeRamp) {
+  EXPECT_EQ(view::RampIndex(100, 100, 300), 0);
+  EXPECT_EQ(view::RampIndex(300, 100, 300), 255);
+  EXPECT_EQ(view::RampIndex(200, 100, 300), 128);  // 127.5 rounded away from zero
+  EXPECT_EQ(view::RampIndex(50, 100, 300), 0);
+  EXPECT_EQ(view::RampIndex(400, 100, 300), 255);
+  EXPECT_EQ(view::RampIndex(7, 7, 7), 128);  // one height: the middle
+}
+
+TEST(ParseOptions, WhatTheCommandLineAsksFor) {
+  view::Options options;
+  EXPECT_EQ(view::ParseOptions({"TEMP1.TMP", "--tiles", "dems", "-o", "x.svg", "--points", "none",
+                                "--flag-spread=12.5", "--heights", "scaled"},
+                               options),
+            "");
+  EXPECT_EQ(options.File, "TEMP1.TMP");
+  EXPECT_TRUE(options.Shade);
+  EXPECT_EQ(options.TileFolder, "dems");
+  EXPECT_EQ(options.Picture, "x.svg");
+  EXPECT_EQ(options.DotLimit, 0u);
+  EXPECT_EQ(options.SpreadMetres, 12.5);
+  EXPECT_EQ(options.Heights, view::HeightsRule::Scaled);
+
+  view::Options all;
+  EXPECT_EQ(view::ParseOptions({"--points=all", "--", "-odd.tmp"}, all), "");
+  EXPECT_EQ(all.DotLimit, std::numeric_limits<std::size_t>::max());
+  EXPECT_EQ(all.File, "-odd.tmp");
+  view::Options some;
+  EXPECT_EQ(view::ParseOptions({"--points", "250", "F"}, some), "");
+  EXPECT_EQ(some.DotLimit, 250u);
+  EXPECT_EQ(some.DotLimit, 250u);
+
+  const struct {
+    std::vector<std::string_view> Arguments;
+    const char* Complaint;
+  } wrong[] = {
+      {{}, "no FILE given"},
+      {{"A", "B"}, "one FILE only, not also B"},
+      {{"A", "--tiles"}, "--tiles needs a value"},
+      {{"A", "--points", "many"}, "--points takes all, none or a whole number, not many"},
+      {{"A", "--points", "-3"}, "--points takes all, none or a whole number, not -3"},
+      {{"A", "--flag-spread", "-1"}, "--flag-spread takes metres, a number of 0 or more, not -1"},
+      {{"A", "--flag-spread", "5m"}, "--flag-spread takes metres, a number of 0 or more, not 5m"},
+      {{"A", "--heights", "feet"}, "--heights takes metres or scaled, not feet"},
+      {{"A", "--colour"}, "unknown option --colour"},
+      {{"A", "--help=yes"}, "--help takes no value"},
+  };
+  for (const auto& row : wrong) {
+    view::Options ignored;
+    EXPECT_EQ(view::ParseOptions(row.Arguments, ignored), row.Complaint);
+  }
+}
+
+TEST(PictureNameFor, TheFilesNameWithSvg) {
+  EXPECT_EQ(view::PictureNameFor("TEMP1.TMP"), "TEMP1.svg");
+  EXPECT_EQ(view::PictureNameFor("runs/OUTPUT3.ASM"), "runs/OUTPUT3.svg");
+  EXPECT_EQ(view::PictureNameFor("a.b/SOURCE"), "a.b/SOURCE.svg");
+  EXPECT_EQ(view::PictureNameFor(".hidden"), ".hidden.svg");
+}
+
+TEST(SvgText, EscapedAndWellFormedUtf8) {
+  std::string out;
+  view::AppendEscaped(out, "a&b<c>\"d'\x01\t\xC3\xA9\xE9\xED\xA0\x80\xF0\x9F\x97\xBA");
+  EXPECT_EQ(
+      out,
+      "a&amp;b&lt;c&gt;&quot;d&apos;\xEF\xBF\xBD\t\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+      "\xEF\xBF\xBD\xF0\x9F\x97\xBA");
+  std::string numbers;
+  for (double v : {0.0, -0.04, 12.0, -3.5, 1023.96, 1e300}) {
+    view::AppendTenths(numbers, v);
+    numbers += ' ';
+  }
+  EXPECT_EQ(numbers, "0 0 12 -3.5 1024 1000000000 ");
+  std::string counts;
+  for (std::size_t n : {0, 999, 1000, 1234567}) {
+    view::AppendCount(counts, n);
+    counts += ' ';
+  }
+  EXPECT_EQ(counts, "0 999 1,000 1,234,567 ");
+  EXPECT_EQ(view::Shown(-12), "-12");
+  EXPECT_EQ(view::Shown(450), "450");
+}
+
+// A ridge from south-west to north-east: its north-west flank faces the light, its south-east
+// flank faces away.
+TEST(Hillshade, BrighterFacingTheNorthWest) {
+  const int n = 40;
+  std::vector<float> heights;
+  for (int row = 0; row < n; ++row)  // northmost first
+    for (int column = 0; column < n; ++column) {
+      int across = column + row - n;  // 0 on the ridge, below it to the north-west
+      heights.push_back(static_cast<float>(1000 - 10 * std::abs(across)));
+    }
+  heights[5 * n + 5] = view::kVoidHeight;
+  std::vector<std::uint8_t> shades = view::Hillshade(heights, n, n, 90, 90);
+  std::uint8_t north_west = shades[10 * n + 10], south_east = shades[30 * n + 30];
+  EXPECT_GT(north_west, south_east + 100);
+  EXPECT_EQ(shades[5 * n + 5], view::kVoidShade);
+  EXPECT_NE(shades[5 * n + 6], view::kVoidShade);
+
+  std::vector<std::uint8_t> flat = view::Hillshade(std::vector<float>(16, 300), 4, 4, 90, 90);
+  EXPECT_EQ(flat, std::vector<std::uint8_t>(16, flat[0]));  // flat land stays one grey
+}
+
+}  // namespace
