@@ -41,7 +41,21 @@ bool Fold(std::string_view name, bool as_bytes, std::u32string& letters, std::u3
 
 }  // namespace
 
+// Whether `name` holds nothing but ASCII: then its only letters with a case are A to Z.
+static bool IsAscii(std::string_view name) {
+  for (char c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  // Most names are ASCII, where folding is A to Z as a to z: no decoding needed.
+  if (IsAscii(a) && IsAscii(b)) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+  }
   std::u32string letters_a, letters_b, ends;
   // Two names of which one is valid UTF-8 and the other not cannot be the same but for the
   // case of A to Z, which keeps the validity.
