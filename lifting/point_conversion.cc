@@ -12,11 +12,7 @@ void PlacePoint(float Xp, float Yp, float Xarea, float Yarea, float& Xpos, float
   Ypos = StoreSingle((static_cast<long double>(Yp) / 256 + Yarea) * kCellHeight / 32);
 }
 
-static void ConvertPoint(Run& run, long p) {
-  const std::string& line = run.CurrentLine;
-  long c = Search(p + 8, line, ",");
-  float Xp = SingleValue(Mid(line, p + 9, c - p - 9));
-  float Yp = SingleValue(Mid(line, c + 1));
+static void AddConverted(Run& run, float Xp, float Yp) {
   float height = 0;
   if (run.Mode != ConversionMode::NoHeights) {  // the place in the cell serves the sampling alone
     float Xpos, Ypos;
@@ -26,6 +22,18 @@ static void ConvertPoint(Run& run, long p) {
   AddPoint(run, Point{Xp, Yp, height});
 }
 
+static void ConvertPoint(Run& run, long p) {
+  const std::string& line = run.CurrentLine;
+  long c = Search(p + 8, line, ",");
+  float Xp = SingleValue(Mid(line, p + 9, c - p - 9));
+  float Yp = SingleValue(Mid(line, c + 1));
+  AddConverted(run, Xp, Yp);
+}
+
+static void ConvertNumbers(Run& run, const float (&numbers)[2]) {
+  AddConverted(run, numbers[0], numbers[1]);
+}
+
 void ConvertPoints(Run& run) {
-  ReadPointBlock(run, ConvertPoint);
+  ReadPointBlock<2>(run, ConvertPoint, ConvertNumbers);
 }
