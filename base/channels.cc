@@ -277,6 +277,12 @@ void EndLine(Channels& channels, int number, char* end) {
   if (channel.OutSize >= kWriteWindow) FlushOut(channel);
 }
 
+void EndLines(Channels& channels, int number, char* end) {
+  Channel& channel = channels.List[static_cast<std::size_t>(number)];
+  channel.OutSize = static_cast<std::size_t>(end - channel.Out.get());
+  if (channel.OutSize >= kWriteWindow) FlushOut(channel);
+}
+
 void ReadBytes(Channels& channels, int number, long double position, char* buffer,
                std::size_t size) {
   Channel& channel = OpenNumbered(channels, number);

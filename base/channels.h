@@ -98,6 +98,10 @@ char* LineRoom(Channels& channels, int number);
 /// WriteLine does.
 void EndLine(Channels& channels, int number, char* end);
 
+/// Ends the lines that were written from LineRoom of channel `number` up to `end`, each with its
+/// CR LF already, at most kMaxText + 2 characters in all: a run of short lines written in place.
+void EndLines(Channels& channels, int number, char* end);
+
 /// Fills `buffer` with `size` bytes of byte-reading channel `number` from `position` on
 /// (counting from 1); bytes beyond the end of the file read as 0.
 void ReadBytes(Channels& channels, int number, long double position, char* buffer,
