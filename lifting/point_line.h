@@ -42,9 +42,10 @@ inline bool IsDigit(char c) {
 }
 
 /// Reads the number at `at` of the short shape, leaving `at` on the character that ends it: a
-/// comma, or when `last` also a ";" or a CR. False for a text of any other shape. The bytes scanned
-/// end with a NUL or Ctrl-Z, which ends every loop here.
-inline bool ShortNumber(const char*& at, bool last, float& value) {
+/// comma, or for the `Last` number also a ";" or a CR. False for a text of any other shape. The
+/// bytes scanned end with a NUL or Ctrl-Z, which ends every loop here.
+template <bool Last>
+inline bool ShortNumber(const char*& at, float& value) {
   while (*at == ' ') ++at;
   bool negative = false;
   if (*at == '-' || *at == '+') negative = *at++ == '-';
@@ -64,9 +65,11 @@ inline bool ShortNumber(const char*& at, bool last, float& value) {
   while (*at == ' ') ++at;
   // A blank ends the number only where nothing but its end follows: "1 2" is 12.
   const char c = *at;
-  if (!(c == ',' || (last && (c == ';' || c == '\r')))) return false;
-  double v = decimals > 0 ? static_cast<double>(whole) / kTens[decimals] : whole;
-  value = static_cast<float>(negative ? -v : v);
+  if (!(c == ',' || (Last && (c == ';' || c == '\r')))) return false;
+  // A whole number is exact as a double, so its one rounding is that to single precision.
+  const float v = decimals > 0 ? static_cast<float>(static_cast<double>(whole) / kTens[decimals])
+                               : static_cast<float>(whole);
+  value = negative ? -v : v;
   return true;
 }
 
@@ -90,10 +93,10 @@ bool ReadShortPointLine(std::string_view window, float (&numbers)[Count], std::s
   const char skipped = at[8];
   if (skipped == ',' || skipped == ';' || skipped == '\r' || skipped == '\n') return false;
   at += 9;
-  for (int i = 0; i < Count; ++i) {
-    if (!point_line::ShortNumber(at, i == Count - 1, numbers[i])) return false;
-    if (i < Count - 1) ++at;  // the comma
-  }
+  // Each number but the last is followed by its comma.
+  for (int i = 0; i < Count - 1; ++i, ++at)
+    if (!point_line::ShortNumber<false>(at, numbers[i])) return false;
+  if (!point_line::ShortNumber<true>(at, numbers[Count - 1])) return false;
   // What follows the last number is ignored, up to the CR that ends the line.
   const char* end = begin + window.size();
   if (*at != '\r') {
