@@ -52,7 +52,7 @@ bool Refill(Channel& channel) {
   if (channel.PhysicalEnd) return false;
   // The window is made when the file is first read: a file that is only tested for being
   // there (a tile) needs none.
-  if (!channel.Buffer) channel.Buffer = std::make_unique_for_overwrite<char[]>(kReadWindow);
+  if (!channel.Buffer) channel.Buffer = std::make_unique_for_overwrite<char[]>(kReadWindow + 1);
   if (channel.Pos > 0) {
     std::memmove(channel.Buffer.get(), channel.Buffer.get() + channel.Pos,
                  channel.End - channel.Pos);
@@ -68,6 +68,7 @@ bool Refill(Channel& channel) {
     return false;
   }
   channel.End += got;
+  channel.Buffer[channel.End] = '\0';  // ends every scan of PlainWindow's bytes
   channel.Mark = NextMark(channel);
   return true;
 }
@@ -233,6 +234,20 @@ void ReadLine(Channels& channels, int number, std::string& line) {
   }
 }
 
+std::string_view PlainWindow(Channels& channels, int number) {
+  Channel& channel = Numbered(channels, number);
+  if (channel.Mode != ChannelMode::TextReading || channel.EndMark || channel.Pos >= channel.Mark)
+    return {};
+  return std::string_view(channel.Buffer.get() + channel.Pos, channel.Mark - channel.Pos);
+}
+
+void TakePlainLine(Channels& channels, int number, std::size_t cr) {
+  Channel& channel = channels.List[static_cast<std::size_t>(number)];
+  ++channel.LineNumber;
+  channel.Pos += cr + 1;
+  if (channel.Buffer[channel.Pos] == '\n') ++channel.Pos;  // the CR is not the window's last byte
+}
+
 void WriteLine(Channels& channels, int number, std::string_view text) {
   Channel& channel = OpenNumbered(channels, number);
   if (channel.Mode != ChannelMode::TextWriting) Fail(kBadFileMode);
@@ -259,6 +274,12 @@ void EndLine(Channels& channels, int number, char* end) {
   Channel& channel = channels.List[static_cast<std::size_t>(number)];
   *end++ = '\r';
   *end++ = '\n';
+  channel.OutSize = static_cast<std::size_t>(end - channel.Out.get());
+  if (channel.OutSize >= kWriteWindow) FlushOut(channel);
+}
+
+void EndLines(Channels& channels, int number, char* end) {
+  Channel& channel = channels.List[static_cast<std::size_t>(number)];
   channel.OutSize = static_cast<std::size_t>(end - channel.Out.get());
   if (channel.OutSize >= kWriteWindow) FlushOut(channel);
 }

@@ -83,6 +83,18 @@ void CloseAllQuietly(Channels& channels) noexcept;
 /// Failure 62 when no data is left; 14 for a line longer than a text can hold.
 void ReadLine(Channels& channels, int number, std::string& line);
 
+/// The unread bytes that the window of text-reading channel `number` holds before its next NUL
+/// or Ctrl-Z, for looking at the next line in place; empty when there are none, or when the
+/// channel is not open for text reading. A NUL or a Ctrl-Z always follows them, so that a scan
+/// for other characters ends without testing for their end. A line whose CR shows here, not as
+/// their last byte nor right after an LF, is what ReadLine would give: the bytes before that CR.
+std::string_view PlainWindow(Channels& channels, int number);
+
+/// Takes the next line of text-reading channel `number` as ReadLine would, where PlainWindow
+/// showed it ending with the CR at `cr` (counted from the window's start; not its last byte,
+/// nor right after an LF): the line counts as read, and an LF after the CR is taken with it.
+void TakePlainLine(Channels& channels, int number, std::size_t cr);
+
 /// True when channel `number` has nothing left to read (or a Ctrl-Z comes next).
 bool AtEnd(Channels& channels, int number);
 
@@ -96,6 +108,10 @@ char* LineRoom(Channels& channels, int number);
 /// Ends the line that was written from LineRoom of channel `number` up to `end` with CR LF, as
 /// WriteLine does.
 void EndLine(Channels& channels, int number, char* end);
+
+/// Ends the lines that were written from LineRoom of channel `number` up to `end`, each with its
+/// CR LF already, at most kMaxText + 2 characters in all: a run of short lines written in place.
+void EndLines(Channels& channels, int number, char* end);
 
 /// Fills `buffer` with `size` bytes of byte-reading channel `number` from `position` on
 /// (counting from 1); bytes beyond the end of the file read as 0.

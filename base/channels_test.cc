@@ -138,6 +138,28 @@ TEST_F(ChannelConventions, LineEndsAndControlBytes) {
   }
 }
 
+// A line taken in place from the window is what ReadLine would have given, counted alike, and
+// the lines after it are read as before; the window stops at a NUL and a Ctrl-Z.
+TEST_F(ChannelConventions, LinesTakenInPlaceFromTheWindow) {
+  constexpr char kBytes[] = "ab\r\ncd\rx\ny\r\nz\0w\r\n\x1a";
+  folder.Put("IN.TXT", std::string(kBytes, sizeof kBytes - 1));
+  OpenChannel(*channels, 5, "IN.TXT", ChannelMode::TextReading);
+  EXPECT_TRUE(PlainWindow(*channels, 5).empty());  // nothing read yet
+  std::string line;
+  ReadLine(*channels, 5, line);
+  EXPECT_EQ(line, "ab");
+  std::string_view window = PlainWindow(*channels, 5);
+  ASSERT_EQ(window, std::string_view("cd\rx\ny\r\nz"));
+  EXPECT_EQ(window.data()[window.size()], '\0');
+  TakePlainLine(*channels, 5, 2);  // "cd", ended by a CR alone
+  EXPECT_EQ(channels->List[5].LineNumber, 2);
+  EXPECT_EQ(PlainWindow(*channels, 5), std::string_view("x\ny\r\nz"));
+  TakePlainLine(*channels, 5, 3);  // "x" LF "y", and the LF after its CR
+  EXPECT_EQ(channels->List[5].LineNumber, 3);
+  EXPECT_EQ(ReadAll(5), Lines({"zw"}));
+  EXPECT_TRUE(PlainWindow(*channels, 5).empty());  // after the Ctrl-Z
+}
+
 TEST_F(ChannelConventions, EmptyFileEndsAtOnce) {
   folder.Put("EMPTY.TXT", "");
   OpenChannel(*channels, 5, "EMPTY.TXT", ChannelMode::TextReading);

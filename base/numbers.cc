@@ -128,6 +128,27 @@ char* PutZeros(char* at, int n) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::array<std::array<char, 8>, kSmallTexts> SmallNumberTexts() {
+  std::array<std::array<char, 8>, kSmallTexts> texts{};
+  for (std::uint32_t whole = 0; whole < kSmallTexts; ++whole) {
+    std::array<char, 8>& text = texts[whole];
+    int n = 1;
+    for (std::uint32_t rest = whole; rest >= 10; rest /= 10) ++n;
+    text[0] = ' ';
+    std::uint32_t rest = whole;
+    for (int i = n; i >= 1; --i, rest /= 10)
+      text[static_cast<std::size_t>(i)] = static_cast<char>('0' + rest % 10);
+    text[7] = static_cast<char>(n + 1);
+  }
+  return texts;
+}
+
+}  // namespace
+
+constinit const std::array<std::array<char, 8>, kSmallTexts> kSmallNumberTexts = SmallNumberTexts();
+
 char* PutGeneralNumberText(char* at, float v) {
   *at++ = std::signbit(v) ? '-' : ' ';
   float a = std::fabs(v);
@@ -136,7 +157,7 @@ char* PutGeneralNumberText(char* at, float v) {
 
   Decimal exact = ExactDecimal(a);
   char d[8];
-  int n = exact.Count < 7 ? exact.Count : kOutOfMemory;
+  int n = exact.Count < 7 ? exact.Count : 7;
   int e = exact.Exponent + (exact.Count - n);
   std::memcpy(d, exact.Digits, static_cast<std::size_t>(n));
   if (exact.Count > 7 && exact.Digits[7] >= '5') {  // half a unit rounds away from zero

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -35,39 +36,28 @@ constexpr int kNumberTextMax = 16;
 /// PutNumberText for any `v`: the exact decimal value rounded to seven digits.
 char* PutGeneralNumberText(char* at, float v);
 
+/// The number texts of the whole numbers below kSmallTexts, each as eight characters: the blank
+/// and the digits, then what is not part of the text, and the text's length as the last one.
+constexpr std::uint32_t kSmallTexts = 10000;
+extern const std::array<std::array<char, 8>, kSmallTexts> kSmallNumberTexts;
+
 /// Writes the number text of `v` to `at`, which has room for kNumberTextMax characters, and
 /// returns the end of what it wrote.
 inline char* PutNumberText(char* at, float v) {
-  if (v == 0) {
-    *at++ = ' ';
-    *at++ = '0';
-    return at;
-  }
-  // Small whole numbers, the bulk of every file, need none of the general work. (Not a number
-  // fails the first test, so nothing else converts it.)
+  // Small whole numbers, the bulk of every file, need none of the general work: their text is
+  // one copy from the table, which writes eight characters whatever the text's length. (Not a
+  // number fails the first test, so nothing else converts it.)
   const float a = std::fabs(v);
   if (!(a < 1e7f) || static_cast<float>(static_cast<std::uint32_t>(a)) != a)
     return PutGeneralNumberText(at, v);
-  *at++ = std::signbit(v) ? '-' : ' ';
   auto whole = static_cast<std::uint32_t>(a);
-  // Below 1000, the coordinates and most heights, the digits come from a table of pairs.
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  if (whole < 10) {
-    *at = static_cast<char>('0' + whole);
-    return at + 1;
+  if (whole < kSmallTexts) {
+    const std::array<char, 8>& text = kSmallNumberTexts[whole];
+    std::memcpy(at, text.data(), 8);
+    if (std::signbit(v) && whole != 0) *at = '-';  // zero of either sign is " 0"
+    return at + text[7];
   }
-  if (whole < 100) {
-    std::memcpy(at, kPairs + 2 * whole, 2);
-    return at + 2;
-  }
-  if (whole < 1000) {
-    *at = static_cast<char>('0' + whole / 100);
-    std::memcpy(at + 1, kPairs + 2 * (whole % 100), 2);
-    return at + 3;
-  }
+  *at++ = std::signbit(v) ? '-' : ' ';
   int n = 1;
   for (std::uint32_t rest = whole; rest >= 10; rest /= 10) ++n;
   char* end = at + n;

@@ -1,6 +1,6 @@
-// Micro-benchmarks of the steps that every point goes through: the line reading, the numeric
-// value, the number text and one height sample. Built with -DOROLIFT_BENCH=ON, never run as a
-// test:  build-bench/bench/micro_bench
+// Micro-benchmarks of the steps that every point goes through: the line reading, the short and
+// the long way of a point line, the numeric value, the number text and one height sample. Built
+// with -DOROLIFT_BENCH=ON, never run as a test:  build-bench/bench/micro_bench
 //
 // DoNotOptimize is kept to results: on a float variable it garbles the value with this version
 // of the library.
@@ -13,7 +13,9 @@
 #include "base/channels.h"
 #include "base/numbers.h"
 #include "base/run.h"
+#include "base/texts.h"
 #include "lifting/point_conversion.h"
+#include "lifting/point_line.h"
 #include "terrain/height_sampling.h"
 #include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
@@ -70,6 +72,43 @@ void BM_NumericValue(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(NumericValue(text));
 }
 BENCHMARK(BM_NumericValue)->DenseRange(0, std::size(kValueTexts) - 1);
+
+// The point lines of the two passes as the short way reads them in the read window, against
+// the long way of the same line: the comment split, the keyword and comma searches and the
+// numeric values.
+const char* const kPointLines[] = {"        lwmpoint 218, 128",
+                                   "      LWMPoint3   218,   128,   523",
+                                   "        lwmpoint 12.5, -3.25 ; bank"};
+
+void BM_ShortPointLine(benchmark::State& state) {
+  std::string window = std::string(kPointLines[state.range(0)]) + "\r\n";
+  state.SetLabel(kPointLines[state.range(0)]);
+  const std::string_view bytes(window.data(), window.size());  // a NUL follows, as in a window
+  // The line of the temporary file is read with its three numbers, as the output pass does.
+  const bool three = state.range(0) == 1;
+  for (auto _ : state) {
+    float two[2], numbers[3];
+    std::size_t cr;
+    benchmark::DoNotOptimize(three ? ReadShortPointLine(bytes, numbers, cr)
+                                   : ReadShortPointLine(bytes, two, cr));
+    benchmark::DoNotOptimize(cr);
+  }
+}
+BENCHMARK(BM_ShortPointLine)->DenseRange(0, std::size(kPointLines) - 1);
+
+void BM_LongPointLine(benchmark::State& state) {
+  const std::string line = kPointLines[state.range(0)];
+  state.SetLabel(line);
+  for (auto _ : state) {
+    std::string_view code = line;
+    if (long p = Search(1, code, ";"); p > 1) code = Left(code, p - 1);
+    long q = SearchLower(1, code, "lwmpoint");
+    long c = Search(q + 8, code, ",");
+    benchmark::DoNotOptimize(SingleValue(Mid(code, q + 9, c - q - 9)));
+    benchmark::DoNotOptimize(SingleValue(Mid(code, c + 1)));
+  }
+}
+BENCHMARK(BM_LongPointLine)->DenseRange(0, std::size(kPointLines) - 1);
 
 // Whole numbers are the bulk of every file; fractions and large values take the general way.
 // The short way of PutNumberText is compiled here, from the header, so the value is read anew

@@ -4,6 +4,7 @@
 #include "base/run.h"
 #include "base/texts.h"
 #include "lifting/line_writer.h"
+#include "lifting/point_line.h"
 
 /// What the passes do with a full-line comment inside a polygon block: write it at once.
 struct WriteFullLineComment {
@@ -12,13 +13,27 @@ struct WriteFullLineComment {
 };
 
 /// Reads the lines of a polygon block after its header from the read channel until
-/// `PointCount` points are taken, handing each point line to `take_point` with the position of
-/// its "lwmpoint" keyword. Full-line comments go to `split_comment` (the passes write them at
-/// once); other lines are dropped. The count is tested after every line, so at least one line
-/// is read. Both passes read their blocks so; they differ only in what a point line holds.
-template <typename TakePoint, typename SplitComments = WriteFullLineComment>
-void ReadPointBlock(Run& run, TakePoint take_point, SplitComments split_comment = {}) {
+/// `PointCount` points are taken. A point line of the short shape (lifting/point_line.h) hands
+/// its `Count` numbers to `take_numbers` as it stands in the read window; every other point
+/// line is read into `CurrentLine`, its comment split off, and handed to `take_point` with the
+/// position of its "lwmpoint" keyword. Full-line comments go to `split_comment` (the passes
+/// write them at once); other lines are dropped. The count is tested after every line, so at
+/// least one line is read. Both passes read their blocks so; they differ only in what a point
+/// line holds.
+template <int Count, typename TakePoint, typename TakeNumbers,
+          typename SplitComments = WriteFullLineComment>
+void ReadPointBlock(Run& run, TakePoint take_point, TakeNumbers take_numbers,
+                    SplitComments split_comment = {}) {
   do {
+    // A line read the short way leaves `CurrentLine` and `Comment` as they are: whatever they
+    // hold in a block is dropped when the block is written.
+    float numbers[Count];
+    std::size_t cr;
+    if (ReadShortPointLine(PlainWindow(run.Files, kReadChannel), numbers, cr)) {
+      TakePlainLine(run.Files, kReadChannel, cr);
+      take_numbers(run, numbers);
+      continue;
+    }
     ReadLine(run.Files, kReadChannel, run.CurrentLine);
     if (split_comment(run)) continue;
     long q = SearchLower(1, run.CurrentLine, "lwmpoint");

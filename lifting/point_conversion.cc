@@ -18,9 +18,7 @@ void ReadPointLine(std::string_view line, long p, float& Xp, float& Yp) {
   Yp = SingleValue(Mid(line, c + 1));
 }
 
-static void ConvertPoint(Run& run, long p) {
-  float Xp, Yp;
-  ReadPointLine(run.CurrentLine, p, Xp, Yp);
+static void AddConverted(Run& run, float Xp, float Yp) {
   float height = 0;
   if (run.Mode != ConversionMode::NoHeights) {  // the place in the cell serves the sampling alone
     float Xpos, Ypos;
@@ -30,6 +28,16 @@ static void ConvertPoint(Run& run, long p) {
   AddPoint(run, Point{Xp, Yp, height});
 }
 
+static void ConvertPoint(Run& run, long p) {
+  float Xp, Yp;
+  ReadPointLine(run.CurrentLine, p, Xp, Yp);
+  AddConverted(run, Xp, Yp);
+}
+
+static void ConvertNumbers(Run& run, const float (&numbers)[2]) {
+  AddConverted(run, numbers[0], numbers[1]);
+}
+
 void ConvertPoints(Run& run) {
-  ReadPointBlock(run, ConvertPoint);
+  ReadPointBlock<2>(run, ConvertPoint, ConvertNumbers);
 }

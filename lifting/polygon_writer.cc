@@ -19,14 +19,16 @@ char* PutText(char* at, const char (&text)[N]) {
   return at + N - 1;
 }
 
-// Writes the point line to `at`, which has room for kPointLineMax characters; returns its end.
+// Writes the point line and its CR LF to `at`, which has room for kPointLineMax + 2 characters;
+// returns their end.
 char* PutPointLine(char* at, const Point& point) {
   at = PutText(at, "      LWMPoint3  ");
   at = PutNumberText(at, point.x);
   at = PutText(at, ",  ");
   at = PutNumberText(at, point.y);
   at = PutText(at, ",  ");
-  return PutNumberText(at, point.height);
+  at = PutNumberText(at, point.height);
+  return PutText(at, "\r\n");
 }
 
 }  // namespace
@@ -57,9 +59,17 @@ void WriteTempPolygon(Run& run) {
 void WritePolygonLines(Run& run) {
   WritePolyHeaderLine(run);
   WriteLine(run.Files, kWriteChannel, " ");
-  for (std::size_t i = 1; i <= run.PointIndex; ++i)
-    EndLine(run.Files, kWriteChannel,
-            PutPointLine(LineRoom(run.Files, kWriteChannel), run.PointTable[i]));
+  // The point lines go to the room of a line in runs, as many as fit it.
+  char* room = LineRoom(run.Files, kWriteChannel);
+  char* at = room;
+  for (std::size_t i = 1; i <= run.PointIndex; ++i) {
+    if (at - room > kMaxText - kPointLineMax) {
+      EndLines(run.Files, kWriteChannel, at);
+      at = room = LineRoom(run.Files, kWriteChannel);
+    }
+    at = PutPointLine(at, run.PointTable[i]);
+  }
+  EndLines(run.Files, kWriteChannel, at);
   WriteLine(run.Files, kWriteChannel, " ");
   run.CurrentLine.clear();
   run.Comment.clear();

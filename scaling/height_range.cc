@@ -2,12 +2,23 @@
 
 #include "base/numbers.h"
 #include "base/texts.h"
+#include "lifting/point_line.h"
 
 void ScanHeightRange(Run& run) {
   // The height is the third field behind the keyword; a comment stays on the line and ends the
   // number.
   std::string& line = run.CurrentLine;
+  Heights& range = run.HeightRange;
   while (!AtEnd(run.Files, kReadChannel)) {
+    // A point line of the short shape is read where it stands; the height is its third number.
+    float numbers[3];
+    std::size_t cr;
+    if (ReadShortPointLine(PlainWindow(run.Files, kReadChannel), numbers, cr)) {
+      TakePlainLine(run.Files, kReadChannel, cr);
+      if (numbers[2] > range.Highest) range.Highest = numbers[2];
+      if (numbers[2] < range.Lowest) range.Lowest = numbers[2];
+      continue;
+    }
     ReadLine(run.Files, kReadChannel, line);
     if (!line.empty() && line[0] == ';') continue;  // a full-line comment counts as empty
     long q = SearchLower(1, line, "lwmpoint");
@@ -15,8 +26,8 @@ void ScanHeightRange(Run& run) {
     long r1 = Search(q + 8, line, ",");
     long r2 = Search(r1 + 1, line, ",");
     float h = SingleValue(Mid(line, r2 + 1));
-    if (h > run.HeightRange.Highest) run.HeightRange.Highest = h;
-    if (h < run.HeightRange.Lowest) run.HeightRange.Lowest = h;
+    if (h > range.Highest) range.Highest = h;
+    if (h < range.Lowest) range.Lowest = h;
   }
   line.clear();
   CloseChannel(run.Files, kReadChannel);

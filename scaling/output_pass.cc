@@ -17,6 +17,10 @@ void CollectPoint(Run& run, long q) {
   AddPoint(run, ReadPoint3Line(run.CurrentLine, q));
 }
 
+void CollectNumbers(Run& run, const float (&numbers)[3]) {
+  AddPoint(run, Point{numbers[0], numbers[1], numbers[2]});
+}
+
 void WriteScaledPolygon(Run& run) {
   for (std::size_t i = 1; i <= run.PointIndex; ++i)
     run.PointTable[i].height = ScaledHeight(run, run.PointTable[i].height);
@@ -61,7 +65,7 @@ void WriteOutput(Run& run) {
     long p = SearchLower(1, run.CurrentLine, "lwmpoly3");
     if (p > 0) {
       ReadPolyHeader(run, p, "lwmpoly3ex");
-      ReadPointBlock(run, CollectPoint);
+      ReadPointBlock<3>(run, CollectPoint, CollectNumbers);
       WriteScaledPolygon(run);
     }
     WritePendingLine(run);

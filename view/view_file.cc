@@ -92,17 +92,19 @@ class Reader {
     if (file_.Lwm3) ReadHeaderRange(run_.CurrentLine, p, polygon);
     what_ = "the polygon block of line " + std::to_string(polygon.Line);
     if (file_.Lwm3) {
-      ReadPointBlock(
+      ReadPointBlock<3>(
           run_, [this](Run& run, long q) { Take(ReadPoint3Line(run.CurrentLine, q)); },
+          [this](Run&, const float (&numbers)[3]) { Take({numbers[0], numbers[1], numbers[2]}); },
           SplitOffComment);
     } else {
-      ReadPointBlock(
+      ReadPointBlock<2>(
           run_,
           [this](Run& run, long q) {
             Point point;
             ReadPointLine(run.CurrentLine, q, point.x, point.y);
             Take(point);
           },
+          [this](Run&, const float (&numbers)[2]) { Take({numbers[0], numbers[1], 0}); },
           SplitOffComment);
     }
     polygon.Count = file_.Points.size() - polygon.First;

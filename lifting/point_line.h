@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "base/texts.h"
+
+// The short way for the point lines that make up nearly every file. A point line is read by
+// searching its keyword in the lower-cased line, then the commas behind it, then taking the
+// numeric value of each text between them. For the common shape of the line all of that comes
+// to one look at each of its characters, right where it stands in the read window:
+//
+//   blanks, "lwmpoint" in any case, any one character but a comma or ";", then the numbers, each
+//   of blanks, an optional sign, digits with an optional decimal point (nine digits at most, at
+//   least one) and blanks; a comma ends each number but the last, which a comma, a ";" or the
+//   line's CR ends.
+//
+// Every such number has the numeric value that the long way gives it: a whole number of at most
+// nine digits is exact as a double, and so is the power of ten that a decimal is divided by, so
+// that the one division rounds as the long way's does. Any other line, or a line that does not
+// show its end in the window, is left to the long way.
+
+namespace point_line {
+
+/// The powers of ten that a short decimal is divided by.
+inline constexpr double kTens[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+/// The keyword as one word of eight bytes, in the machine's byte order.
+inline constexpr std::uint64_t kKeyword =
+    std::bit_cast<std::uint64_t>(std::array<char, 8>{'l', 'w', 'm', 'p', 'o', 'i', 'n', 't'});
+
+/// Setting the bit of 32 in every byte lower-cases the letters and turns no other character into
+/// one: a letter of the keyword is matched in either case, and by nothing else.
+inline constexpr std::uint64_t kLowerBits = 0x2020202020202020;
+
+inline bool IsDigit(char c) {
+  return static_cast<unsigned char>(c - '0') < 10;
+}
+
+/// Reads the number at `at` of the short shape, leaving `at` on the character that ends it: a
+/// comma, or for the `Last` number also a ";" or a CR. False for a text of any other shape. The
+/// bytes scanned end with a NUL or Ctrl-Z, which ends every loop here.
+template <bool Last>
+inline bool ShortNumber(const char*& at, float& value) {
+  while (*at == ' ') ++at;
+  bool negative = false;
+  if (*at == '-' || *at == '+') negative = *at++ == '-';
+  std::uint32_t whole = 0;
+  const char* first = at;
+  for (; IsDigit(*at); ++at) whole = whole * 10 + static_cast<std::uint32_t>(*at - '0');
+  std::ptrdiff_t decimals = 0;
+  const bool point = *at == '.';
+  if (point) {
+    const char* after = ++at;
+    for (; IsDigit(*at); ++at) whole = whole * 10 + static_cast<std::uint32_t>(*at - '0');
+    decimals = at - after;
+  }
+  // At most nine digits, so that `whole` has not wrapped.
+  const std::ptrdiff_t digits = at - first - (point ? 1 : 0);
+  if (digits <= 0 || digits > 9) return false;
+  while (*at == ' ') ++at;
+  // A blank ends the number only where nothing but its end follows: "1 2" is 12.
+  const char c = *at;
+  if (!(c == ',' || (Last && (c == ';' || c == '\r')))) return false;
+  // A whole number is exact as a double, so its one rounding is that to single precision.
+  const float v = decimals > 0 ? static_cast<float>(static_cast<double>(whole) / kTens[decimals])
+                               : static_cast<float>(whole);
+  value = negative ? -v : v;
+  return true;
+}
+
+}  // namespace point_line
+
+/// Reads a point line of the short shape at the start of `window` (the bytes of a read window,
+/// as PlainWindow shows them, followed by a NUL or Ctrl-Z): its `Count` numbers into `numbers`,
+/// and the place of the CR that ends the line into `cr`. False for any other line; nothing is
+/// read then.
+template <int Count>
+bool ReadShortPointLine(std::string_view window, float (&numbers)[Count], std::size_t& cr) {
+  if (window.size() < 12) return false;  // the keyword and two numbers, at the least
+  const char* begin = window.data();
+  const char* at = begin;
+  while (*at == ' ') ++at;
+  if (window.size() - static_cast<std::size_t>(at - begin) < 9) return false;
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  if ((word | point_line::kLowerBits) != point_line::kKeyword) return false;
+  // The character after the keyword is never part of the first number.
+  const char skipped = at[8];
+  if (skipped == ',' || skipped == ';' || skipped == '\r' || skipped == '\n') return false;
+  at += 9;
+  // Each number but the last is followed by its comma.
+  for (int i = 0; i < Count - 1; ++i, ++at)
+    if (!point_line::ShortNumber<false>(at, numbers[i])) return false;
+  if (!point_line::ShortNumber<true>(at, numbers[Count - 1])) return false;
+  // What follows the last number is ignored, up to the CR that ends the line.
+  const char* end = begin + window.size();
+  if (*at != '\r') {
+    const void* found = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
+    if (!found) return false;
+    at = static_cast<const char*>(found);
+    if (at[-1] == '\n') return false;  // a CR right after a line feed is part of the line
+  }
+  cr = static_cast<std::size_t>(at - begin);
+  return cr + 1 < window.size() && cr <= static_cast<std::size_t>(kMaxText);
+}

@@ -1,0 +1,102 @@
+#include "lifting/point_line.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <string>
+
+#include "base/numbers.h"
+
+namespace {
+
+// The long way of the lifting pass for a point line without a comment at its start: the
+// comment split, the keyword in the lower-cased line, the comma behind it and the two numeric
+// values.
+void LongWay(std::string_view line, float& x, float& y) {
+  if (long p = Search(1, line, ";"); p > 1) line = Left(line, p - 1);
+  long q = SearchLower(1, line, "lwmpoint");
+  long c = Search(q + 8, line, ",");
+  x = SingleValue(Mid(line, q + 9, c - q - 9));
+  y = SingleValue(Mid(line, c + 1));
+}
+
+// `line` and its CR LF in a window of its own, followed by a NUL as every window is.
+bool ShortWay(const std::string& line, float (&numbers)[2], std::size_t& cr) {
+  static std::string window;
+  window = line + "\r\n";
+  return ReadShortPointLine(std::string_view(window.data(), window.size()), numbers, cr);
+}
+
+TEST(ShortPointLine, GivesWhatTheLongWayGives) {
+  const char* const lines[] = {
+      "        lwmpoint 218, 128",
+      "lwmpoint 0,0",
+      "  LwMpOiNt   7 ,  9  ",
+      "    lwmPoint 120, 45 ; corner",
+      "lwmpoint 12.5, -3.25",
+      "lwmpoint +4, -0",
+      "lwmpoint .5, 7.",
+      "lwmpoint 123456789, 0.00000001",
+      "lwmpoint 16777217, 2",  // above 2^24: rounded to single precision once
+      "lwmpoint 1, 2, 3",      // the second comma ends the second number
+      "lwmpoint3 1, 2",        // the character after the keyword is never read
+      "lwmpoint\t1, 2",        //
+      "lwmpoint12, 3",         //
+  };
+  for (const char* text : lines) {
+    SCOPED_TRACE(text);
+    float numbers[2];
+    std::size_t cr = 0;
+    ASSERT_TRUE(ShortWay(text, numbers, cr));
+    EXPECT_EQ(cr, std::string_view(text).size());
+    float x, y;
+    LongWay(text, x, y);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(numbers[0]), std::bit_cast<std::uint32_t>(x));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(numbers[1]), std::bit_cast<std::uint32_t>(y));
+  }
+}
+
+TEST(ShortPointLine, LeavesEveryOtherLineToTheLongWay) {
+  const char* const lines[] = {
+      "lwmpoint 1 2, 3",         // blanks inside a number are skipped
+      "lwmpoint 1, 2 3",         //
+      "lwmpoint 12E3, 4",        // an exponent
+      "lwmpoint 1, 2d",          //
+      "lwmpoint &H10, 4",        // a number in another base
+      "lwmpoint - 5, 4",         // a blank after the sign
+      "lwmpoint 1234567890, 4",  // ten digits
+      "lwmpoint 1.2.3, 4",       // a second point
+      "lwmpoint ., 4",           // no digit
+      "lwmpoint \t1, 4",         // a tab before the number
+      "lwmpoint 1\t, 4",         //
+      "lwmpoint,1, 4",           // the comma right after the keyword
+      "lwmpoint 1 ; 2, 3",       // the comment before the first comma
+      "lwmpoint 1",              // one number
+      "x lwmpoint 1, 2",         // something before the keyword
+      "; lwmpoint 1, 2",         // a full-line comment
+      "lwmpoin 1, 2",            //
+      "lwmpoint 1, 2 ;\n",       // a CR right after a line feed does not end the line
+      "lwmpoint 1,\n2",          // a line feed inside a number
+  };
+  for (const char* text : lines) {
+    SCOPED_TRACE(text);
+    float numbers[2];
+    std::size_t cr = 0;
+    EXPECT_FALSE(ShortWay(text, numbers, cr));
+  }
+}
+
+TEST(ShortPointLine, NeedsTheLineEndAndTheByteAfterItInTheWindow) {
+  float numbers[2];
+  std::size_t cr = 0;
+  const std::string line = "lwmpoint 1, 2\r\n";
+  // Without its CR, or with the CR as the window's last byte (an LF may follow beyond it).
+  EXPECT_FALSE(ReadShortPointLine(std::string_view(line.data(), line.size() - 2), numbers, cr));
+  EXPECT_FALSE(ReadShortPointLine(std::string_view(line.data(), line.size() - 1), numbers, cr));
+  EXPECT_TRUE(ReadShortPointLine(std::string_view(line.data(), line.size()), numbers, cr));
+  // A line longer than a text is left to the long way, which fails on it.
+  const std::string longest = "lwmpoint 1, 2 ;" + std::string(32767, 'x') + "\r\n";
+  EXPECT_FALSE(ReadShortPointLine(std::string_view(longest), numbers, cr));
+}
+
+}  // namespace
