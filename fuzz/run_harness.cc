@@ -73,6 +73,14 @@ void FuzzOneRun(const std::uint8_t* data, std::size_t size, ConversionMode mode)
   static std::optional<Run> place;
   place.emplace();
   Run* run = &*place;
+  // What the run made goes with it at the end of this input, so that the fuzzer's count of
+  // allocations balances within every input and it has no leak to look for.
+  struct Tidy {
+    ~Tidy() {
+      place.reset();
+      host::memory::RestoreLayout();
+    }
+  } tidy;
   run->Screen.Scripted = true;
   run->Screen.Script = mode == ConversionMode::ReadHeights ? "\nSRC.LWM\ntiles\n"
                        : mode == ConversionMode::NoHeights ? "2\nSRC.LWM\n"

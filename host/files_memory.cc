@@ -366,8 +366,17 @@ void KeepLayout() {
 
 void RestoreLayout() {
   Memory& files = Store();
-  files.Nodes.clear();
-  for (const auto& [path, node] : files.Kept) files.Nodes[path] = std::make_shared<Node>(node);
+  // What a run left as it was stays; what it made, changed or removed is laid out again.
+  for (auto at = files.Nodes.begin(); at != files.Nodes.end();) {
+    auto kept = files.Kept.find(at->first);
+    const Node& now = *at->second;
+    bool as_kept = kept != files.Kept.end() && now.Folder == kept->second.Folder &&
+                   now.Bytes == kept->second.Bytes && now.Inode == kept->second.Inode &&
+                   at->second.use_count() == 1;
+    at = as_kept ? std::next(at) : files.Nodes.erase(at);
+  }
+  for (const auto& [path, node] : files.Kept)
+    if (!files.Nodes.count(path)) files.Nodes[path] = std::make_shared<Node>(node);
   files.Open.clear();
   files.Mappings.clear();
   files.Calls.clear();
