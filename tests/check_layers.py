@@ -36,7 +36,8 @@ def main(root):
                 if not name.endswith((".cc", ".h", ".c")):
                     continue
                 path = os.path.join(here, name)
-                is_test = name.endswith("_test.cc")
+                # Tests beside the code, and the end-to-end tests of a program with their support.
+                is_test = name.endswith("_test.cc") or "e2e" in os.path.relpath(here, top).split(os.sep)
                 with open(path, encoding="utf-8", errors="replace") as source:
                     for number, line in enumerate(source, 1):
                         match = INCLUDE.match(line)

@@ -20,6 +20,7 @@
 #include "terrain/height_sampling.h"
 #include "terrain/tile_naming.h"
 #include "tests/e2e/case_runner.h"
+#include "tests/run_command.h"
 #include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
 #include "view/height_ramp.h"
@@ -31,39 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-  int Status = -1;
-  std::string Out, Err;
-};
+using Ran = CommandRun;
 
 // Runs `words` (the program first) in `folder`, its standard input empty.
 Ran RunIn(const fs::path& folder, const std::vector<std::string>& words) {
-  fs::path io = MakeScratchFolder("view-io");
-  pid_t child = fork();
-  if (child == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    std::vector<std::string> copies = words;
-    std::vector<char*> argv;
-    for (std::string& word : copies) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  Ran ran;
-  ran.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  ran.Out = e2e::ReadFile(io / "out");
-  ran.Err = e2e::ReadFile(io / "err");
-  std::error_code ignored;
-  fs::remove_all(io, ignored);
-  return ran;
+  return RunCommandIn(folder, words);
 }
 
 Ran View(const fs::path& folder, std::vector<std::string> arguments) {

@@ -1,16 +1,13 @@
 #include "tests/e2e/case_runner.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "tests/run_command.h"
 #include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
 
@@ -21,10 +18,6 @@ std::string ReadFile(const fs::path& path) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-static void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 static std::vector<std::string> Command() {
@@ -39,31 +32,10 @@ static std::vector<std::string> Command() {
 }
 
 ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers, long file_size_limit) {
-  fs::path io = MakeScratchFolder("io");
-  WriteFile(io / "answers", answers);
-  std::vector<std::string> words = Command();
-  pid_t child = fork();
-  if (child == 0) {
-    int in = open((io / "answers").c_str(), O_RDONLY);
-    int out = open((io / "console").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || chdir(folder.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    if (file_size_limit >= 0) {
-      rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-    }
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  CommandRun ran = RunCommandIn(folder, Command(), answers, file_size_limit);
   ProgramRun run;
-  run.Console = ReadFile(io / "console");
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.Console = ran.Out;
+  run.Status = ran.Status;
   if (std::getenv("OROLIFT_CONSOLE_CRLF")) {
     std::string plain;
     for (std::size_t i = 0; i < run.Console.size(); ++i)
@@ -71,8 +43,6 @@ ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers, long
         plain += run.Console[i];
     run.Console = plain;
   }
-  std::error_code ignored;
-  fs::remove_all(io, ignored);
   return run;
 }
 

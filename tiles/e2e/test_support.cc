@@ -15,6 +15,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "tests/scratch_folder.h"
+
 namespace tiles_e2e {
 
 namespace {
@@ -45,43 +47,6 @@ void FillBand(GDALRasterBandH band, int width, int height, const PixelHeight& va
 
 }  // namespace
 
-Command RunCommand(const std::vector<std::string>& argv, const fs::path& folder,
-                   const std::string& input, long file_size_limit) {
-  std::string pattern = (fs::temp_directory_path() / "orolift-tiles-io-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  fs::path io = pattern;
-  WriteFile(io / "in", input);
-  pid_t child = fork();
-  if (child == 0) {
-    int in = open((io / "in").c_str(), O_RDONLY);
-    int out = open((io / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open((io / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (file_size_limit >= 0) {
-      rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-    }
-    std::vector<std::string> words = argv;
-    std::vector<char*> args;
-    for (std::string& word : words) args.push_back(word.data());
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  Command run;
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.Out = ReadFile(io / "out");
-  run.Err = ReadFile(io / "err");
-  std::error_code ignored;
-  fs::remove_all(io, ignored);
-  return run;
-}
-
 Command RunTiles(const std::vector<std::string>& args, const fs::path& folder,
                  long file_size_limit) {
   std::vector<std::string> argv = {OROLIFT_TILES_BINARY};
@@ -89,10 +54,7 @@ Command RunTiles(const std::vector<std::string>& args, const fs::path& folder,
   return RunCommand(argv, folder, "", file_size_limit);
 }
 
-Scratch::Scratch() {
-  std::string pattern = (fs::temp_directory_path() / "orolift-tiles-test-XXXXXX").string();
-  if (mkdtemp(pattern.data())) path_ = pattern;
-}
+Scratch::Scratch() : path_(MakeScratchFolder("tiles-test")) {}
 
 Scratch::~Scratch() {
   if (path_.empty()) return;

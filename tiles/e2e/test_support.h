@@ -10,21 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/run_command.h"
+
 namespace tiles_e2e {
 
 namespace fs = std::filesystem;
 
 /// What one run of a program showed.
-struct Command {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
+using Command = CommandRun;
 
-/// Runs `argv` in `folder` with `input` on its standard input. A `file_size_limit` of 0 or
-/// more caps the size of every file it writes, as a full disk would.
-Command RunCommand(const std::vector<std::string>& argv, const fs::path& folder,
-                   const std::string& input = "", long file_size_limit = -1);
+/// Runs `argv` in `folder` with `input` on its standard input (RunCommandIn).
+inline Command RunCommand(const std::vector<std::string>& argv, const fs::path& folder,
+                          const std::string& input = "", long file_size_limit = -1) {
+  return RunCommandIn(folder, argv, input, file_size_limit);
+}
 
 /// Runs the freshly built orolift-tiles with `args` in `folder`.
 Command RunTiles(const std::vector<std::string>& args, const fs::path& folder,
