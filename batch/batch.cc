@@ -1,0 +1,568 @@
+#include "batch/batch.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "batch/converter_dialogue.h"
+#include "batch/job.h"
+#include "batch/output_facts.h"
+#include "batch/output_names.h"
+#include "batch/processes.h"
+#include "batch/programs.h"
+#include "batch/progress.h"
+#include "batch/source_cell.h"
+#include "batch/sources.h"
+#include "batch/summary.h"
+#include "batch/tile_folders.h"
+#include "host/files.h"
+
+namespace batch {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kCsvStem = "orolift-batch";
+// How long the conversions have to end after an interrupt before they are killed.
+constexpr auto kGraceAfterInterrupt = std::chrono::seconds(10);
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  bool complete = done == bytes.size() && fsync(fd) == 0;
+  return close(fd) == 0 && complete;
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(path, error);
+  return (error ? fs::path(path) : absolute).lexically_normal().string();
+}
+
+// The batch as it runs: its options, folders and sources.
+class Batch {
+ public:
+  Batch(const Options& options, std::FILE* out, std::FILE* err)
+      : options_(options), out_(out), err_(err), progress_(out, IsTerminal(out)) {}
+
+  int Run();
+
+ private:
+  static bool IsTerminal(std::FILE* file) {
+    const char* term = std::getenv("TERM");
+    return isatty(fileno(file)) && !(term && std::strcmp(term, "dumb") == 0);
+  }
+
+  // Says what keeps the batch from starting; the exit status of wrong usage.
+  int Refuse(const std::string& why) {
+    std::fflush(out_);
+    std::fprintf(err_, "orolift-batch: %s\n", why.c_str());
+    return kWrongUsage;
+  }
+  void Note(const std::string& what) {
+    std::fflush(out_);
+    std::fprintf(err_, "orolift-batch: %s\n", what.c_str());
+  }
+
+  int Prepare();
+  bool PrepareJob(Job& job, std::size_t index);
+  std::string SlotFolder(std::size_t slot) const { return work_ + "/" + std::to_string(slot + 1); }
+  bool MakeSlot(std::size_t slot, std::string& error);
+  bool MakeTiles();
+  bool RunTileMaker(const std::vector<std::string>& corners);
+  void CheckTiles();
+  void ClaimNames();
+  void Convert(std::size_t most);
+  void Start(Job& job);
+  void Finish(Job& job, int status);
+  bool Place(Job& job, const std::string& produced);
+  void Fail(Job& job, const std::string& message);
+  void ForwardInterrupt();
+  int End();
+
+  Counts Counted() const;
+
+  const Options& options_;
+  std::FILE* out_;
+  std::FILE* err_;
+  Progress progress_;
+  bool heights_ = false;
+
+  std::string converter_;
+  std::string tile_maker_;
+  std::string start_folder_;  // the current folder the batch was started in
+  std::string out_folder_;    // absolute
+  std::string work_;          // the batch's own folder in the output folder, absolute
+  std::string tile_folder_;   // absolute, "" for the converter's built-in folder
+  std::string tile_shown_;    // as the user named it, or the cache folder
+  bool tiles_made_ = false;
+
+  std::vector<Job> jobs_;
+  NameBook names_;
+  std::map<pid_t, std::size_t> running_;  // the conversions running, by process: their jobs
+  // The scratch folders: one for every conversion that may run at once, each used by one
+  // conversion after the other. What a conversion leaves there (its TEMP1.TMP) the next one
+  // replaces, in its own process; a failure's leftovers go with the folder.
+  std::vector<bool> slot_busy_, slot_made_;
+  bool forwarded_ = false;
+  Clock::time_point forwarded_at_;
+};
+
+Counts Batch::Counted() const {
+  Counts counts;
+  counts.Total = jobs_.size();
+  for (const Job& job : jobs_) {
+    if (job.State == Result::Converted) ++counts.Done;
+    if (job.State == Result::Failed) ++counts.Failed;
+    if (job.State == Result::Running) ++counts.Running;
+  }
+  return counts;
+}
+
+void Batch::Fail(Job& job, const std::string& message) {
+  job.State = Result::Failed;
+  job.Message = message;
+  progress_.Ended(job, Counted());
+}
+
+int Batch::Prepare() {
+  heights_ = options_.Conversion == Mode::Heights;
+  std::string tried;
+  converter_ = FindProgram(options_.Converter, "OROLIFT_CONVERTER", "orolift", ".", tried);
+  if (converter_.empty())
+    return Refuse("cannot find the converter orolift (looked at " + tried +
+                  "); name it with --converter PROGRAM");
+
+  FoundSources found =
+      FindSources(options_.Sources, options_.Conversion == Mode::FromTemp ? ".TMP" : ".LWM");
+  for (const std::string& note : found.Notes) Note(note);
+  if (!found.Error.empty()) return Refuse(found.Error);
+
+  bool tiles_named = options_.TileFolder || !options_.DemInputs.empty();
+  if (!heights_ && tiles_named)
+    Note(std::string("--tiles and --dem are of no use with --mode ") +
+         ModeName(options_.Conversion) + ", which reads no tiles; they are left aside");
+  if (heights_ && !options_.DemInputs.empty()) {
+    tried.clear();
+    tile_maker_ = FindProgram(options_.TileMaker, "OROLIFT_TILES", "orolift-tiles", "tiles", tried);
+    if (tile_maker_.empty())
+      return Refuse("--dem needs the tile maker orolift-tiles, which is not found (looked at " +
+                    tried + "); name it with --tile-maker PROGRAM");
+  }
+  std::error_code error;
+  if (heights_ && options_.TileFolder) {
+    tile_shown_ = *options_.TileFolder;
+    if (!options_.DemInputs.empty()) fs::create_directories(tile_shown_, error);
+    if (error)
+      return Refuse("--tiles " + tile_shown_ + ": the folder cannot be made: " + error.message());
+    if (!fs::is_directory(tile_shown_, error))
+      return Refuse("--tiles " + tile_shown_ + ": no such folder");
+  } else if (heights_ && !options_.DemInputs.empty()) {
+    tile_shown_ = CacheFolder(options_.DemInputs);
+    if (tile_shown_.empty())
+      return Refuse(
+          "no cache folder for the tiles (neither XDG_CACHE_HOME nor HOME is set); "
+          "name a tile folder with --tiles DIR");
+    fs::create_directories(tile_shown_, error);
+    if (error)
+      return Refuse("the cache folder " + tile_shown_ + " cannot be made: " + error.message());
+  }
+  if (!tile_shown_.empty()) tile_folder_ = Absolute(tile_shown_);
+
+  start_folder_ = fs::current_path(error).string();
+  fs::create_directories(options_.OutFolder, error);
+  if (error || !fs::is_directory(options_.OutFolder, error))
+    return Refuse("--out " + options_.OutFolder + ": the folder cannot be made" +
+                  (error ? ": " + error.message() : ""));
+  out_folder_ = Absolute(options_.OutFolder);
+  work_ = out_folder_ + "/.orolift-batch-" + std::to_string(getpid());
+  if (mkdir(work_.c_str(), 0700) != 0)
+    return Refuse("--out " + options_.OutFolder +
+                  ": the folder cannot be written: " + std::strerror(errno));
+  // The converter's code finds files by DOS-form names, which must not meet the characters of
+  // the folders above: the batch works in its own folder and names everything from there.
+  if (chdir(work_.c_str()) != 0) {
+    int why = errno;
+    fs::remove_all(work_, error);
+    return Refuse("--out " + options_.OutFolder +
+                  ": the folder cannot be used: " + std::strerror(why));
+  }
+  if (!tile_folder_.empty() && symlink(tile_folder_.c_str(), std::string(kTileLink).c_str()) != 0)
+    return Refuse("the tile folder cannot be linked: " + std::string(std::strerror(errno)));
+  if (options_.Conversion != Mode::FromTemp && mkdir("sources", 0700) != 0)
+    return Refuse("--out " + options_.OutFolder +
+                  ": the folder cannot be written: " + std::strerror(errno));
+  if (!names_.Read(out_folder_))
+    return Refuse("--out " + options_.OutFolder + ": the folder cannot be read");
+
+  for (Source& source : found.List) {
+    Job job;
+    job.From = std::move(source);
+    jobs_.push_back(std::move(job));
+  }
+  return kAllConverted;
+}
+
+bool Batch::PrepareJob(Job& job, std::size_t index) {
+  job.ConverterName = NameForConverter(job.From.FileName);
+  int fd = open(job.From.Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    Fail(job, std::string("cannot be read: ") + std::strerror(errno));
+    return false;
+  }
+  close(fd);
+  // The converter's own cell locator, on a name relative to the batch's folder. A failure
+  // there is left to the converter, which reports it with its stage and line.
+  if (options_.Conversion == Mode::FromTemp) return true;
+  std::string link = "sources/" + std::to_string(index + 1);
+  if (symlink(job.From.Path.c_str(), link.c_str()) != 0) {
+    Fail(job, std::string("cannot be linked: ") + std::strerror(errno));
+    return false;
+  }
+  job.Cell = LocateSourceCell(link);
+  unlink(link.c_str());
+  return true;
+}
+
+bool Batch::MakeSlot(std::size_t slot, std::string& error) {
+  if (slot_made_[slot]) return true;
+  std::string folder = SlotFolder(slot);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  if (mkdir(folder.c_str(), 0700) != 0 ||
+      (!tile_folder_.empty() &&
+       symlink(tile_folder_.c_str(), (folder + "/" + std::string(kTileLink)).c_str()) != 0)) {
+    error = std::string("no scratch folder: ") + std::strerror(errno);
+    return false;
+  }
+  slot_made_[slot] = true;
+  return true;
+}
+
+bool Batch::RunTileMaker(const std::vector<std::string>& corners) {
+  std::vector<std::string> args = {tile_maker_};
+  for (const std::string& input : options_.DemInputs) args.push_back(input);
+  args.push_back("--out");
+  args.push_back(tile_folder_);
+  for (const std::string& corner : corners) {
+    args.push_back("--tile");
+    args.push_back(corner);
+  }
+  std::string list;
+  for (const std::string& corner : corners) list += " " + corner;
+  progress_.Line("making " + std::to_string(corners.size()) + " tile" +
+                 (corners.size() == 1 ? "" : "s") + " in " + tile_shown_ +
+                 " with orolift-tiles:" + list);
+  std::fflush(out_);
+  std::fflush(err_);
+  std::string error;
+  pid_t pid = StartChild(tile_maker_, args, start_folder_, "", false, error).Pid;
+  if (pid == 0) {
+    progress_.Line("the tile maker cannot be started: " + error);
+    return false;
+  }
+  running_[pid] = jobs_.size();  // no job of its own
+  int status = -1;
+  while (status < 0) {
+    WaitForEvents(250, {});
+    for (const Ended& ended : ReapChildren())
+      if (ended.Pid == pid) status = ended.Status;
+    if (Interrupt()) ForwardInterrupt();
+  }
+  running_.clear();
+  if (Interrupt()) return false;
+  if (status != 0) progress_.Line("orolift-tiles ended with status " + std::to_string(status));
+  return true;
+}
+
+bool Batch::MakeTiles() {
+  // Every tile that some source needs and the folder lacks, once, for all the sources.
+  std::set<std::string> wanted;
+  for (const Job& job : jobs_) {
+    if (job.State != Result::Waiting || !job.Cell.Read) continue;
+    for (const std::string& tile : job.Cell.Tiles) {
+      std::string corner = TileCorner(tile);
+      std::string path;
+      bool exists = false;
+      host::Resolve(std::string(kTileLink) + "\\" + tile, path, exists);
+      if (!corner.empty() && !exists) wanted.insert(corner);
+    }
+  }
+  if (wanted.empty()) {
+    progress_.Line("every tile the sources need is in " + tile_shown_ + " already");
+    return true;
+  }
+  tiles_made_ = true;
+  return RunTileMaker(std::vector<std::string>(wanted.begin(), wanted.end()));
+}
+
+void Batch::CheckTiles() {
+  TileCheck check(tile_folder_.empty() ? "" : std::string(kTileLink), tile_shown_, tiles_made_);
+  for (Job& job : jobs_) {
+    if (job.State != Result::Waiting || !job.Cell.Read) continue;
+    if (std::string wrong = check.Check(job.Cell); !wrong.empty()) Fail(job, wrong);
+  }
+}
+
+void Batch::ClaimNames() {
+  bool temp = options_.KeepTemp && options_.Conversion != Mode::FromTemp;
+  for (Job& job : jobs_) {
+    if (job.State != Result::Waiting) continue;
+    std::string stem = Stem(job.From.FileName);
+    std::optional<int> number =
+        temp ? names_.Claim(stem, {".ASM", ".TMP"}) : names_.Claim(stem, {".ASM"});
+    if (!number) {
+      Fail(job, "no free output name: " + SeriesName(stem, 0, ".ASM") + " to " +
+                    SeriesName(stem, kLastSeriesNumber, ".ASM") + " all exist");
+      continue;
+    }
+    job.Number = *number;
+  }
+}
+
+void Batch::Start(Job& job) {
+  std::size_t slot = 0;
+  while (slot_busy_[slot]) ++slot;
+  std::string error;
+  std::string folder = SlotFolder(slot);
+  std::string link = folder + "/" + job.ConverterName;
+  if (!MakeSlot(slot, error) || symlink(job.From.Path.c_str(), link.c_str()) != 0) {
+    Fail(job, error.empty() ? std::string("no scratch folder: ") + std::strerror(errno) : error);
+    return;
+  }
+  std::string answers = Answers(options_.Conversion, job.ConverterName, !tile_folder_.empty());
+  job.Started = Clock::now();
+  Child child = StartChild(converter_, {converter_}, folder, answers, true, error);
+  if (child.Pid == 0) {
+    unlink(link.c_str());
+    Fail(job, error);
+    return;
+  }
+  job.Pid = child.Pid;
+  job.ConsoleFd = child.Console;
+  job.Slot = slot;
+  job.State = Result::Running;
+  slot_busy_[slot] = true;
+  running_[child.Pid] = static_cast<std::size_t>(&job - jobs_.data());
+}
+
+bool Batch::Place(Job& job, const std::string& produced) {
+  bool temp = options_.KeepTemp && options_.Conversion != Mode::FromTemp;
+  std::string stem = Stem(job.From.FileName);
+  std::optional<int> number = job.Number;
+  while (number) {
+    std::string output = SeriesName(stem, *number, ".ASM");
+    std::string kept = SeriesName(stem, *number, ".TMP");
+    int placed = PlaceWithoutReplacing(produced, out_folder_ + "/" + output);
+    if (placed == 0 && temp) {
+      placed = PlaceWithoutReplacing(SlotFolder(job.Slot) + "/TEMP1.TMP", out_folder_ + "/" + kept);
+      // Both names or none: the output goes back to be placed under the next free name.
+      if (placed != 0) rename((out_folder_ + "/" + output).c_str(), produced.c_str());
+    }
+    if (placed == 0) {
+      job.Number = *number;
+      job.Output = output;
+      if (temp) job.Temp = kept;
+      if (*number > 0) job.Wanted = SeriesName(stem, 0, ".ASM");
+      return true;
+    }
+    if (placed != EEXIST) {
+      Fail(job,
+           "the output cannot be put into " + options_.OutFolder + ": " + std::strerror(placed));
+      return false;
+    }
+    // Another program took the name since the batch started: the next free one.
+    names_.Take(output);
+    if (temp) names_.Take(kept);
+    number = temp ? names_.Claim(stem, {".ASM", ".TMP"}, *number + 1)
+                  : names_.Claim(stem, {".ASM"}, *number + 1);
+  }
+  Fail(job, "no free output name: " + SeriesName(stem, 0, ".ASM") + " to " +
+                SeriesName(stem, kLastSeriesNumber, ".ASM") + " all exist");
+  return false;
+}
+
+void Batch::Finish(Job& job, int status) {
+  job.Seconds = SecondsSince(job.Started);
+  job.Pid = 0;
+  // The child has ended: all it wrote waits in the pipe.
+  if (ReadConsole(job.ConsoleFd, job.Console)) {
+    close(job.ConsoleFd);  // held open by another process: what the child wrote is read
+    job.ConsoleFd = -1;
+  }
+  ConverterOutcome outcome = ReadConsole(job.Console, status);
+  std::string folder = SlotFolder(job.Slot);
+  bool clean = false;  // whether the scratch folder holds nothing but what the next run replaces
+  if (outcome.Converted) {
+    std::string produced = folder + "/" + outcome.OutputName;
+    OutputFacts facts;
+    if (!ReadOutputFacts(produced, facts)) {
+      Fail(job, "the converter named " + outcome.OutputName + ", which cannot be read");
+    } else if (Place(job, produced)) {
+      job.Points = facts.Points;
+      job.Lowest = facts.Lowest;
+      job.Highest = facts.Highest;
+      job.State = Result::Converted;
+      progress_.Ended(job, Counted());
+      clean = outcome.OutputName == "OUTPUT.ASM";
+    }
+  } else if (Interrupt() && status >= 128) {
+    job.State = Result::Interrupted;
+  } else {
+    Fail(job, RestoreNames(outcome.Message, job.ConverterName, job.From.FileName, tile_shown_));
+  }
+  job.Console.clear();
+  job.Console.shrink_to_fit();
+  if (clean) {
+    unlink((folder + "/" + job.ConverterName).c_str());
+  } else {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    slot_made_[job.Slot] = false;
+  }
+  slot_busy_[job.Slot] = false;
+}
+
+void Batch::ForwardInterrupt() {
+  if (forwarded_) {
+    if (Clock::now() - forwarded_at_ > kGraceAfterInterrupt)
+      for (const auto& [pid, index] : running_) kill(pid, SIGKILL);
+    return;
+  }
+  // Ctrl-C at the terminal reaches the conversions by itself; a kill of the batch alone
+  // reaches them from here. Each removes its own incomplete output.
+  for (const auto& [pid, index] : running_) kill(pid, Interrupt());
+  forwarded_ = true;
+  forwarded_at_ = Clock::now();
+}
+
+void Batch::Convert(std::size_t most) {
+  slot_busy_.assign(most, false);
+  slot_made_.assign(most, false);
+  std::size_t next = 0;
+  std::vector<int> consoles;
+  for (;;) {
+    while (!Interrupt() && running_.size() < most && next < jobs_.size()) {
+      Job& job = jobs_[next++];
+      if (job.State == Result::Waiting) Start(job);
+    }
+    if (running_.empty() && (next >= jobs_.size() || Interrupt())) break;
+    progress_.Update(Counted());
+    consoles.clear();
+    for (const auto& [pid, index] : running_)
+      if (jobs_[index].ConsoleFd >= 0) consoles.push_back(jobs_[index].ConsoleFd);
+    WaitForEvents(progress_.Terminal() ? 200 : 1000, consoles);
+    // A console that fills its pipe would hold its conversion up.
+    for (const auto& [pid, index] : running_)
+      ReadConsole(jobs_[index].ConsoleFd, jobs_[index].Console);
+    for (const Ended& ended : ReapChildren()) {
+      auto found = running_.find(ended.Pid);
+      if (found == running_.end()) continue;
+      std::size_t index = found->second;
+      running_.erase(found);
+      Finish(jobs_[index], ended.Status);
+    }
+    if (Interrupt()) ForwardInterrupt();
+  }
+  progress_.Update(Counted(), true);
+}
+
+int Batch::End() {
+  for (Job& job : jobs_) {
+    if (job.State == Result::Waiting) job.State = Result::NotStarted;
+    if (job.State == Result::Running) job.State = Result::Interrupted;
+  }
+  progress_.End();
+  Counts counts = Counted();
+  std::fputs(("\n" + SummaryTable(jobs_) + "\n").c_str(), out_);
+
+  std::string line =
+      std::to_string(counts.Done) + " converted, " + std::to_string(counts.Failed) + " failed";
+  std::size_t left = counts.Total - counts.Done - counts.Failed;
+  if (left > 0) line += ", " + std::to_string(left) + " not converted";
+  line += ", of " + std::to_string(counts.Total) + " in " + ClockText(progress_.Elapsed());
+  if (Interrupt()) line = "interrupted: " + line;
+  std::optional<int> number = names_.Claim(kCsvStem, {".csv"});
+  std::string csv = number ? SeriesName(kCsvStem, *number, ".csv") : "";
+  std::string written = work_ + "/summary.csv";
+  if (!csv.empty() && WriteWhole(written, SummaryCsv(jobs_)) &&
+      PlaceWithoutReplacing(written, out_folder_ + "/" + csv) == 0) {
+    std::string shown =
+        options_.OutFolder == "." ? csv : (fs::path(options_.OutFolder) / csv).string();
+    line += "; the summary is in " + shown;
+  } else {
+    line += "; the summary could not be written into " + options_.OutFolder;
+  }
+  std::fputs((line + "\n").c_str(), out_);
+  std::fflush(out_);
+
+  std::error_code ignored;
+  if (!start_folder_.empty()) fs::current_path(start_folder_, ignored);
+  fs::remove_all(work_, ignored);
+  if (int signal_number = Interrupt()) {
+    // Ended by the signal, as the caller of the batch expects (a shell loop stops on it).
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+    return 128 + signal_number;
+  }
+  return counts.Failed > 0 ? kSomeFailed : kAllConverted;
+}
+
+int Batch::Run() {
+  if (int refused = Prepare(); refused != kAllConverted) {
+    if (!work_.empty()) {
+      std::error_code ignored;
+      fs::current_path(start_folder_, ignored);
+      fs::remove_all(work_, ignored);
+    }
+    return refused;
+  }
+  std::size_t most = options_.Jobs > 0 ? static_cast<std::size_t>(options_.Jobs)
+                                       : static_cast<std::size_t>(CoreCount());
+  most = std::min(most, jobs_.size());
+  std::string heights = !heights_             ? std::string("mode ") + ModeName(options_.Conversion)
+                        : tile_shown_.empty() ? "tiles in the converter's folder"
+                                              : "tiles in " + tile_shown_;
+  progress_.Line("orolift-batch: " + std::to_string(jobs_.size()) + " source" +
+                 (jobs_.size() == 1 ? "" : "s") + ", " + heights + ", " + std::to_string(most) +
+                 " at once, into " + options_.OutFolder);
+  for (std::size_t i = 0; i < jobs_.size() && !Interrupt(); ++i) PrepareJob(jobs_[i], i);
+  if (!Interrupt() && heights_ && !tile_maker_.empty()) MakeTiles();
+  if (!Interrupt() && heights_) CheckTiles();
+  if (!Interrupt()) ClaimNames();
+  if (!Interrupt()) Convert(most);
+  return End();
+}
+
+}  // namespace
+
+int RunBatch(const Options& options, std::FILE* out, std::FILE* err) {
+  Batch batch(options, out, err);
+  return batch.Run();
+}
+
+}  // namespace batch
