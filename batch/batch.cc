@@ -180,7 +180,8 @@ int Batch::Prepare() {
     if (error)
       return Refuse("--tiles " + tile_shown_ + ": the folder cannot be made: " + error.message());
     if (!fs::is_directory(tile_shown_, error))
-      return Refuse("--tiles " + tile_shown_ + ": no such folder");
+      return Refuse("--tiles " + tile_shown_ +
+                    (fs::exists(tile_shown_, error) ? ": is no folder" : ": no such folder"));
   } else if (heights_ && !options_.DemInputs.empty()) {
     tile_shown_ = CacheFolder(options_.DemInputs);
     if (tile_shown_.empty())
@@ -194,10 +195,12 @@ int Batch::Prepare() {
   if (!tile_shown_.empty()) tile_folder_ = Absolute(tile_shown_);
 
   start_folder_ = fs::current_path(error).string();
+  if (fs::exists(options_.OutFolder, error) && !fs::is_directory(options_.OutFolder, error))
+    return Refuse("--out " + options_.OutFolder + ": is no folder");
   fs::create_directories(options_.OutFolder, error);
-  if (error || !fs::is_directory(options_.OutFolder, error))
-    return Refuse("--out " + options_.OutFolder + ": the folder cannot be made" +
-                  (error ? ": " + error.message() : ""));
+  if (error)
+    return Refuse("--out " + options_.OutFolder +
+                  ": the folder cannot be made: " + error.message());
   out_folder_ = Absolute(options_.OutFolder);
   work_ = out_folder_ + "/.orolift-batch-" + std::to_string(getpid());
   if (mkdir(work_.c_str(), 0700) != 0)
@@ -229,12 +232,19 @@ int Batch::Prepare() {
 
 bool Batch::PrepareJob(Job& job, std::size_t index) {
   job.ConverterName = NameForConverter(job.From.FileName);
-  int fd = open(job.From.Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  // Not to wait for a writer of a named pipe, the open does not wait.
+  int fd = open(job.From.Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat info;
+  if (fd < 0 || fstat(fd, &info) != 0) {
     Fail(job, std::string("cannot be read: ") + std::strerror(errno));
+    if (fd >= 0) close(fd);
     return false;
   }
   close(fd);
+  if (!S_ISREG(info.st_mode)) {
+    Fail(job, "is no file to read");
+    return false;
+  }
   // The converter's own cell locator, on a name relative to the batch's folder. A failure
   // there is left to the converter, which reports it with its stage and line.
   if (options_.Conversion == Mode::FromTemp) return true;
