@@ -5,6 +5,7 @@
 #include "batch/batch.h"
 #include "batch/options.h"
 #include "batch/processes.h"
+#include "batch/programs.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr const char* kVersion = "1.0";
 }  // namespace
 
 int main(int argc, char** argv) {
+  batch::NoteProgramName(argv[0]);
   std::vector<std::string> args(argv + 1, argv + argc);
   batch::ParsedOptions parsed = batch::ParseOptions(args);
   if (parsed.Values.Help) {

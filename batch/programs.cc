@@ -23,13 +23,21 @@ std::string Absolute(const fs::path& path) {
   return (error ? path : absolute).lexically_normal().string();
 }
 
+std::string program_name;
+
 }  // namespace
+
+void NoteProgramName(const char* argv0) {
+  program_name = argv0 ? argv0 : "";
+}
 
 std::string OwnFolder() {
   std::error_code error;
   fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) return "";
-  return self.parent_path().string();
+  if (!error) return self.parent_path().string();
+  // Without /proc: the name it was started by, when that names a path rather than the PATH.
+  if (program_name.find('/') == std::string::npos) return "";
+  return fs::path(Absolute(program_name)).parent_path().string();
 }
 
 std::string FindProgram(const std::optional<std::string>& named, const char* variable,

@@ -12,7 +12,11 @@ namespace batch {
 std::string FindProgram(const std::optional<std::string>& named, const char* variable,
                         const std::string& name, const std::string& subfolder, std::string& tried);
 
-/// The folder of the batch's own program.
+/// Notes how the batch was started (its `argv[0]`), for systems that do not tell a process
+/// where its program is.
+void NoteProgramName(const char* argv0);
+
+/// The folder of the batch's own program, or "" when it is not known.
 std::string OwnFolder();
 
 }  // namespace batch

@@ -1,6 +1,7 @@
 // What orolift-batch says to a command line it cannot work with: one line on the standard
 // error, exit status 2, and nothing written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -54,6 +55,26 @@ TEST(Usage, WrongCommandLinesAndInputsEndWithStatus2AndWriteNothing) {
     EXPECT_FALSE(fs::exists(folder.path() / "out")) << args;
     EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"A.LWM", "empty"})) << args;
   }
+}
+
+TEST(Usage, AnOutputFolderThatCannotBeWritten) {
+  TempFolder folder;
+  folder.Put("A.LWM", SourceOfCell(401, 116));
+  std::string out = (folder.path() / "locked").string();
+  fs::create_directory(out);
+  fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec);
+  if (geteuid() == 0) {
+    // The superuser writes every folder, but not into the process folders of the system.
+    if (!fs::is_directory("/proc/1")) GTEST_SKIP() << "no folder here refuses the superuser";
+    out = "/proc/1";
+  }
+  BatchRun run = RunBatch(folder.path(), {"--mode", "no-heights", "--out", out, "A.LWM"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_TRUE(
+      run.Err.starts_with("orolift-batch: --out " + out + ": the folder cannot be written: "))
+      << run.Err;
+  EXPECT_EQ(run.Out, "");
+  fs::permissions(folder.path() / "locked", fs::perms::owner_all);
 }
 
 TEST(Usage, HelpAndVersion) {
