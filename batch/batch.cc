@@ -53,7 +53,7 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
     if (put <= 0) break;
     done += static_cast<std::size_t>(put);
   }
-  bool complete = done == bytes.size() && fsync(fd) == 0;
+  bool complete = done == bytes.size();
   return close(fd) == 0 && complete;
 }
 
@@ -97,9 +97,11 @@ class Batch {
   void CheckTiles();
   void ClaimNames();
   void Convert(std::size_t most);
+  void StartMore(std::size_t most, std::size_t& next);
   void Start(Job& job);
-  void Finish(Job& job, int status);
-  bool Place(Job& job, const std::string& produced);
+  bool Collect(Job& job, int status);
+  void Complete(Job& job);
+  bool Place(Job& job);
   void Fail(Job& job, const std::string& message);
   void ForwardInterrupt();
   int End();
@@ -216,7 +218,8 @@ int Batch::Prepare() {
   }
   if (!tile_folder_.empty() && symlink(tile_folder_.c_str(), std::string(kTileLink).c_str()) != 0)
     return Refuse("the tile folder cannot be linked: " + std::string(std::strerror(errno)));
-  if (options_.Conversion != Mode::FromTemp && mkdir("sources", 0700) != 0)
+  if (mkdir("ready", 0700) != 0 ||
+      (options_.Conversion != Mode::FromTemp && mkdir("sources", 0700) != 0))
     return Refuse("--out " + options_.OutFolder +
                   ": the folder cannot be written: " + std::strerror(errno));
   if (!names_.Read(out_folder_))
@@ -380,7 +383,8 @@ void Batch::Start(Job& job) {
   running_[child.Pid] = static_cast<std::size_t>(&job - jobs_.data());
 }
 
-bool Batch::Place(Job& job, const std::string& produced) {
+bool Batch::Place(Job& job) {
+  const std::string& produced = job.Produced;
   bool temp = options_.KeepTemp && options_.Conversion != Mode::FromTemp;
   std::string stem = Stem(job.From.FileName);
   std::optional<int> number = job.Number;
@@ -389,7 +393,7 @@ bool Batch::Place(Job& job, const std::string& produced) {
     std::string kept = SeriesName(stem, *number, ".TMP");
     int placed = PlaceWithoutReplacing(produced, out_folder_ + "/" + output);
     if (placed == 0 && temp) {
-      placed = PlaceWithoutReplacing(SlotFolder(job.Slot) + "/TEMP1.TMP", out_folder_ + "/" + kept);
+      placed = PlaceWithoutReplacing(job.ProducedTemp, out_folder_ + "/" + kept);
       // Both names or none: the output goes back to be placed under the next free name.
       if (placed != 0) rename((out_folder_ + "/" + output).c_str(), produced.c_str());
     }
@@ -416,7 +420,7 @@ bool Batch::Place(Job& job, const std::string& produced) {
   return false;
 }
 
-void Batch::Finish(Job& job, int status) {
+bool Batch::Collect(Job& job, int status) {
   job.Seconds = SecondsSince(job.Started);
   job.Pid = 0;
   // The child has ended: all it wrote waits in the pipe.
@@ -425,28 +429,30 @@ void Batch::Finish(Job& job, int status) {
     job.ConsoleFd = -1;
   }
   ConverterOutcome outcome = ReadConsole(job.Console, status);
+  job.Console.clear();
+  job.Console.shrink_to_fit();
   std::string folder = SlotFolder(job.Slot);
   bool clean = false;  // whether the scratch folder holds nothing but what the next run replaces
+  bool ready = false;
   if (outcome.Converted) {
-    std::string produced = folder + "/" + outcome.OutputName;
-    OutputFacts facts;
-    if (!ReadOutputFacts(produced, facts)) {
-      Fail(job, "the converter named " + outcome.OutputName + ", which cannot be read");
-    } else if (Place(job, produced)) {
-      job.Points = facts.Points;
-      job.Lowest = facts.Lowest;
-      job.Highest = facts.Highest;
-      job.State = Result::Converted;
-      progress_.Ended(job, Counted());
+    // Out of the scratch folder at once, which is then free for the next conversion.
+    bool temp = options_.KeepTemp && options_.Conversion != Mode::FromTemp;
+    std::string waiting = work_ + "/ready/" + std::to_string(&job - jobs_.data() + 1);
+    if (rename((folder + "/" + outcome.OutputName).c_str(), (waiting + ".ASM").c_str()) != 0 ||
+        (temp && rename((folder + "/TEMP1.TMP").c_str(), (waiting + ".TMP").c_str()) != 0)) {
+      Fail(job, "the converter named " + outcome.OutputName +
+                    ", which cannot be moved: " + std::strerror(errno));
+    } else {
+      job.Produced = waiting + ".ASM";
+      if (temp) job.ProducedTemp = waiting + ".TMP";
       clean = outcome.OutputName == "OUTPUT.ASM";
+      ready = true;
     }
   } else if (Interrupt() && status >= 128) {
     job.State = Result::Interrupted;
   } else {
     Fail(job, RestoreNames(outcome.Message, job.ConverterName, job.From.FileName, tile_shown_));
   }
-  job.Console.clear();
-  job.Console.shrink_to_fit();
   if (clean) {
     unlink((folder + "/" + job.ConverterName).c_str());
   } else {
@@ -455,6 +461,26 @@ void Batch::Finish(Job& job, int status) {
     slot_made_[job.Slot] = false;
   }
   slot_busy_[job.Slot] = false;
+  return ready;
+}
+
+void Batch::Complete(Job& job) {
+  OutputFacts facts;
+  if (!ReadOutputFacts(job.Produced, facts)) {
+    Fail(job, "the output cannot be read: " + std::string(std::strerror(errno)));
+  } else if (Place(job)) {
+    job.Points = facts.Points;
+    job.Lowest = facts.Lowest;
+    job.Highest = facts.Highest;
+    job.State = Result::Converted;
+    progress_.Ended(job, Counted());
+  }
+  if (job.State != Result::Converted) {
+    unlink(job.Produced.c_str());
+    if (!job.ProducedTemp.empty()) unlink(job.ProducedTemp.c_str());
+  }
+  job.Produced.clear();
+  job.ProducedTemp.clear();
 }
 
 void Batch::ForwardInterrupt() {
@@ -470,16 +496,21 @@ void Batch::ForwardInterrupt() {
   forwarded_at_ = Clock::now();
 }
 
+void Batch::StartMore(std::size_t most, std::size_t& next) {
+  while (!Interrupt() && running_.size() < most && next < jobs_.size()) {
+    Job& job = jobs_[next++];
+    if (job.State == Result::Waiting) Start(job);
+  }
+}
+
 void Batch::Convert(std::size_t most) {
   slot_busy_.assign(most, false);
   slot_made_.assign(most, false);
   std::size_t next = 0;
   std::vector<int> consoles;
+  std::vector<std::size_t> ready;
   for (;;) {
-    while (!Interrupt() && running_.size() < most && next < jobs_.size()) {
-      Job& job = jobs_[next++];
-      if (job.State == Result::Waiting) Start(job);
-    }
+    StartMore(most, next);
     if (running_.empty() && (next >= jobs_.size() || Interrupt())) break;
     progress_.Update(Counted());
     consoles.clear();
@@ -489,13 +520,18 @@ void Batch::Convert(std::size_t most) {
     // A console that fills its pipe would hold its conversion up.
     for (const auto& [pid, index] : running_)
       ReadConsole(jobs_[index].ConsoleFd, jobs_[index].Console);
+    ready.clear();
     for (const Ended& ended : ReapChildren()) {
       auto found = running_.find(ended.Pid);
       if (found == running_.end()) continue;
       std::size_t index = found->second;
       running_.erase(found);
-      Finish(jobs_[index], ended.Status);
+      if (Collect(jobs_[index], ended.Status)) ready.push_back(index);
     }
+    // The next conversions start before the ended ones get their names, so that this work runs
+    // while they do.
+    StartMore(most, next);
+    for (std::size_t index : ready) Complete(jobs_[index]);
     if (Interrupt()) ForwardInterrupt();
   }
   progress_.Update(Counted(), true);

@@ -22,6 +22,9 @@ struct Job {
   Result State = Result::Waiting;
   std::string Message;  ///< why it failed
 
+  // A converted source's files, out of the scratch folder and waiting for their names.
+  std::string Produced, ProducedTemp;
+
   int Number = 0;      ///< the number of the free name in the series of the source's stem
   std::string Output;  ///< the output's name in the output folder
   std::string Temp;    ///< with --keep-temp, the temporary file's name there

@@ -129,7 +129,10 @@ std::string SummaryCsv(const std::vector<Job>& jobs) {
         seconds,
         message,
     };
-    for (std::size_t i = 0; i < fields.size(); ++i) csv += (i ? "," : "") + CsvField(fields[i]);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) csv += ',';
+      csv += CsvField(fields[i]);
+    }
     csv += "\r\n";
   }
   return csv;
