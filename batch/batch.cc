@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "batch/summary.h"
 #include "batch/tile_folders.h"
 #include "host/files.h"
+#include "host/names.h"
 
 namespace batch {
 
@@ -55,6 +57,13 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
   }
   bool complete = done == bytes.size();
   return close(fd) == 0 && complete;
+}
+
+// Gives the file `target` the second name `link`: a hard link, which costs the file system no
+// new file, else a symbolic link (another file system, a file the user may not link).
+int LinkTo(const std::string& target, const std::string& link) {
+  if (::link(target.c_str(), link.c_str()) == 0) return 0;
+  return symlink(target.c_str(), link.c_str());
 }
 
 std::string Absolute(const std::string& path) {
@@ -94,8 +103,8 @@ class Batch {
   bool MakeSlot(std::size_t slot, std::string& error);
   bool MakeTiles();
   bool RunTileMaker(const std::vector<std::string>& corners);
-  void CheckTiles();
-  void ClaimNames();
+  bool Ready(Job& job);
+  void ClaimName(Job& job);
   void Convert(std::size_t most);
   void StartMore(std::size_t most, std::size_t& next);
   void Start(Job& job);
@@ -125,6 +134,7 @@ class Batch {
 
   std::vector<Job> jobs_;
   NameBook names_;
+  std::optional<TileCheck> tile_check_;
   std::map<pid_t, std::size_t> running_;  // the conversions running, by process: their jobs
   // The scratch folders: one for every conversion that may run at once, each used by one
   // conversion after the other. What a conversion leaves there (its TEMP1.TMP) the next one
@@ -248,11 +258,17 @@ bool Batch::PrepareJob(Job& job, std::size_t index) {
     Fail(job, "is no file to read");
     return false;
   }
-  // The converter's own cell locator, on a name relative to the batch's folder. A failure
+  // The converter's own cell locator, on the source's path when that is a DOS-form name the
+  // converter's code takes as it is, else on a link relative to the batch's folder. A failure
   // there is left to the converter, which reports it with its stage and line.
   if (options_.Conversion == Mode::FromTemp) return true;
+  const std::string& path = job.From.Path;
+  if (host::CheckNameCharacters(path) == 0 && path.find('\\') == std::string::npos) {
+    job.Cell = LocateSourceCell(path);
+    return true;
+  }
   std::string link = "sources/" + std::to_string(index + 1);
-  if (symlink(job.From.Path.c_str(), link.c_str()) != 0) {
+  if (LinkTo(path, link) != 0) {
     Fail(job, std::string("cannot be linked: ") + std::strerror(errno));
     return false;
   }
@@ -333,28 +349,35 @@ bool Batch::MakeTiles() {
   return RunTileMaker(std::vector<std::string>(wanted.begin(), wanted.end()));
 }
 
-void Batch::CheckTiles() {
-  TileCheck check(tile_folder_.empty() ? "" : std::string(kTileLink), tile_shown_, tiles_made_);
-  for (Job& job : jobs_) {
-    if (job.State != Result::Waiting || !job.Cell.Read) continue;
-    if (std::string wrong = check.Check(job.Cell); !wrong.empty()) Fail(job, wrong);
+void Batch::ClaimName(Job& job) {
+  bool temp = options_.KeepTemp && options_.Conversion != Mode::FromTemp;
+  std::string stem = Stem(job.From.FileName);
+  std::optional<int> number =
+      temp ? names_.Claim(stem, {".ASM", ".TMP"}) : names_.Claim(stem, {".ASM"});
+  if (!number) {
+    Fail(job, "no free output name: " + SeriesName(stem, 0, ".ASM") + " to " +
+                  SeriesName(stem, kLastSeriesNumber, ".ASM") + " all exist");
+    return;
   }
+  job.Number = *number;
 }
 
-void Batch::ClaimNames() {
-  bool temp = options_.KeepTemp && options_.Conversion != Mode::FromTemp;
-  for (Job& job : jobs_) {
-    if (job.State != Result::Waiting) continue;
-    std::string stem = Stem(job.From.FileName);
-    std::optional<int> number =
-        temp ? names_.Claim(stem, {".ASM", ".TMP"}) : names_.Claim(stem, {".ASM"});
-    if (!number) {
-      Fail(job, "no free output name: " + SeriesName(stem, 0, ".ASM") + " to " +
-                    SeriesName(stem, kLastSeriesNumber, ".ASM") + " all exist");
-      continue;
-    }
-    job.Number = *number;
+bool Batch::Ready(Job& job) {
+  if (!job.Prepared) {
+    job.Prepared = true;
+    PrepareJob(job, static_cast<std::size_t>(&job - jobs_.data()));
   }
+  if (job.Checked) return job.State == Result::Waiting;
+  job.Checked = true;
+  if (job.State == Result::Waiting && heights_ && job.Cell.Read) {
+    if (!tile_check_)
+      tile_check_.emplace(tile_folder_.empty() ? "" : std::string(kTileLink), tile_shown_,
+                          tiles_made_);
+    if (std::string wrong = tile_check_->Check(job.Cell); !wrong.empty()) Fail(job, wrong);
+  }
+  // The names are claimed in the order of the sources, whenever each gets ready.
+  if (job.State == Result::Waiting) ClaimName(job);
+  return job.State == Result::Waiting;
 }
 
 void Batch::Start(Job& job) {
@@ -363,7 +386,7 @@ void Batch::Start(Job& job) {
   std::string error;
   std::string folder = SlotFolder(slot);
   std::string link = folder + "/" + job.ConverterName;
-  if (!MakeSlot(slot, error) || symlink(job.From.Path.c_str(), link.c_str()) != 0) {
+  if (!MakeSlot(slot, error) || LinkTo(job.From.Path, link) != 0) {
     Fail(job, error.empty() ? std::string("no scratch folder: ") + std::strerror(errno) : error);
     return;
   }
@@ -499,7 +522,7 @@ void Batch::ForwardInterrupt() {
 void Batch::StartMore(std::size_t most, std::size_t& next) {
   while (!Interrupt() && running_.size() < most && next < jobs_.size()) {
     Job& job = jobs_[next++];
-    if (job.State == Result::Waiting) Start(job);
+    if (Ready(job)) Start(job);
   }
 }
 
@@ -596,10 +619,15 @@ int Batch::Run() {
   progress_.Line("orolift-batch: " + std::to_string(jobs_.size()) + " source" +
                  (jobs_.size() == 1 ? "" : "s") + ", " + heights + ", " + std::to_string(most) +
                  " at once, into " + options_.OutFolder);
-  for (std::size_t i = 0; i < jobs_.size() && !Interrupt(); ++i) PrepareJob(jobs_[i], i);
-  if (!Interrupt() && heights_ && !tile_maker_.empty()) MakeTiles();
-  if (!Interrupt() && heights_) CheckTiles();
-  if (!Interrupt()) ClaimNames();
+  // Each source gets ready just before its conversion starts, while others run; but the tiles
+  // to make, once for all, need every source's cell first.
+  if (heights_ && !tile_maker_.empty()) {
+    for (std::size_t i = 0; i < jobs_.size() && !Interrupt(); ++i) {
+      jobs_[i].Prepared = true;
+      PrepareJob(jobs_[i], i);
+    }
+    if (!Interrupt()) MakeTiles();
+  }
   if (!Interrupt()) Convert(most);
   return End();
 }

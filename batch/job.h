@@ -20,7 +20,9 @@ struct Job {
   SourceCell Cell;
 
   Result State = Result::Waiting;
-  std::string Message;  ///< why it failed
+  bool Prepared = false;  ///< read and located
+  bool Checked = false;   ///< its tiles proven and its output name claimed
+  std::string Message;    ///< why it failed
 
   // A converted source's files, out of the scratch folder and waiting for their names.
   std::string Produced, ProducedTemp;

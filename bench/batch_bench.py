@@ -17,8 +17,10 @@ change of load on the machine hits all of them alike:
                   to the number of cores
 
 Each time is the median of several whole runs; every run writes into an empty output folder.
-The outputs of every run are compared with those of the shell loop. The machine's own ceiling
-is measured too: as many busy loops at once as there are cores, against one. Prints the table
+The outputs of every run are compared with those of the shell loop. Two ceilings are measured
+too: the converter alone (shells that do nothing but run it on their share of the sources, one
+and as many as there are cores at once), and the machine's own: as many busy loops at once as
+there are cores, against one. Prints the table
 and writes it, with the goals, to BUILD_FOLDER/batch-bench.md.
 """
 
@@ -47,6 +49,15 @@ ln -s "$1" "$work/$name"
 grep -q '           OUTPUT is to file  :' "$work/console"
 mv "$work/OUTPUT.ASM" "$4/${name%.*}.ASM"
 rm -rf "$work"
+"""
+
+# The converter runs alone, as a ceiling: $1 a folder holding the sources it converts, one
+# after the other, with nothing else done for them; its outputs pile up there as OUTPUTn.ASM.
+BARE = r"""#!/bin/sh
+cd "$1"
+for source in *.LWM; do
+  printf '\n%s\n%s\n' "$source" "$2" | "$3" > /dev/null
+done
 """
 
 LOOP = r"""#!/bin/sh
@@ -78,7 +89,7 @@ def prepare(build, data):
         path = os.path.join(sources, f"S{seed:03}.LWM")
         if not os.path.exists(path) or os.path.getmtime(path) < os.path.getmtime(generator):
             run_quietly([sys.executable, generator, str(POINTS), path, str(seed)])
-    for name, text in [("step.sh", STEP), ("loop.sh", LOOP)]:
+    for name, text in [("step.sh", STEP), ("loop.sh", LOOP), ("bare.sh", BARE)]:
         path = os.path.join(data, name)
         with open(path, "w") as f:
             f.write(text)
@@ -104,10 +115,32 @@ def timed(args, out, cwd):
     return time.perf_counter() - start
 
 
+def bare(data, sources, tiles, converter, streams):
+    """The converter alone on every source, in `streams` shells at once, each with a folder of
+    its own holding its share of the sources; returns the elapsed time."""
+    names = sorted(os.listdir(sources))
+    folders = []
+    for stream in range(streams):
+        folder = os.path.join(data, "bare", str(stream))
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        for name in names[stream::streams]:
+            os.symlink(os.path.join(sources, name), os.path.join(folder, name))
+        folders.append(folder)
+    start = time.perf_counter()
+    children = [subprocess.Popen([os.path.join(data, "bare.sh"), folder, tiles, converter])
+                for folder in folders]
+    for child in children:
+        child.wait()
+    elapsed = time.perf_counter() - start
+    shutil.rmtree(os.path.join(data, "bare"), ignore_errors=True)
+    return elapsed
+
+
 def ceiling(build, cores):
     """How many busy loops, run as many at once as there are cores, do in the time of one."""
     loop = os.path.join(build, "bench", "busy_loop")
-    rounds = "400000000"
+    rounds = "3000000000"
 
     def once(count):
         start = time.perf_counter()
@@ -155,9 +188,13 @@ def main():
             digests[name] = digest(out)
     median = {name: statistics.median(values) for name, values in times.items()}
     one, many, machine = ceiling(build, cores)
+    alone = {streams: statistics.median(bare(data, sources, tiles, converter, streams)
+                                        for _ in range(REPS))
+             for streams in (1, cores)}
 
     loop = median["shell loop"]
     single = median["batch -j 1"]
+    full = median[f"batch -j {cores}"]
     rows = [f"| run | median s | sources/s | vs shell loop | vs batch -j 1 | of {cores} cores |",
             "|---|---:|---:|---:|---:|---:|"]
     for name in runs:
@@ -171,12 +208,16 @@ def main():
             scale = " | "
         rows.append(f"| {name} | {t:.3f} | {SOURCES / t:,.0f} | {loop / t:.2f}x | {scale} |")
 
+    for streams, t in alone.items():
+        rows.append(f"| converter alone, {streams} at once | {t:.3f} | {SOURCES / t:,.0f} | "
+                    f"{loop / t:.2f}x | {alone[1] / t:.2f}x | {alone[1] / t / streams:.2f} of "
+                    f"{streams} |")
+
     goals = []
 
     def goal(text, met):
         goals.append(f"- [{'x' if met else ' '}] {text}")
 
-    full = median[f"batch -j {cores}"]
     goal(f"batch -j 1 at least as fast as the shell loop: {single:.3f} s against {loop:.3f} s",
          single <= loop)
     goal(f"batch -j {cores} at least 0.7 x {cores} = {0.7 * cores:.1f} times batch -j 1: "
@@ -193,6 +234,10 @@ def main():
         f"({machine / cores:.2f} of {cores}).",
         f"- One conversion of {POINTS:,} points takes about {single / SOURCES * 1000:.1f} ms in "
         f"the batch on one core, the converter's start and its two synced files included.",
+        f"- The converter alone (the last rows: each of so many shells runs the converter on its "
+        f"share of the sources, and nothing else) is the ceiling of any way to run it here: "
+        f"{cores} at once do {alone[1] / alone[cores]:.2f} times the work of one; the batch on "
+        f"{cores} cores reaches {alone[cores] / full:.2f} of that ceiling's speed.",
     ]
     text = "\n".join(rows) + "\n\n" + "\n".join(notes) + "\n\n" + "\n".join(goals) + "\n"
     print(text)
