@@ -59,13 +59,6 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
   return close(fd) == 0 && complete;
 }
 
-// Gives the file `target` the second name `link`: a hard link, which costs the file system no
-// new file, else a symbolic link (another file system, a file the user may not link).
-int LinkTo(const std::string& target, const std::string& link) {
-  if (::link(target.c_str(), link.c_str()) == 0) return 0;
-  return symlink(target.c_str(), link.c_str());
-}
-
 std::string Absolute(const std::string& path) {
   std::error_code error;
   fs::path absolute = fs::absolute(path, error);
@@ -268,7 +261,7 @@ bool Batch::PrepareJob(Job& job, std::size_t index) {
     return true;
   }
   std::string link = "sources/" + std::to_string(index + 1);
-  if (LinkTo(path, link) != 0) {
+  if (symlink(path.c_str(), link.c_str()) != 0) {
     Fail(job, std::string("cannot be linked: ") + std::strerror(errno));
     return false;
   }
@@ -386,7 +379,7 @@ void Batch::Start(Job& job) {
   std::string error;
   std::string folder = SlotFolder(slot);
   std::string link = folder + "/" + job.ConverterName;
-  if (!MakeSlot(slot, error) || LinkTo(job.From.Path, link) != 0) {
+  if (!MakeSlot(slot, error) || symlink(job.From.Path.c_str(), link.c_str()) != 0) {
     Fail(job, error.empty() ? std::string("no scratch folder: ") + std::strerror(errno) : error);
     return;
   }
