@@ -256,7 +256,7 @@ bool Batch::PrepareJob(Job& job, std::size_t index) {
   // there is left to the converter, which reports it with its stage and line.
   if (options_.Conversion == Mode::FromTemp) return true;
   const std::string& path = job.From.Path;
-  if (host::CheckNameCharacters(path) == 0 && path.find('\\') == std::string::npos) {
+  if (host::CheckNameCharacters(path) == 0 && path.find_first_of("\\:") == std::string::npos) {
     job.Cell = LocateSourceCell(path);
     return true;
   }

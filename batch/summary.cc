@@ -116,7 +116,7 @@ std::string SummaryCsv(const std::vector<Job>& jobs) {
     std::string message = job.Message;
     if (converted && !job.Wanted.empty()) message = job.Wanted + " is taken";
     char seconds[32] = "";
-    if (converted) std::snprintf(seconds, sizeof seconds, "%.3f", job.Seconds);
+    if (job.Seconds > 0) std::snprintf(seconds, sizeof seconds, "%.3f", job.Seconds);
     const std::vector<std::string> fields = {
         job.From.Named,
         ResultWord(job.State),

@@ -11,7 +11,8 @@ namespace batch {
 /// with its cell, points, height range, output and time, or why it did not convert.
 std::string SummaryTable(const std::vector<Job>& jobs);
 
-/// The same as comma-separated values, with a heading line.
+/// The same as comma-separated values, with a heading line; the time of every source the
+/// converter ran for, also of one that failed.
 std::string SummaryCsv(const std::vector<Job>& jobs);
 
 /// A field of comma-separated values: quoted when it holds a comma, a quote or a line end.

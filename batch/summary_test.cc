@@ -21,6 +21,7 @@ std::vector<Job> Jobs() {
   jobs[1].From.Named = "region/Bäche, Weiher.LWM";
   jobs[1].Cell = jobs[0].Cell;
   jobs[1].State = Result::Failed;
+  jobs[1].Seconds = 0.0125;  // it ran, then failed
   jobs[1].Message = "Eingabe über das Ende der Datei hinaus in the lifting pass, line 9 of \"B\"";
   jobs[2].From.Named = "region/Z.LWM";
   jobs[2].State = Result::NotStarted;
@@ -39,13 +40,14 @@ TEST(Summary, TheTableLinesUpTheColumnsAndLetAFailureSpanThem) {
 }
 
 TEST(Summary, TheCsvHoldsARowPerSourceQuotedWhereNeeded) {
-  EXPECT_EQ(SummaryCsv(Jobs()),
-            "source,result,cell,points,lowest,highest,output,temp,seconds,message\r\n"
-            "region/LAKES.LWM,converted,401/116,10000,150,420,LAKES1.ASM,,0.041,LAKES.ASM is "
-            "taken\r\n"
-            "\"region/Bäche, Weiher.LWM\",failed,401/116,,,,,,,\"Eingabe über das Ende der Datei "
-            "hinaus in the lifting pass, line 9 of \"\"B\"\"\"\r\n"
-            "region/Z.LWM,not started,,,,,,,,\r\n");
+  EXPECT_EQ(
+      SummaryCsv(Jobs()),
+      "source,result,cell,points,lowest,highest,output,temp,seconds,message\r\n"
+      "region/LAKES.LWM,converted,401/116,10000,150,420,LAKES1.ASM,,0.041,LAKES.ASM is "
+      "taken\r\n"
+      "\"region/Bäche, Weiher.LWM\",failed,401/116,,,,,,0.013,\"Eingabe über das Ende der Datei "
+      "hinaus in the lifting pass, line 9 of \"\"B\"\"\"\r\n"
+      "region/Z.LWM,not started,,,,,,,,\r\n");
 }
 
 TEST(Summary, TimesOfAConversion) {
