@@ -91,7 +91,9 @@ BatchRun RunBatch(const fs::path& folder, const std::vector<std::string>& args,
   return WaitBatch(running);
 }
 
-BatchRun RunBatchOnTerminal(const fs::path& folder, const std::vector<std::string>& args) {
+BatchRun RunBatchOnTerminal(const fs::path& folder, const std::vector<std::string>& args,
+                            const std::vector<std::string>& env,
+                            const std::function<bool()>& ready) {
   int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
     throw std::runtime_error("no pseudo terminal");
@@ -110,11 +112,26 @@ BatchRun RunBatchOnTerminal(const fs::path& folder, const std::vector<std::strin
     dup2(terminal, 1);
     dup2(terminal, 2);
     close(master);
-    ExecBatch(folder, args, {"TERM=xterm"});
+    std::vector<std::string> variables = env;
+    variables.push_back("TERM=xterm");
+    ExecBatch(folder, args, variables);
   }
   BatchRun run;
   char buffer[4096];
+  bool typed = !ready;
   for (;;) {
+    if (!typed) {
+      pollfd screen{master, POLLIN, 0};
+      if (poll(&screen, 1, 10) == 0) {
+        if (ready()) {
+          // The terminal's interrupt character: the terminal sends SIGINT to the batch and to
+          // every conversion it started.
+          char ctrl_c = 3;
+          typed = write(master, &ctrl_c, 1) == 1;
+        }
+        continue;
+      }
+    }
     ssize_t got = read(master, buffer, sizeof buffer);
     if (got > 0) {
       run.Out.append(buffer, static_cast<std::size_t>(got));

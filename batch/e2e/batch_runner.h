@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,11 @@ BatchRun RunBatch(const fs::path& folder, const std::vector<std::string>& args,
                   const std::vector<std::string>& env = {});
 
 /// Runs orolift-batch on a terminal of its own (a pseudo terminal) and returns what the
-/// terminal showed, standard output and error together, with the exit status.
-BatchRun RunBatchOnTerminal(const fs::path& folder, const std::vector<std::string>& args);
+/// terminal showed, standard output and error together, with the exit status. With `ready`,
+/// Ctrl-C is typed at the terminal as soon as `ready` says so.
+BatchRun RunBatchOnTerminal(const fs::path& folder, const std::vector<std::string>& args,
+                            const std::vector<std::string>& env = {},
+                            const std::function<bool()>& ready = {});
 
 /// An LWM2 source of the cell `column`/`row`: lakes spread over `areas` areas of the cell, in
 /// the corners and the middle of the cell so that their points reach every tile it touches,

@@ -86,4 +86,28 @@ TEST(Interrupt, StopsTheConversionsRemovesWhatIsIncompleteAndShowsTheSummarySoFa
   }
 }
 
+TEST(Interrupt, CtrlCAtTheTerminalReachesTheBatchAndEveryConversion) {
+  TempFolder folder;
+  fs::path root = folder.path();
+  for (const char* name : {"SLOW1", "SLOW2"})
+    Put(root / "region" / (std::string(name) + ".LWM"), SourceOfCell(401, 116));
+  Put(root / "stand-in", kStandIn);
+  fs::permissions(root / "stand-in", fs::perms::owner_all);
+  fs::create_directory(root / "marks");
+  BatchRun run = RunBatchOnTerminal(
+      root, {"--converter", "stand-in", "--mode", "no-heights", "--out", "out", "region"},
+      {"MARKS=" + (root / "marks").string()}, [&] {
+        return fs::exists(root / "marks" / "SLOW1.LWM.started") &&
+               fs::exists(root / "marks" / "SLOW2.LWM.started");
+      });
+  EXPECT_EQ(run.Status, 128 + SIGINT) << run.Out;
+  EXPECT_TRUE(fs::exists(root / "marks" / "SLOW1.LWM.interrupted"));
+  EXPECT_TRUE(fs::exists(root / "marks" / "SLOW2.LWM.interrupted"));
+  EXPECT_EQ(Entries(root / "out"), (std::vector<std::string>{"orolift-batch.csv"}));
+  EXPECT_NE(run.Out.find("region/SLOW1.LWM  401/116  interrupted\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\ninterrupted: 0 converted, 0 failed, 2 not converted, of 2 in "),
+            std::string::npos)
+      << run.Out;
+}
+
 }  // namespace
