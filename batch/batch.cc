@@ -9,19 +9,19 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "batch/converter_dialogue.h"
+#include "batch/facts_reader.h"
 #include "batch/job.h"
-#include "batch/output_facts.h"
 #include "batch/output_names.h"
 #include "batch/processes.h"
 #include "batch/programs.h"
 #include "batch/progress.h"
+#include "batch/runners.h"
 #include "batch/source_cell.h"
 #include "batch/sources.h"
 #include "batch/summary.h"
@@ -40,10 +40,6 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kCsvStem = "orolift-batch";
 // How long the conversions have to end after an interrupt before they are killed.
 constexpr auto kGraceAfterInterrupt = std::chrono::seconds(10);
-
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 bool WriteWhole(const std::string& path, const std::string& bytes) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -92,8 +88,6 @@ class Batch {
 
   int Prepare();
   bool PrepareJob(Job& job, std::size_t index);
-  std::string SlotFolder(std::size_t slot) const { return work_ + "/" + std::to_string(slot + 1); }
-  bool MakeSlot(std::size_t slot, std::string& error);
   bool MakeTiles();
   bool RunTileMaker(const std::vector<std::string>& corners);
   bool Ready(Job& job);
@@ -101,7 +95,7 @@ class Batch {
   void Convert(std::size_t most);
   void StartMore(std::size_t most, std::size_t& next);
   void Start(Job& job);
-  bool Collect(Job& job, int status);
+  bool Collect(Job& job, RunEnd& end);
   void Complete(Job& job);
   bool Place(Job& job);
   void Fail(Job& job, const std::string& message);
@@ -128,11 +122,12 @@ class Batch {
   std::vector<Job> jobs_;
   NameBook names_;
   std::optional<TileCheck> tile_check_;
-  std::map<pid_t, std::size_t> running_;  // the conversions running, by process: their jobs
-  // The scratch folders: one for every conversion that may run at once, each used by one
-  // conversion after the other. What a conversion leaves there (its TEMP1.TMP) the next one
-  // replaces, in its own process; a failure's leftovers go with the folder.
-  std::vector<bool> slot_busy_, slot_made_;
+  FactsReader facts_;
+  // While the conversions run: the threads that run them, each in a scratch folder of its own
+  // which one conversion after the other uses, and how many conversions they hold.
+  std::optional<Runners> runners_;
+  std::size_t running_ = 0;
+  pid_t tile_maker_pid_ = 0;  // while the tile maker runs
   bool forwarded_ = false;
   Clock::time_point forwarded_at_;
 };
@@ -145,6 +140,8 @@ Counts Batch::Counted() const {
     if (job.State == Result::Failed) ++counts.Failed;
     if (job.State == Result::Running) ++counts.Running;
   }
+  // Handed over but waiting for a thread is not running yet.
+  if (runners_) counts.Running = runners_->Running();
   return counts;
 }
 
@@ -270,21 +267,6 @@ bool Batch::PrepareJob(Job& job, std::size_t index) {
   return true;
 }
 
-bool Batch::MakeSlot(std::size_t slot, std::string& error) {
-  if (slot_made_[slot]) return true;
-  std::string folder = SlotFolder(slot);
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-  if (mkdir(folder.c_str(), 0700) != 0 ||
-      (!tile_folder_.empty() &&
-       symlink(tile_folder_.c_str(), (folder + "/" + std::string(kTileLink)).c_str()) != 0)) {
-    error = std::string("no scratch folder: ") + std::strerror(errno);
-    return false;
-  }
-  slot_made_[slot] = true;
-  return true;
-}
-
 bool Batch::RunTileMaker(const std::vector<std::string>& corners) {
   std::vector<std::string> args = {tile_maker_};
   for (const std::string& input : options_.DemInputs) args.push_back(input);
@@ -307,15 +289,16 @@ bool Batch::RunTileMaker(const std::vector<std::string>& corners) {
     progress_.Line("the tile maker cannot be started: " + error);
     return false;
   }
-  running_[pid] = jobs_.size();  // no job of its own
+  tile_maker_pid_ = pid;
   int status = -1;
   while (status < 0) {
-    WaitForEvents(250, {});
+    WaitForEvents(250);
     for (const Ended& ended : ReapChildren())
       if (ended.Pid == pid) status = ended.Status;
-    if (Interrupt()) ForwardInterrupt();
+    if (Interrupt() && status < 0) ForwardInterrupt();
   }
-  running_.clear();
+  tile_maker_pid_ = 0;
+  forwarded_ = false;  // the conversions, if any, get the interrupt of their own
   if (Interrupt()) return false;
   if (status != 0) progress_.Line("orolift-tiles ended with status " + std::to_string(status));
   return true;
@@ -374,29 +357,15 @@ bool Batch::Ready(Job& job) {
 }
 
 void Batch::Start(Job& job) {
-  std::size_t slot = 0;
-  while (slot_busy_[slot]) ++slot;
-  std::string error;
-  std::string folder = SlotFolder(slot);
-  std::string link = folder + "/" + job.ConverterName;
-  if (!MakeSlot(slot, error) || symlink(job.From.Path.c_str(), link.c_str()) != 0) {
-    Fail(job, error.empty() ? std::string("no scratch folder: ") + std::strerror(errno) : error);
-    return;
-  }
-  std::string answers = Answers(options_.Conversion, job.ConverterName, !tile_folder_.empty());
-  job.Started = Clock::now();
-  Child child = StartChild(converter_, {converter_}, folder, answers, true, error);
-  if (child.Pid == 0) {
-    unlink(link.c_str());
-    Fail(job, error);
-    return;
-  }
-  job.Pid = child.Pid;
-  job.ConsoleFd = child.Console;
-  job.Slot = slot;
+  Conversion conversion;
+  conversion.Index = static_cast<std::size_t>(&job - jobs_.data());
+  conversion.Source = job.From.Path;
+  conversion.Name = job.ConverterName;
+  conversion.Answers = Answers(options_.Conversion, job.ConverterName, !tile_folder_.empty());
+  conversion.KeepTemp = options_.KeepTemp && options_.Conversion != Mode::FromTemp;
+  runners_->Run(std::move(conversion));
   job.State = Result::Running;
-  slot_busy_[slot] = true;
-  running_[child.Pid] = static_cast<std::size_t>(&job - jobs_.data());
+  ++running_;
 }
 
 bool Batch::Place(Job& job) {
@@ -436,62 +405,35 @@ bool Batch::Place(Job& job) {
   return false;
 }
 
-bool Batch::Collect(Job& job, int status) {
-  job.Seconds = SecondsSince(job.Started);
-  job.Pid = 0;
-  // The child has ended: all it wrote waits in the pipe.
-  if (ReadConsole(job.ConsoleFd, job.Console)) {
-    close(job.ConsoleFd);  // held open by another process: what the child wrote is read
-    job.ConsoleFd = -1;
+bool Batch::Collect(Job& job, RunEnd& end) {
+  --running_;
+  job.Seconds = end.Seconds;
+  if (!end.Started) {
+    if (end.Error.empty())
+      job.State = Result::NotStarted;  // an interrupt came first
+    else
+      Fail(job, end.Error);
+    return false;
   }
-  ConverterOutcome outcome = ReadConsole(job.Console, status);
-  job.Console.clear();
-  job.Console.shrink_to_fit();
-  std::string folder = SlotFolder(job.Slot);
-  bool clean = false;  // whether the scratch folder holds nothing but what the next run replaces
-  bool ready = false;
-  if (outcome.Converted) {
-    // Out of the scratch folder at once, which is then free for the next conversion.
-    bool temp = options_.KeepTemp && options_.Conversion != Mode::FromTemp;
-    std::string waiting = work_ + "/ready/" + std::to_string(&job - jobs_.data() + 1);
-    if (rename((folder + "/" + outcome.OutputName).c_str(), (waiting + ".ASM").c_str()) != 0 ||
-        (temp && rename((folder + "/TEMP1.TMP").c_str(), (waiting + ".TMP").c_str()) != 0)) {
-      Fail(job, "the converter named " + outcome.OutputName +
-                    ", which cannot be moved: " + std::strerror(errno));
-    } else {
-      job.Produced = waiting + ".ASM";
-      if (temp) job.ProducedTemp = waiting + ".TMP";
-      clean = outcome.OutputName == "OUTPUT.ASM";
-      ready = true;
-    }
-  } else if (Interrupt() && status >= 128) {
+  if (end.Outcome.Converted) {
+    job.Produced = end.Produced;
+    job.ProducedTemp = end.ProducedTemp;
+    return true;
+  }
+  if (Interrupt() && end.Status >= 128)
     job.State = Result::Interrupted;
-  } else {
-    Fail(job, RestoreNames(outcome.Message, job.ConverterName, job.From.FileName, tile_shown_));
-  }
-  if (clean) {
-    unlink((folder + "/" + job.ConverterName).c_str());
-  } else {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    slot_made_[job.Slot] = false;
-  }
-  slot_busy_[job.Slot] = false;
-  return ready;
+  else
+    Fail(job, RestoreNames(end.Outcome.Message, job.ConverterName, job.From.FileName, tile_shown_));
+  return false;
 }
 
 void Batch::Complete(Job& job) {
-  OutputFacts facts;
-  if (!ReadOutputFacts(job.Produced, facts)) {
-    Fail(job, "the output cannot be read: " + std::string(std::strerror(errno)));
-  } else if (Place(job)) {
-    job.Points = facts.Points;
-    job.Lowest = facts.Lowest;
-    job.Highest = facts.Highest;
+  if (Place(job)) {
     job.State = Result::Converted;
     progress_.Ended(job, Counted());
-  }
-  if (job.State != Result::Converted) {
+    // Its points and heights are read while the batch goes on.
+    facts_.Read(static_cast<std::size_t>(&job - jobs_.data()), out_folder_ + "/" + job.Output);
+  } else {
     unlink(job.Produced.c_str());
     if (!job.ProducedTemp.empty()) unlink(job.ProducedTemp.c_str());
   }
@@ -500,56 +442,44 @@ void Batch::Complete(Job& job) {
 }
 
 void Batch::ForwardInterrupt() {
+  int signal_number = Interrupt();
   if (forwarded_) {
-    if (Clock::now() - forwarded_at_ > kGraceAfterInterrupt)
-      for (const auto& [pid, index] : running_) kill(pid, SIGKILL);
-    return;
+    if (Clock::now() - forwarded_at_ <= kGraceAfterInterrupt) return;
+    signal_number = SIGKILL;  // what has not ended by now is ended
   }
   // Ctrl-C at the terminal reaches the conversions by itself; a kill of the batch alone
   // reaches them from here. Each removes its own incomplete output.
-  for (const auto& [pid, index] : running_) kill(pid, Interrupt());
+  if (tile_maker_pid_ != 0) kill(tile_maker_pid_, signal_number);
+  if (runners_) runners_->Interrupt(signal_number);
+  if (!forwarded_) forwarded_at_ = Clock::now();
   forwarded_ = true;
-  forwarded_at_ = Clock::now();
 }
 
 void Batch::StartMore(std::size_t most, std::size_t& next) {
-  while (!Interrupt() && running_.size() < most && next < jobs_.size()) {
+  // Each thread has its next conversion waiting, so that it goes on without the batch's thread.
+  while (!Interrupt() && running_ < 2 * most && next < jobs_.size()) {
     Job& job = jobs_[next++];
     if (Ready(job)) Start(job);
   }
 }
 
 void Batch::Convert(std::size_t most) {
-  slot_busy_.assign(most, false);
-  slot_made_.assign(most, false);
+  runners_.emplace(converter_, most, work_, tile_folder_);
   std::size_t next = 0;
-  std::vector<int> consoles;
   std::vector<std::size_t> ready;
   for (;;) {
     StartMore(most, next);
-    if (running_.empty() && (next >= jobs_.size() || Interrupt())) break;
+    if (running_ == 0 && (next >= jobs_.size() || Interrupt())) break;
     progress_.Update(Counted());
-    consoles.clear();
-    for (const auto& [pid, index] : running_)
-      if (jobs_[index].ConsoleFd >= 0) consoles.push_back(jobs_[index].ConsoleFd);
-    WaitForEvents(progress_.Terminal() ? 200 : 1000, consoles);
-    // A console that fills its pipe would hold its conversion up.
-    for (const auto& [pid, index] : running_)
-      ReadConsole(jobs_[index].ConsoleFd, jobs_[index].Console);
+    WaitForEvents(progress_.Terminal() ? 200 : 1000);
     ready.clear();
-    for (const Ended& ended : ReapChildren()) {
-      auto found = running_.find(ended.Pid);
-      if (found == running_.end()) continue;
-      std::size_t index = found->second;
-      running_.erase(found);
-      if (Collect(jobs_[index], ended.Status)) ready.push_back(index);
-    }
-    // The next conversions start before the ended ones get their names, so that this work runs
-    // while they do.
+    for (RunEnd& end : runners_->Ended())
+      if (Collect(jobs_[end.Index], end)) ready.push_back(end.Index);
     StartMore(most, next);
     for (std::size_t index : ready) Complete(jobs_[index]);
     if (Interrupt()) ForwardInterrupt();
   }
+  runners_.reset();
   progress_.Update(Counted(), true);
 }
 
@@ -557,6 +487,12 @@ int Batch::End() {
   for (Job& job : jobs_) {
     if (job.State == Result::Waiting) job.State = Result::NotStarted;
     if (job.State == Result::Running) job.State = Result::Interrupted;
+  }
+  for (auto& [index, facts] : facts_.Finish()) {
+    if (!facts) continue;
+    jobs_[index].Points = facts->Points;
+    jobs_[index].Lowest = facts->Lowest;
+    jobs_[index].Highest = facts->Highest;
   }
   progress_.End();
   Counts counts = Counted();

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
-#include <chrono>
 #include <string>
 
 #include "batch/source_cell.h"
@@ -34,12 +31,6 @@ struct Job {
   long Points = -1;
   std::string Lowest, Highest;
 
-  // While the converter runs: its process, its scratch folder and its console.
-  pid_t Pid = 0;
-  std::size_t Slot = 0;
-  int ConsoleFd = -1;
-  std::string Console;
-  std::chrono::steady_clock::time_point Started;
   double Seconds = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #ifdef __linux__
@@ -41,22 +42,35 @@ extern "C" void OnSignal(int number) {
   errno = saved;
 }
 
+bool NonBlocking(int fd) {
+  return fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0;
+}
+
+#ifndef __linux__
+// Without pipe2, a pipe's ends are closed on exec only a moment after they exist: no child may
+// start from another thread in that moment.
+std::mutex starting;
+
 // Every file the batch opens stays out of its children, so that a console pipe ends when its
 // own child does.
 bool CloseOnExec(int fd) {
   return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
+#endif
 
-bool NonBlocking(int fd) {
-  return fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0;
-}
-
+// A pipe whose ends stay out of every child but the one they are handed to. Children start
+// from several threads at once: the ends must be closed on exec from the moment they exist.
 bool Pipe(int (&fds)[2]) {
+#ifdef __linux__
+  return pipe2(fds, O_CLOEXEC) == 0;
+#else
+  std::lock_guard<std::mutex> lock(starting);
   if (pipe(fds) != 0) return false;
   if (CloseOnExec(fds[0]) && CloseOnExec(fds[1])) return true;
   close(fds[0]);
   close(fds[1]);
   return false;
+#endif
 }
 
 void Catch(int number) {
@@ -87,6 +101,9 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+#ifndef __linux__
+  std::lock_guard<std::mutex> lock(starting);
+#endif
 #ifdef OROLIFT_SPAWN_IN_FOLDER
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -151,18 +168,23 @@ int Interrupt() {
   return interrupt;
 }
 
-void WaitForEvents(int milliseconds, const std::vector<int>& consoles) {
-  std::vector<pollfd> fds = {{wake_read, POLLIN, 0}};
-  for (int fd : consoles) fds.push_back({fd, POLLIN, 0});
-  if (poll(fds.data(), fds.size(), milliseconds) > 0 && (fds[0].revents & POLLIN)) {
+void WaitForEvents(int milliseconds) {
+  pollfd wake{wake_read, POLLIN, 0};
+  if (poll(&wake, 1, milliseconds) > 0) {
     char bytes[256];
     while (read(wake_read, bytes, sizeof bytes) > 0) {
     }
   }
 }
 
-bool ReadConsole(int& fd, std::string& text) {
-  if (fd < 0) return false;
+void WakeUp() {
+  char byte = 0;
+  // A full pipe has a wake-up waiting already.
+  [[maybe_unused]] ssize_t put = write(wake_write, &byte, 1);
+}
+
+void WaitForConsole(int fd, std::string& text) {
+  if (fd < 0) return;
   char buffer[4096];
   for (;;) {
     ssize_t got = read(fd, buffer, sizeof buffer);
@@ -171,11 +193,9 @@ bool ReadConsole(int& fd, std::string& text) {
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-    close(fd);
-    fd = -1;
-    return false;
+    break;
   }
+  close(fd);
 }
 
 std::vector<Ended> ReapChildren() {
@@ -209,7 +229,7 @@ Child StartChild(const std::string& program, const std::vector<std::string>& arg
     error = std::string("the answers cannot be piped: ") + std::strerror(why);
     return child;
   }
-  if (capture && (!Pipe(out) || !NonBlocking(out[0]))) {
+  if (capture && !Pipe(out)) {
     why = errno;
     close(in[0]);
     if (out[0] >= 0) close(out[0]), close(out[1]);

@@ -17,13 +17,15 @@ void CatchSignals();
 /// The first interrupt that came (SIGINT, SIGTERM or SIGHUP), or 0.
 int Interrupt();
 
-/// Waits until a child has ended, an interrupt has come, one of the consoles `consoles` has
-/// something to read, or `milliseconds` have passed.
-void WaitForEvents(int milliseconds, const std::vector<int>& consoles);
+/// Waits until a child has ended, an interrupt has come, WakeUp was called, or `milliseconds`
+/// have passed.
+void WaitForEvents(int milliseconds);
 
-/// Appends what the console `fd` of a child holds now to `text`, without waiting. Returns false
-/// when the console has ended; `fd` is then closed.
-bool ReadConsole(int& fd, std::string& text);
+/// Wakes the waiting loop, from any thread.
+void WakeUp();
+
+/// Reads the console `fd` of a child into `text` until the child has closed it, then closes it.
+void WaitForConsole(int fd, std::string& text);
 
 /// One ended child.
 struct Ended {

@@ -65,7 +65,7 @@ std::string SummaryTable(const std::vector<Job>& jobs) {
   for (const Job& job : jobs) {
     std::vector<std::string> row = {job.From.Named, job.Cell.Read ? CellText(job.Cell) : "-"};
     if (job.State == Result::Converted) {
-      row.push_back(std::to_string(job.Points));
+      row.push_back(job.Points < 0 ? "-" : std::to_string(job.Points));
       row.push_back(HeightText(job));
       row.push_back(OutputText(job));
       row.push_back(SecondsText(job.Seconds));
@@ -121,7 +121,7 @@ std::string SummaryCsv(const std::vector<Job>& jobs) {
         job.From.Named,
         ResultWord(job.State),
         CellText(job.Cell),
-        converted ? std::to_string(job.Points) : "",
+        converted && job.Points >= 0 ? std::to_string(job.Points) : "",
         converted ? job.Lowest : "",
         converted ? job.Highest : "",
         converted ? job.Output : "",

@@ -23,8 +23,7 @@ TEST(Console, OnATerminalOneProgressLineIsRedrawnAndAFailureGetsALineOfItsOwn) {
   EXPECT_TRUE(screen.starts_with("orolift-batch: 3 sources, mode no-heights, 3 at once, into .\n"))
       << screen;
   // The line while they run, and as it stood at the end, each drawn over the one before.
-  EXPECT_NE(screen.find("\r0 done, 3 running, 0 failed, of 3; 0:00 elapsed, time left not known "
-                        "yet\033[K"),
+  EXPECT_NE(screen.find(" running, 0 failed, of 3; 0:00 elapsed, time left not known yet\033[K"),
             std::string::npos)
       << screen;
   EXPECT_NE(screen.find("\r2 done, 0 running, 1 failed, of 3; "), std::string::npos) << screen;

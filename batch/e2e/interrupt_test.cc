@@ -77,7 +77,7 @@ TEST(Interrupt, StopsTheConversionsRemovesWhatIsIncompleteAndShowsTheSummarySoFa
     EXPECT_TRUE(lines[4].starts_with("region/FAST.LWM ")) << run.Out;
     EXPECT_EQ(lines[5], "region/SLOW1.LWM  401/116  interrupted");
     EXPECT_EQ(lines[6], "region/SLOW2.LWM  401/116  interrupted");
-    EXPECT_EQ(lines[7], "region/SLOW3.LWM  -        not started");  // never read
+    EXPECT_EQ(lines[7], "region/SLOW3.LWM  401/116  not started");
     EXPECT_EQ(lines[8], "");
     EXPECT_TRUE(
         lines.back().starts_with("interrupted: 1 converted, 0 failed, 3 not converted, of 4 in "))
