@@ -154,7 +154,7 @@ void Batch::Fail(Job& job, const std::string& message) {
 int Batch::Prepare() {
   heights_ = options_.Conversion == Mode::Heights;
   std::string tried;
-  converter_ = FindProgram(options_.Converter, "OROLIFT_CONVERTER", "orolift", ".", tried);
+  converter_ = FindProgram(options_.Converter, "OROLIFT_CONVERTER", "orolift", "", tried);
   if (converter_.empty())
     return Refuse("cannot find the converter orolift (looked at " + tried +
                   "); name it with --converter PROGRAM");

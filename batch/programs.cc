@@ -52,7 +52,7 @@ std::string FindProgram(const std::optional<std::string>& named, const char* var
     return checked(value) ? Absolute(value) : "";
   if (std::string own = OwnFolder(); !own.empty()) {
     if (checked(fs::path(own) / name)) return Absolute(fs::path(own) / name);
-    if (checked(fs::path(own) / subfolder / name))
+    if (!subfolder.empty() && checked(fs::path(own) / subfolder / name))
       return Absolute(fs::path(own) / subfolder / name);
   }
   const char* path = std::getenv("PATH");
