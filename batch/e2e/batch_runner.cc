@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -54,9 +55,17 @@ int StatusOf(int status) {
 
 }  // namespace
 
-Running StartBatch(const fs::path& folder, const std::vector<std::string>& args,
-                   const std::vector<std::string>& env) {
-  Running running;
+Running::~Running() {
+  if (Pid != 0) {
+    kill(Pid, SIGKILL);
+    waitpid(Pid, nullptr, 0);
+  }
+  std::error_code ignored;
+  if (!Io.empty()) fs::remove_all(Io, ignored);
+}
+
+void StartBatch(Running& running, const fs::path& folder, const std::vector<std::string>& args,
+                const std::vector<std::string>& env) {
   running.Io = IoFolder();
   pid_t child = fork();
   if (child == 0) {
@@ -70,24 +79,26 @@ Running StartBatch(const fs::path& folder, const std::vector<std::string>& args,
     ExecBatch(folder, args, env);
   }
   running.Pid = child;
-  return running;
 }
 
 BatchRun WaitBatch(Running& running) {
   int status = 0;
   waitpid(running.Pid, &status, 0);
+  running.Pid = 0;
   BatchRun run;
   run.Status = StatusOf(status);
   run.Out = Bytes(running.Io / "out");
   run.Err = Bytes(running.Io / "err");
   std::error_code ignored;
   fs::remove_all(running.Io, ignored);
+  running.Io.clear();
   return run;
 }
 
 BatchRun RunBatch(const fs::path& folder, const std::vector<std::string>& args,
                   const std::vector<std::string>& env) {
-  Running running = StartBatch(folder, args, env);
+  Running running;
+  StartBatch(running, folder, args, env);
   return WaitBatch(running);
 }
 

@@ -18,17 +18,23 @@ struct BatchRun {
   int Status = -1;  ///< its exit status, or 128 and the signal that ended it
 };
 
-/// A run of orolift-batch in the background.
+/// A run of orolift-batch in the background. One that is not waited for (a test that stops
+/// early) is killed and cleared away when this goes.
 struct Running {
   pid_t Pid = 0;
   fs::path Io;  ///< the folder of its console files
+
+  Running() = default;
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  ~Running();
 };
 
 /// Starts the freshly built orolift-batch in `folder` with `args`. The variables that the batch
 /// reads (OROLIFT_CONVERTER, OROLIFT_TILES, XDG_CACHE_HOME, TERM) are cleared first, then
 /// `env` ("NAME=value") is set, so that a test sees the batch find its programs by itself.
-Running StartBatch(const fs::path& folder, const std::vector<std::string>& args,
-                   const std::vector<std::string>& env = {});
+void StartBatch(Running& running, const fs::path& folder, const std::vector<std::string>& args,
+                const std::vector<std::string>& env = {});
 
 /// Waits for the run and collects what it showed.
 BatchRun WaitBatch(Running& running);

@@ -53,8 +53,9 @@ TEST(Interrupt, StopsTheConversionsRemovesWhatIsIncompleteAndShowsTheSummarySoFa
     fs::permissions(root / "stand-in", fs::perms::owner_all);
     fs::create_directory(root / "marks");
 
-    Running running = StartBatch(
-        root,
+    Running running;
+    StartBatch(
+        running, root,
         {"--converter", "stand-in", "--mode", "no-heights", "-j", "2", "--out", "out", "region"},
         {"MARKS=" + (root / "marks").string()});
     ASSERT_TRUE(AppearsSoon(root / "marks" / "SLOW1.LWM.started"));
