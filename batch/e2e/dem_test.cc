@@ -1,0 +1,215 @@
+// Tiles made from elevation data before the conversions (--dem): every tile the sources need
+// and the tile folder lacks is asked of the tile maker once, for all sources, and the outputs
+// are the converter's own with those tiles. The first tests use a stand-in tile maker that lays
+// out synthetic tiles and notes how it was called; the last uses orolift-tiles itself on a set
+// of .hgt files made by GDAL, and is skipped while orolift-tiles is not built.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "batch/e2e/batch_runner.h"
+#include "tests/e2e/case_runner.h"
+#include "tests/scratch_folder.h"
+#include "tools/tile_writer.h"
+
+namespace {
+
+using namespace batch_e2e;
+
+// Notes its arguments, one a line, then makes every tile named with --tile in the --out
+// folder, but the one named in $REFUSE.
+constexpr const char* kStandIn = R"(#!/bin/sh
+printf '%s\n' "$@" >> "$CALLS"
+echo call >> "$CALLS"
+out=
+refused=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --out) out=$2; shift ;;
+    --tile)
+      if [ "$2" = "$REFUSE" ]; then
+        echo "$2.DEM: no input covers it" >&2
+        refused=1
+      else
+        lat=$(echo "$2" | cut -c2-3)
+        lon=$(echo "$2" | cut -c5-7)
+        "$MAKE_TILES" "$out" $((1$lon - 1000)) $((1$lat - 100)) || exit 1
+      fi
+      shift ;;
+  esac
+  shift
+done
+exit $refused
+)";
+
+// The sources: all four tiles around 8 E, 49 N; two of them; one of them.
+struct DemSource {
+  const char* Name;
+  int Column, Row;
+};
+constexpr DemSource kSources[] = {
+    {"CORNER.LWM", 401, 116}, {"EDGE.LWM", 400, 116}, {"EAST.LWM", 402, 118}};
+
+class Dem : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = MakeScratchFolder("batch-dem");
+    for (const DemSource& source : kSources)
+      Put(root_ / "region" / source.Name, SourceOfCell(source.Column, source.Row));
+    Put(root_ / "data.hgt", "the stand-in reads no data");
+    Put(root_ / "stand-in", kStandIn);
+    fs::permissions(root_ / "stand-in", fs::perms::owner_all);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  std::vector<std::string> Env(const std::string& refuse = "") const {
+    return {"CALLS=" + (root_ / "calls").string(), "MAKE_TILES=" OROLIFT_MAKE_TILES,
+            "REFUSE=" + refuse, "XDG_CACHE_HOME=" + (root_ / "cache").string()};
+  }
+
+  // The output of the converter run by hand on `source` with the tiles in `tiles`.
+  std::string ByHand(const DemSource& source, const fs::path& tiles) {
+    fs::path folder = MakeScratchFolder("batch-hand");
+    Put(folder / source.Name, Bytes(root_ / "region" / source.Name));
+    e2e::ProgramRun run =
+        e2e::RunProgramIn(folder, "\n" + std::string(source.Name) + "\n" + tiles.string() + "\n");
+    EXPECT_EQ(run.Status, 0) << run.Console;
+    std::string output = Bytes(folder / "OUTPUT.ASM");
+    EXPECT_NE(output, "");
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return output;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(Dem, EachMissingTileIsMadeOnceForAllSources) {
+  fs::create_directories(root_ / "tiles");
+  ASSERT_TRUE(WriteTile((root_ / "tiles" / "N49E007.DEM").string(),
+                        [](int c, int r) { return SmoothTerrain(7, 49, c, r); }));
+  BatchRun run = RunBatch(root_,
+                          {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles",
+                           "--out", "out", "region"},
+                          Env());
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  // One call, for the three tiles the folder lacks, each once, in the folder named.
+  EXPECT_EQ(Bytes(root_ / "calls"),
+            "data.hgt\n--out\n" + (root_ / "tiles").string() +
+                "\n--tile\nN48E007\n--tile\nN48E008\n--tile\nN49E008\ncall\n");
+  EXPECT_NE(run.Out.find("making 3 tiles in tiles with orolift-tiles: N48E007 N48E008 N49E008\n"),
+            std::string::npos)
+      << run.Out;
+  for (const DemSource& source : kSources)
+    EXPECT_EQ(Bytes(root_ / "out" / (fs::path(source.Name).stem().string() + ".ASM")),
+              ByHand(source, root_ / "tiles"))
+        << source.Name;
+}
+
+TEST_F(Dem, ATileThatCannotBeMadeFailsOnlyTheSourcesThatNeedIt) {
+  BatchRun run = RunBatch(root_,
+                          {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles",
+                           "--out", "out", "region"},
+                          Env("N48E008"));
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  EXPECT_EQ(run.Err, "N48E008.DEM: no input covers it\n");  // the tile maker's own words
+  EXPECT_NE(run.Out.find("orolift-tiles ended with status 1\n"), std::string::npos) << run.Out;
+  for (const char* source : {"CORNER", "EAST"})
+    EXPECT_NE(run.Out.find(std::string("region/") + source +
+                           ".LWM failed: tile N48E008.DEM could not be made in tiles/\n"),
+              std::string::npos)
+        << run.Out;
+  EXPECT_EQ(Entries(root_ / "out"), (std::vector<std::string>{"EDGE.ASM", "orolift-batch.csv"}));
+  EXPECT_EQ(Bytes(root_ / "out" / "EDGE.ASM"), ByHand(kSources[1], root_ / "tiles"));
+}
+
+TEST_F(Dem, WithoutATileFolderTheTilesWaitInACacheFolderForTheNextBatch) {
+  std::vector<std::string> args = {"--tile-maker", "stand-in", "--dem", "data.hgt",
+                                   "--out",        "out",      "region"};
+  BatchRun first = RunBatch(root_, args, Env());
+  EXPECT_EQ(first.Status, 0) << first.Out << first.Err;
+  std::vector<std::string> caches = Entries(root_ / "cache" / "orolift-batch");
+  ASSERT_EQ(caches.size(), 1u);
+  fs::path cache = root_ / "cache" / "orolift-batch" / caches[0];
+  EXPECT_EQ(Entries(cache),
+            (std::vector<std::string>{"N48E007.DEM", "N48E008.DEM", "N49E007.DEM", "N49E008.DEM"}));
+  EXPECT_NE(first.Out.find("tiles in " + cache.string() + ", "), std::string::npos) << first.Out;
+
+  // The same data again: the tiles are there, the tile maker is not called.
+  BatchRun second = RunBatch(root_, args, Env());
+  EXPECT_EQ(second.Status, 0) << second.Out << second.Err;
+  EXPECT_NE(second.Out.find("every tile the sources need is in " + cache.string() + " already\n"),
+            std::string::npos)
+      << second.Out;
+  EXPECT_EQ(LinesOf(Bytes(root_ / "calls")).back(), "call");
+  EXPECT_EQ(LinesOf(Bytes(root_ / "calls")).size(), 12u);  // one call of 11 arguments
+  for (const DemSource& source : kSources) {
+    std::string stem = fs::path(source.Name).stem().string();
+    EXPECT_EQ(Bytes(root_ / "out" / (stem + "1.ASM")), ByHand(source, cache)) << source.Name;
+  }
+}
+
+// The real tile maker, where it is built: beside the batch, or in the build's folder of it.
+std::string TileMaker() {
+  for (const char* candidate :
+       {OROLIFT_BUILD "/orolift-tiles", OROLIFT_BUILD "/tiles/orolift-tiles"})
+    if (access(candidate, X_OK) == 0) return candidate;
+  return "";
+}
+
+// A synthetic SRTM-3 .hgt tile, made by GDAL from a raw raster of 1201 by 1201 samples whose
+// corner samples lie on the whole degrees.
+void MakeHgt(const fs::path& folder, int lon, int lat) {
+  std::string stem = "N" + std::to_string(lat) + "E00" + std::to_string(lon);
+  std::string raw;
+  for (int row = 0; row < 1201; ++row)
+    for (int column = 0; column < 1201; ++column) {
+      double x = lon + column / 1200.0, y = lat + 1 - row / 1200.0;
+      auto height = static_cast<std::int16_t>(std::lround(
+          400 + 250 * std::sin(3 * x) * std::cos(2 * y) + 40 * std::sin(17 * x + 11 * y)));
+      raw += static_cast<char>(height & 0xFF);
+      raw += static_cast<char>((height >> 8) & 0xFF);
+    }
+  Put(folder / (stem + ".bil"), raw);
+  Put(folder / (stem + ".hdr"),
+      "BYTEORDER I\nLAYOUT BIL\nNROWS 1201\nNCOLS 1201\nNBANDS 1\nNBITS 16\n"
+      "PIXELTYPE SIGNEDINT\nULXMAP " +
+          std::to_string(lon) + "\nULYMAP " + std::to_string(lat + 1) +
+          "\nXDIM 0.000833333333333333\nYDIM 0.000833333333333333\n");
+  std::string command = "gdal_translate -q -of SRTMHGT -a_srs EPSG:4326 '" +
+                        (folder / (stem + ".bil")).string() + "' '" +
+                        (folder / (stem + ".hgt")).string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  fs::remove(folder / (stem + ".bil"));
+  fs::remove(folder / (stem + ".hdr"));
+}
+
+TEST_F(Dem, TilesMadeByOroliftTilesFromAnHgtSet) {
+  if (TileMaker().empty())
+    GTEST_SKIP()
+        << "orolift-tiles is not built: the --dem path with the real tile maker is not tested";
+  if (std::system("gdal_translate --version >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "gdal_translate is missing (Debian package gdal-bin)";
+  for (int lon : {7, 8})
+    for (int lat : {48, 49}) MakeHgt(root_ / "hgt", lon, lat);
+  ASSERT_EQ(Entries(root_ / "hgt").size(), 4u);
+  // The batch finds the tile maker by itself, as it finds the converter.
+  BatchRun run = RunBatch(root_, {"--dem", "hgt", "--tiles", "tiles", "--out", "out", "region"});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(Entries(root_ / "tiles"),
+            (std::vector<std::string>{"N48E007.DEM", "N48E008.DEM", "N49E007.DEM", "N49E008.DEM"}));
+  for (const DemSource& source : kSources)
+    EXPECT_EQ(Bytes(root_ / "out" / (fs::path(source.Name).stem().string() + ".ASM")),
+              ByHand(source, root_ / "tiles"))
+        << source.Name;
+}
+
+}  // namespace

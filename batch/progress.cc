@@ -1,0 +1,92 @@
+#include "batch/progress.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "batch/summary.h"
+
+namespace batch {
+
+std::string ClockText(double seconds) {
+  long whole = seconds < 0 ? 0 : static_cast<long>(std::lround(seconds));
+  char text[32];
+  if (whole >= 3600)
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+  else
+    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+  return text;
+}
+
+std::string ProgressLine(const Counts& counts, double elapsed) {
+  std::size_t ended = counts.Done + counts.Failed;
+  std::string line = std::to_string(counts.Done) + " done, " + std::to_string(counts.Running) +
+                     " running, " + std::to_string(counts.Failed) + " failed, of " +
+                     std::to_string(counts.Total) + "; " + ClockText(elapsed) + " elapsed, ";
+  if (ended == 0 || elapsed <= 0)
+    line += "time left not known yet";
+  else
+    line += "about " + ClockText(elapsed / ended * (counts.Total - ended)) + " left";
+  return line;
+}
+
+Progress::Progress(std::FILE* out, bool terminal) : out_(out), terminal_(terminal) {}
+
+double Progress::Elapsed() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void Progress::Clear() {
+  if (!drawn_) return;
+  std::fputs("\r\033[K", out_);
+  drawn_ = false;
+}
+
+void Progress::Line(const std::string& text) {
+  Clear();
+  std::fputs((text + "\n").c_str(), out_);
+  std::fflush(out_);
+}
+
+void Progress::Ended(const Job& job, const Counts& counts) {
+  std::string what = job.From.Named;
+  if (job.State == Result::Converted) {
+    if (terminal_) return;  // the progress line counts it
+    what += ": " + job.Output;
+    if (!job.Wanted.empty()) what += " (" + job.Wanted + " is taken)";
+    what += ", " + SecondsText(job.Seconds);
+  } else {
+    what += " " + std::string(ResultWord(job.State));
+    if (!job.Message.empty()) what += ": " + job.Message;
+  }
+  if (!terminal_) {
+    std::size_t ended = counts.Done + counts.Failed;
+    std::string total = std::to_string(counts.Total);
+    std::string number = std::to_string(ended);
+    what = "[" + std::string(total.size() - std::min(total.size(), number.size()), ' ') + number +
+           "/" + total + "] " + what;
+  }
+  Line(what);
+}
+
+void Progress::Update(const Counts& counts, bool now) {
+  if (!terminal_) return;
+  auto time = std::chrono::steady_clock::now();
+  if (drawn_ && !now && time - drawn_at_ < std::chrono::milliseconds(200)) return;
+  std::string line = ProgressLine(counts, Elapsed());
+  winsize size{};
+  if (ioctl(fileno(out_), TIOCGWINSZ, &size) == 0 && size.ws_col > 1 && line.size() >= size.ws_col)
+    line.resize(size.ws_col - 1u);  // a line that wraps cannot be redrawn in place
+  std::fputs(("\r" + line + "\033[K").c_str(), out_);
+  std::fflush(out_);
+  drawn_ = true;
+  drawn_at_ = time;
+}
+
+void Progress::End() {
+  Clear();
+  std::fflush(out_);
+}
+
+}  // namespace batch

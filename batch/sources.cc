@@ -1,0 +1,90 @@
+#include "batch/sources.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <utility>
+
+#include "host/names.h"
+
+namespace batch {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
+  if (name.size() <= end.size()) return false;  // ".LWM" alone names no source
+  name.remove_prefix(name.size() - end.size());
+  for (std::size_t i = 0; i < end.size(); ++i)
+    if (host::LowerAscii(name[i]) != host::LowerAscii(end[i])) return false;
+  return true;
+}
+
+// The folder `folder` as named, joined with `name` for the console.
+std::string Joined(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+}  // namespace
+
+FoundSources FindSources(const std::vector<std::string>& names, std::string_view extension) {
+  FoundSources found;
+  std::map<std::pair<dev_t, ino_t>, std::string> seen;  // every file once, by its identity
+  auto add = [&](std::string named, const fs::path& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+      auto [at, fresh] = seen.emplace(std::pair(info.st_dev, info.st_ino), named);
+      if (!fresh) {
+        found.Notes.push_back(named + " is " + at->second + " again; it is converted once");
+        return;
+      }
+    }
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error).lexically_normal();
+    found.List.push_back({std::move(named), absolute.string(), path.filename().string()});
+  };
+
+  for (const std::string& name : names) {
+    std::error_code error;
+    fs::file_status status = fs::status(name, error);
+    if (!fs::exists(status)) {
+      found.Error = name + ": no such file or folder";
+      return found;
+    }
+    if (!fs::is_directory(status)) {
+      add(name, name);
+      continue;
+    }
+    std::vector<std::string> files;
+    for (fs::directory_iterator entry(name, error), end; !error && entry != end;
+         entry.increment(error)) {
+      std::string file = entry->path().filename().string();
+      std::error_code ignored;
+      if (EndsWithIgnoringCase(file, extension) && !entry->is_directory(ignored))
+        files.push_back(file);
+    }
+    if (error) {
+      found.Error = name + ": the folder cannot be read: " + error.message();
+      return found;
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty())
+      found.Notes.push_back(name + " holds no *" + std::string(extension) + " sources");
+    for (const std::string& file : files) add(Joined(name, file), fs::path(name) / file);
+  }
+  if (found.List.empty()) found.Error = "no sources found";
+  return found;
+}
+
+std::string Stem(std::string_view file_name) {
+  std::size_t point = file_name.rfind('.');
+  if (point == std::string_view::npos || point == 0) return std::string(file_name);
+  return std::string(file_name.substr(0, point));
+}
+
+}  // namespace batch

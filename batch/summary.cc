@@ -1,0 +1,141 @@
+#include "batch/summary.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace batch {
+
+namespace {
+
+// The width of a text on the screen: the characters of its UTF-8 (the German letters of the
+// converter's messages are two bytes each).
+std::size_t Width(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+  return text + std::string(width > Width(text) ? width - Width(text) : 0, ' ');
+}
+
+std::string HeightText(const Job& job) {
+  if (job.Lowest.empty()) return "-";
+  return job.Lowest + ".." + job.Highest;
+}
+
+std::string OutputText(const Job& job) {
+  std::string text = job.Output;
+  if (!job.Temp.empty()) text += " + " + job.Temp;
+  if (!job.Wanted.empty()) text += " (" + job.Wanted + " is taken)";
+  return text;
+}
+
+}  // namespace
+
+const char* ResultWord(Result result) {
+  switch (result) {
+    case Result::Waiting:
+    case Result::NotStarted:
+      return "not started";
+    case Result::Running:
+    case Result::Interrupted:
+      return "interrupted";
+    case Result::Converted:
+      return "converted";
+    case Result::Failed:
+      return "failed";
+  }
+  return "failed";
+}
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  if (seconds < 1)
+    std::snprintf(text, sizeof text, "%.0f ms", seconds * 1000);
+  else
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+  return text;
+}
+
+std::string SummaryTable(const std::vector<Job>& jobs) {
+  const std::vector<std::string> heading = {"Source",      "Cell",   "Points",
+                                            "Heights (m)", "Output", "Time"};
+  std::vector<std::vector<std::string>> rows;
+  for (const Job& job : jobs) {
+    std::vector<std::string> row = {job.From.Named, job.Cell.Read ? CellText(job.Cell) : "-"};
+    if (job.State == Result::Converted) {
+      row.push_back(job.Points < 0 ? "-" : std::to_string(job.Points));
+      row.push_back(HeightText(job));
+      row.push_back(OutputText(job));
+      row.push_back(SecondsText(job.Seconds));
+    } else {
+      std::string why = ResultWord(job.State);
+      if (!job.Message.empty()) why += ": " + job.Message;
+      row.push_back(why);  // spans the columns after the cell
+    }
+    rows.push_back(std::move(row));
+  }
+  std::vector<std::size_t> widths;
+  for (const std::string& title : heading) widths.push_back(Width(title));
+  for (const auto& row : rows)
+    if (row.size() == heading.size())
+      for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Width(row[i]));
+  // A failure's words span the columns after the cell and do not widen them.
+  for (const auto& row : rows)
+    for (std::size_t i = 0; i < 2; ++i) widths[i] = std::max(widths[i], Width(row[i]));
+
+  auto line = [&](const std::vector<std::string>& row) {
+    std::string text;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      bool last = i + 1 == row.size();
+      text += last ? row[i] : Padded(row[i], widths[i]) + "  ";
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text + "\n";
+  };
+  std::string table = line(heading);
+  for (const auto& row : rows) table += line(row);
+  return table;
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string SummaryCsv(const std::vector<Job>& jobs) {
+  std::string csv = "source,result,cell,points,lowest,highest,output,temp,seconds,message\r\n";
+  for (const Job& job : jobs) {
+    bool converted = job.State == Result::Converted;
+    std::string message = job.Message;
+    if (converted && !job.Wanted.empty()) message = job.Wanted + " is taken";
+    char seconds[32] = "";
+    if (job.Seconds > 0) std::snprintf(seconds, sizeof seconds, "%.3f", job.Seconds);
+    const std::vector<std::string> fields = {
+        job.From.Named,
+        ResultWord(job.State),
+        CellText(job.Cell),
+        converted && job.Points >= 0 ? std::to_string(job.Points) : "",
+        converted ? job.Lowest : "",
+        converted ? job.Highest : "",
+        converted ? job.Output : "",
+        converted ? job.Temp : "",
+        seconds,
+        message,
+    };
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) csv += ',';
+      csv += CsvField(fields[i]);
+    }
+    csv += "\r\n";
+  }
+  return csv;
+}
+
+}  // namespace batch

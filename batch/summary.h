@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/job.h"
+
+namespace batch {
+
+/// The summary table of the console: a line for every source, in the order of the sources,
+/// with its cell, points, height range, output and time, or why it did not convert.
+std::string SummaryTable(const std::vector<Job>& jobs);
+
+/// The same as comma-separated values, with a heading line; the time of every source the
+/// converter ran for, also of one that failed.
+std::string SummaryCsv(const std::vector<Job>& jobs);
+
+/// A field of comma-separated values: quoted when it holds a comma, a quote or a line end.
+std::string CsvField(const std::string& text);
+
+/// The word for a result in the summary: "converted", "failed".
+const char* ResultWord(Result result);
+
+/// `seconds` as the summary shows the time of a conversion: "412 ms", "2.50 s".
+std::string SecondsText(double seconds);
+
+}  // namespace batch
