@@ -6,12 +6,7 @@
 #include "batch/options.h"
 #include "batch/processes.h"
 #include "batch/programs.h"
-
-namespace {
-
-constexpr const char* kVersion = "1.0";
-
-}  // namespace
+#include "orolift_version.h"
 
 int main(int argc, char** argv) {
   batch::NoteProgramName(argv[0]);
@@ -22,7 +17,7 @@ int main(int argc, char** argv) {
     return batch::kAllConverted;
   }
   if (parsed.Values.Version) {
-    std::printf("orolift-batch %s\n", kVersion);
+    std::printf("orolift-batch %s\n", kOroliftVersion);
     return batch::kAllConverted;
   }
   if (!parsed.Error.empty()) {

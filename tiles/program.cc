@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "orolift_version.h"
 #include "tiles/inputs.h"
 #include "tiles/options.h"
 #include "tiles/source_tiles.h"
@@ -56,7 +57,7 @@ int RunTilesProgram(const std::vector<std::string>& args, std::ostream& out, std
     return 0;
   }
   if (options.Version) {
-    out << "orolift-tiles " << kVersion << " (GDAL " << GDALVersionInfo("RELEASE_NAME") << ")\n";
+    out << "orolift-tiles " << kOroliftVersion << " (GDAL " << GDALVersionInfo("RELEASE_NAME") << ")\n";
     return 0;
   }
   if (options.CheckFolder) return CheckTiles(*options.CheckFolder, out, err);

@@ -6,9 +6,6 @@
 
 namespace tiles {
 
-/// The version of this tool.
-constexpr const char* kVersion = "1.0";
-
 /// Runs orolift-tiles with the arguments after its name, writing its lines to `out` and its
 /// complaints to `err`. Returns the exit status: 0 when every tile was made or kept, 1 when an
 /// input or a tile failed, 2 for a wrong command line.

@@ -8,6 +8,7 @@
 
 #include "base/failures.h"
 #include "base/run.h"
+#include "orolift_version.h"
 #include "view/marks.h"
 #include "view/options.h"
 #include "view/picture.h"
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     return kDrawn;
   }
   if (options.Version) {
-    std::printf("orolift-view %s\n", OROLIFT_VIEW_VERSION);
+    std::printf("orolift-view %s\n", kOroliftVersion);
     return kDrawn;
   }
 #ifndef OROLIFT_VIEW_RELIEF
