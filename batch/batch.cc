@@ -20,7 +20,7 @@
 #include "batch/output_names.h"
 #include "batch/processes.h"
 #include "batch/programs.h"
-#include "batch/progress.h"
+#include "companion/progress.h"
 #include "batch/runners.h"
 #include "batch/source_cell.h"
 #include "batch/sources.h"
@@ -31,11 +31,29 @@
 
 namespace batch {
 
+using companion::ClockText;
+using companion::Counts;
+using companion::Progress;
+
 namespace fs = std::filesystem;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// What the console says of the source `job` when it has ended.
+std::string EndedText(const Job& job) {
+  std::string what = job.From.Named;
+  if (job.State == Result::Converted) {
+    what += ": " + job.Output;
+    if (!job.Wanted.empty()) what += " (" + job.Wanted + " is taken)";
+    what += ", " + SecondsText(job.Seconds);
+  } else {
+    what += " " + std::string(ResultWord(job.State));
+    if (!job.Message.empty()) what += ": " + job.Message;
+  }
+  return what;
+}
 
 constexpr const char* kCsvStem = "orolift-batch";
 // How long the conversions have to end after an interrupt before they are killed.
@@ -148,7 +166,7 @@ Counts Batch::Counted() const {
 void Batch::Fail(Job& job, const std::string& message) {
   job.State = Result::Failed;
   job.Message = message;
-  progress_.Ended(job, Counted());
+  progress_.Ended(EndedText(job), job.State != Result::Converted, Counted());
 }
 
 int Batch::Prepare() {
@@ -430,7 +448,7 @@ bool Batch::Collect(Job& job, RunEnd& end) {
 void Batch::Complete(Job& job) {
   if (Place(job)) {
     job.State = Result::Converted;
-    progress_.Ended(job, Counted());
+    progress_.Ended(EndedText(job), job.State != Result::Converted, Counted());
     // Its points and heights are read while the batch goes on.
     facts_.Read(static_cast<std::size_t>(&job - jobs_.data()), out_folder_ + "/" + job.Output);
   } else {

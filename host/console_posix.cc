@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "host/console.h"
+#include "host/descriptors.h"
 
 namespace host {
 
@@ -32,12 +33,8 @@ bool ReadRawInput(Console&, std::string& chunk) {
 }
 
 void WriteRawOutput(std::string_view bytes, bool) {
-  while (!bytes.empty()) {
-    ssize_t put = write(1, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;  // nobody reads the screen any more; the run goes on regardless
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
+  // When nobody reads the screen any more, the run goes on regardless.
+  WriteAll(1, bytes);
 }
 
 bool EchoesLineEnd(const Console& console) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/console.h"
+#include "host/descriptors.h"
 #include "host/interrupts.h"
 
 namespace host {
@@ -30,13 +31,7 @@ volatile sig_atomic_t at_line_start = 1;
 int holds = 0;
 
 void Put(const char* text) {
-  for (std::size_t size = std::strlen(text); size > 0;) {
-    ssize_t put = write(1, text, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    text += put;
-    size -= static_cast<std::size_t>(put);
-  }
+  WriteAll(1, std::string_view(text, std::strlen(text)));
 }
 
 void Copy(char (&to)[512], const std::string& line) {

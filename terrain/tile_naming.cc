@@ -12,6 +12,22 @@ std::string Piece(const char* prefix, long double whole) {
   return piece;
 }
 
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool Digits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return !text.empty();
+}
+
+int Number(std::string_view digits) {
+  int n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
 }  // namespace
 
 std::string LongitudePiece(long double degree) {
@@ -32,9 +48,9 @@ std::string LatitudePiece(long double degree) {
   return "";
 }
 
-void NameTiles(Run& run) {
-  long double fx = RoundDown(run.XGeo1);
-  long double fy = RoundDown(run.YGeo1);
+std::array<std::string, 4> TileFileNames(const CellCorner& corner) {
+  long double fx = RoundDown(corner.XGeo1);
+  long double fy = RoundDown(corner.YGeo1);
   long double east = fx + 1 == 180 ? -180 : fx + 1;  // the tile east of E179 is W180
   std::string lon1 = LongitudePiece(fx);
   std::string lon2 = LongitudePiece(east);
@@ -43,9 +59,43 @@ void NameTiles(Run& run) {
     lat1 = LatitudePiece(fy);
     lat2 = LatitudePiece(fy - 1);
   }
-  run.DemFolder = "C:\\mapdata\\DEMs\\";
-  run.DEM1 = run.DemFolder + lat1 + lon1 + ".DEM";
-  run.DEM2 = run.DemFolder + lat1 + lon2 + ".DEM";
-  run.DEM3 = run.DemFolder + lat2 + lon1 + ".DEM";
-  run.DEM4 = run.DemFolder + lat2 + lon2 + ".DEM";
+  return {lat1 + lon1 + ".DEM", lat1 + lon2 + ".DEM", lat2 + lon1 + ".DEM", lat2 + lon2 + ".DEM"};
+}
+
+void NameTiles(Run& run) {
+  std::array<std::string, 4> names = TileFileNames({run.XGeo1, run.YGeo1, run.Xoffs, run.Yoffs});
+  run.DemFolder = kDefaultDemFolder;
+  run.DEM1 = run.DemFolder + names[0];
+  run.DEM2 = run.DemFolder + names[1];
+  run.DEM3 = run.DemFolder + names[2];
+  run.DEM4 = run.DemFolder + names[3];
+}
+
+std::string TileName(TileCorner tile) {
+  std::string lat = LatitudePiece(tile.South);
+  std::string lon = LongitudePiece(tile.West);
+  if (lat.empty() || lon.empty()) return "";
+  return lat + lon;
+}
+
+std::string TileFileName(TileCorner tile) {
+  std::string name = TileName(tile);
+  return name.empty() ? "" : name + ".DEM";
+}
+
+std::optional<TileCorner> ParseTileName(std::string_view name) {
+  std::string upper;
+  for (char c : name) upper += Upper(c);
+  if (upper.size() == 11 && upper.ends_with(".DEM")) upper.resize(7);
+  if (upper.size() != 7) return std::nullopt;
+  char ns = upper[0], ew = upper[3];
+  std::string_view text = upper;
+  if ((ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W')) return std::nullopt;
+  if (!Digits(text.substr(1, 2)) || !Digits(text.substr(4, 3))) return std::nullopt;
+  TileCorner tile;
+  tile.South = Number(text.substr(1, 2)) * (ns == 'S' ? -1 : 1);
+  tile.West = Number(text.substr(4, 3)) * (ew == 'W' ? -1 : 1);
+  // Only names that come back the same from the converter's naming.
+  if (TileName(tile) != upper) return std::nullopt;
+  return tile;
 }

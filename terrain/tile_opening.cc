@@ -14,6 +14,19 @@ NeededTiles TilesNeeded(float Xoffs, float Yoffs) {
   return needed;
 }
 
+std::vector<NeededTile> TilesOfCell(const CellCorner& corner) {
+  NeededTiles needed = TilesNeeded(corner.Xoffs, corner.Yoffs);
+  const std::array<bool, 4> wanted = {true, needed.East, needed.South, needed.SouthEast};
+  std::array<std::string, 4> names = TileFileNames(corner);
+  std::vector<NeededTile> tiles;
+  for (int place = 0; place < 4; ++place) {
+    if (!wanted[static_cast<std::size_t>(place)]) continue;
+    const std::string& name = names[static_cast<std::size_t>(place)];
+    tiles.push_back({place, name, ParseTileName(name)});
+  }
+  return tiles;
+}
+
 bool OpenTiles(Run& run) {
   NeededTiles needed = TilesNeeded(run.Xoffs, run.Yoffs);
   const std::array<bool, 4> wanted = {true, needed.East, needed.South, needed.SouthEast};

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks that every include of the program's own files points down the floors, or stays on
 its own floor: host/ at the bottom, then base/, terrain/, lifting/, scaling/, and control/ on
-top. The companion programs, each in a folder of its own, stand on base/ and the stages, never on
-control/. Tests may also include the test support in tests/ and the tile writer in tools/.
+top. The companion programs, each in a folder of its own, stand on the floor they share
+(companion/), on base/ and the stages, never on control/ nor on each other. Tests may also include the test support in tests/ and the tile writer in tools/.
 
     check_layers.py SOURCE_FOLDER
 """
@@ -12,6 +12,7 @@ import re
 import sys
 
 FLOORS = ["host", "base", "terrain", "lifting", "scaling", "control"]
+COMPANION_FLOOR = "companion"  # what the companion programs share, above the converter's floors
 COMPANIONS = ["tiles", "batch", "view"]  # programs beside the converter
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
 
@@ -19,15 +20,17 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
 def floor_of(folder):
     if folder in FLOORS:
         return FLOORS.index(folder)
-    if folder in COMPANIONS:
+    if folder == COMPANION_FLOOR:
         return len(FLOORS)
+    if folder in COMPANIONS:
+        return len(FLOORS) + 1
     return None
 
 
 def main(root):
     wrong = []
     checked = 0
-    for folder in FLOORS + COMPANIONS:
+    for folder in FLOORS + [COMPANION_FLOOR] + COMPANIONS:
         top = os.path.join(root, folder)
         if not os.path.isdir(top):
             continue
@@ -48,9 +51,10 @@ def main(root):
                         if target in ("tests", "tools") and is_test:
                             continue
                         mine, theirs = floor_of(folder), floor_of(target)
+                        above_the_run = folder == COMPANION_FLOOR or folder in COMPANIONS
                         allowed = theirs is not None and theirs <= mine and not (
-                            folder in COMPANIONS and target in COMPANIONS + ["control"]
-                            and target != folder)
+                            above_the_run and target == "control") and not (
+                            folder in COMPANIONS and target in COMPANIONS and target != folder)
                         if not allowed:
                             wrong.append(f"{os.path.relpath(path, root)}:{number}: {folder}/ "
                                          f"includes {target}/, which is not below it")

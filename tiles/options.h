@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tiles/tile_names.h"
+#include "terrain/tile_naming.h"
 
 namespace tiles {
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "orolift_version.h"
+#include "terrain/cell_corner.h"
 #include "tiles/inputs.h"
 #include "tiles/options.h"
 #include "tiles/source_tiles.h"
@@ -19,12 +20,6 @@ namespace tiles {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string CellText(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-  return text;
-}
 
 // Adds `tile` to `tiles` unless it is there.
 void AddTile(std::vector<TileCorner>& tiles, TileCorner tile) {
@@ -78,7 +73,7 @@ int RunTilesProgram(const std::vector<std::string>& args, std::ostream& out, std
       AddTile(tiles, tile);
     }
     if (found.CellFound)
-      out << source << ": cell " << CellText(found.XCell) << "/" << CellText(found.YCell)
+      out << source << ": cell " << CellText({found.XCell, found.YCell})
           << " needs " << names << "\n";
     else
       out << source << ": no usable cell line, so the converter takes the corner at 0, 0 and "

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "tiles/tile_layout.h"
-#include "tiles/tile_names.h"
+#include "terrain/tile_naming.h"
 
 namespace tiles {
 

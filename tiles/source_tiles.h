@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tiles/tile_names.h"
+#include "terrain/tile_naming.h"
 
 namespace tiles {
 

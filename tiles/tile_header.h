@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tiles/tile_layout.h"
-#include "tiles/tile_names.h"
+#include "terrain/tile_naming.h"
 
 namespace tiles {
 

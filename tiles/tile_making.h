@@ -5,7 +5,7 @@
 
 #include "tiles/inputs.h"
 #include "tiles/options.h"
-#include "tiles/tile_names.h"
+#include "terrain/tile_naming.h"
 
 namespace tiles {
 

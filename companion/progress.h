@@ -4,13 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "batch/job.h"
+namespace companion {
 
-namespace batch {
-
-/// How far the batch is.
+/// How far a long piece of work of many items is.
 struct Counts {
-  std::size_t Done = 0;  ///< converted
+  std::size_t Done = 0;  ///< ended well
   std::size_t Running = 0;
   std::size_t Failed = 0;
   std::size_t Total = 0;
@@ -23,18 +21,19 @@ std::string ClockText(double seconds);
 /// the pace so far promises it.
 std::string ProgressLine(const Counts& counts, double elapsed);
 
-/// What the console shows while the batch runs. On a terminal one progress line is redrawn in
-/// place, and a failure gets a line of its own above it; elsewhere (a file, a pipe) every
-/// source that ends gets a plain line.
+/// What the console shows while long work runs. On a terminal one progress line is redrawn in
+/// place, and a failure gets a line of its own above it; elsewhere (a file, a pipe) every item
+/// that ends gets a plain line, numbered.
 class Progress {
  public:
   Progress(std::FILE* out, bool terminal);
 
-  /// A line of its own, such as a note before the conversions start.
+  /// A line of its own, such as a note before the work starts.
   void Line(const std::string& text);
 
-  /// The source `job` has ended, the `counts`-th of the batch.
-  void Ended(const Job& job, const Counts& counts);
+  /// An item has ended, as `counts` now count it, and `what` tells of it. On a terminal an item
+  /// that `failed` gets its line; one that ended well is counted by the progress line alone.
+  void Ended(const std::string& what, bool failed, const Counts& counts);
 
   /// Redraws the progress line on a terminal; at most a few times a second unless `now`.
   void Update(const Counts& counts, bool now = false);
@@ -42,7 +41,7 @@ class Progress {
   /// Takes the progress line away, before the summary.
   void End();
 
-  /// How long the batch has run.
+  /// How long the work has run.
   double Elapsed() const;
 
   bool Terminal() const { return terminal_; }
@@ -57,4 +56,4 @@ class Progress {
   std::chrono::steady_clock::time_point drawn_at_;
 };
 
-}  // namespace batch
+}  // namespace companion

@@ -1,8 +1,7 @@
-#include "tiles/tile_names.h"
-
 #include <gtest/gtest.h>
 
-namespace tiles {
+#include "terrain/tile_naming.h"
+
 namespace {
 
 TEST(TileNames, NamesAndCornersGoBothWays) {
@@ -39,4 +38,3 @@ TEST(TileNames, NamesTheConverterNeverMakesAreRefused) {
 }
 
 }  // namespace
-}  // namespace tiles

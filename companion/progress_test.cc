@@ -1,8 +1,8 @@
-#include "batch/progress.h"
+#include "companion/progress.h"
 
 #include <gtest/gtest.h>
 
-namespace batch {
+namespace companion {
 namespace {
 
 TEST(Progress, TheLineTellsHowFarAndHowLongStill) {
@@ -21,4 +21,4 @@ TEST(Progress, Clock) {
 }
 
 }  // namespace
-}  // namespace batch
+}  // namespace companion

@@ -1,13 +1,11 @@
-#include "batch/progress.h"
+#include "companion/progress.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cmath>
 
-#include "batch/summary.h"
-
-namespace batch {
+namespace companion {
 
 std::string ClockText(double seconds) {
   long whole = seconds < 0 ? 0 : static_cast<long>(std::lround(seconds));
@@ -49,17 +47,9 @@ void Progress::Line(const std::string& text) {
   std::fflush(out_);
 }
 
-void Progress::Ended(const Job& job, const Counts& counts) {
-  std::string what = job.From.Named;
-  if (job.State == Result::Converted) {
-    if (terminal_) return;  // the progress line counts it
-    what += ": " + job.Output;
-    if (!job.Wanted.empty()) what += " (" + job.Wanted + " is taken)";
-    what += ", " + SecondsText(job.Seconds);
-  } else {
-    what += " " + std::string(ResultWord(job.State));
-    if (!job.Message.empty()) what += ": " + job.Message;
-  }
+void Progress::Ended(const std::string& item, bool failed, const Counts& counts) {
+  if (terminal_ && !failed) return;  // the progress line counts it
+  std::string what = item;
   if (!terminal_) {
     std::size_t ended = counts.Done + counts.Failed;
     std::string total = std::to_string(counts.Total);
@@ -89,4 +79,4 @@ void Progress::End() {
   std::fflush(out_);
 }
 
-}  // namespace batch
+}  // namespace companion

@@ -1,0 +1,63 @@
+#include "companion/command_line.h"
+
+#include "companion/exit_status.h"
+#include "orolift_version.h"
+
+namespace companion {
+
+std::unique_ptr<CLI::App> NewCommandLine(const std::string& name, const std::string& description,
+                                         const std::string& footer,
+                                         const std::string& version_detail) {
+  auto app = std::make_unique<CLI::App>(description, name);
+  std::string version = name + " " + kOroliftVersion;
+  if (!version_detail.empty()) version += " " + version_detail;
+  app->set_version_flag("--version", version, "Print the version and exit");
+  app->footer(footer);
+  app->get_formatter()->column_width(30);
+  return app;
+}
+
+std::string UsageLine(const CLI::App& app) {
+  std::string help = app.help();
+  std::size_t start = help.find("Usage: ");
+  if (start == std::string::npos) return "Usage: " + app.get_name() + " [OPTIONS]";
+  std::size_t end = help.find('\n', start);
+  std::string line = help.substr(start, end - start);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+std::optional<int> ReadCommandLine(CLI::App& app, const std::vector<std::string>& args,
+                                   std::ostream& out, std::ostream& err) {
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return kSucceeded;
+  } catch (const CLI::CallForAllHelp&) {
+    out << app.help();
+    return kSucceeded;
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << "\n";
+    return kSucceeded;
+  } catch (const CLI::ParseError& error) {
+    std::string what = error.what();
+    if (!what.empty())
+      what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+    err << app.get_name() << ": " << what << "\n"
+        << UsageLine(app) << "\n"
+        << "Try '" << app.get_name() << " --help'.\n";
+    return kWrongUsage;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ReadCommandLine(CLI::App& app, int argc, char** argv, std::ostream& out,
+                                   std::ostream& err) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return ReadCommandLine(app, args, out, err);
+}
+
+}  // namespace companion

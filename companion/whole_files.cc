@@ -1,0 +1,88 @@
+#include "companion/whole_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "companion/problem.h"
+
+namespace companion {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Why(const fs::path& path, int error) {
+  if (error == ENOENT) return path.string() + ": no such file";
+  return path.string() + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string& error) {
+  std::error_code code;
+  if (fs::is_directory(path, code)) {
+    error = path.string() + ": a folder, not a file";
+    return false;
+  }
+  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  if (!file) {
+    error = Why(path, errno);
+    return false;
+  }
+  bytes.clear();
+  char buffer[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+  bool failed = std::ferror(file) != 0;
+  int why = errno;
+  std::fclose(file);
+  if (failed) {
+    error = Why(path, why);
+    return false;
+  }
+  return true;
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+  std::string bytes, error;
+  if (!ReadWholeFile(path, bytes, error)) Fail(error);
+  return bytes;
+}
+
+bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& error) {
+  fs::path aside = path;
+  aside += ".part";
+  std::FILE* file = std::fopen(aside.string().c_str(), "wb");
+  if (!file) {
+    error = "cannot write " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  int why = errno;
+  if (std::fflush(file) != 0 && written) {
+    written = false;
+    why = errno;
+  }
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    why = errno;
+  }
+  std::error_code code;
+  if (written) {
+    fs::rename(aside, path, code);
+    if (!code) return true;
+    why = code.value();
+  }
+  fs::remove(aside, code);
+  error = "cannot write " + path.string() + ": " + std::strerror(why);
+  return false;
+}
+
+void WriteWholeFile(const fs::path& path, std::string_view bytes) {
+  std::string error;
+  if (!WriteWholeFile(path, bytes, error)) Fail(error);
+}
+
+}  // namespace companion
