@@ -18,6 +18,10 @@ alike:
                block   block_floor, in blocks of 64 KiB with read and write (the goals)
                synced  block_floor -s, the same with each file written synced before it is
                        closed, as the conversion does: the difference is what the sync costs
+  own bytes    bytes_floor, the floor of the conversion's own bytes: each pass reads what the
+               conversion reads (the source, then the file the first pass wrote; TEMP1.TMP in
+               FromTemp) in blocks of 64 KiB while it writes as many bytes as the conversion
+               writes there (TEMP1.TMP, then the output), synced and closed; one for each mode
 
 Each time is the median of several runs of the whole process, elapsed and processor time
 (user and system); every run writes new files. Peak resident memory comes from one more run of
@@ -51,6 +55,7 @@ SMALL = (2_000, "P2K.LWM", 41)
 MODES = ["ReadHeights", "NoHeights", "FromTemp"]
 FLOORS = ["text", "block", "synced"]
 FLOOR_NAMES = {"text": "text floor", "block": "block floor", "synced": "synced block floor"}
+OWN = "own bytes of "  # the floor of a mode's own bytes: OWN + mode
 # The four tiles of the cell and where their south-west corners lie, in degrees.
 TILES = [("N49E007", 7, 49), ("N49E008", 8, 49), ("N48E007", 7, 48), ("N48E008", 8, 48)]
 # The cell's north-west corner and size in degrees, and its 32 by 32 areas of 256 units.
@@ -122,6 +127,7 @@ def measure(build, data, points, name, reps):
     program = os.path.join(build, "orolift")
     text_floor = os.path.join(build, "bench", "text_floor")
     block_floor = os.path.join(build, "bench", "block_floor")
+    bytes_floor = os.path.join(build, "bench", "bytes_floor")
     work = os.path.join(data, f"run-{name.split('.')[0].lower()}")
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
@@ -140,6 +146,21 @@ def measure(build, data, points, name, reps):
     for kind, command in commands.items():
         floors[kind] = command + [name, "FLOOR1.TXT", "FLOOR2.TXT"]
         floors[kind + " of TEMP1.TMP"] = command + ["TEMPRH.TMP", "FLOOR1.TXT", "FLOOR2.TXT"]
+    # The bytes each mode reads and writes, from a run of each.
+    written = {"ReadHeights": (os.path.getsize(os.path.join(work, "TEMP1.TMP")),
+                               os.path.getsize(os.path.join(work, "OUTPUT.ASM")))}
+    for mode in ["NoHeights", "FromTemp"]:
+        cleared()
+        run_quietly([program], work, answers[mode])
+        temp = os.path.join(work, "TEMP1.TMP")
+        written[mode] = (os.path.getsize(temp) if mode == "NoHeights" else 0,
+                         os.path.getsize(os.path.join(work, "OUTPUT.ASM")))
+    for mode in ["ReadHeights", "NoHeights"]:
+        temp_size, output_size = written[mode]
+        floors[OWN + mode] = [bytes_floor, name, "FLOOR1.TXT", str(temp_size), "FLOOR1.TXT",
+                              "FLOOR2.TXT", str(output_size)]
+    floors[OWN + "FromTemp"] = [bytes_floor, "TEMPRH.TMP", "FLOOR2.TXT",
+                                str(written["FromTemp"][1])]
 
     times = {key: [] for key in MODES + list(floors)}
     for _ in range(reps + 1):
@@ -150,6 +171,8 @@ def measure(build, data, points, name, reps):
         for kind in FLOORS:
             key = kind + " of TEMP1.TMP"
             times[key].append(timed(floors[key], work, None, cleared))
+        for mode in MODES:
+            times[OWN + mode].append(timed(floors[OWN + mode], work, None, cleared))
     median = {key: statistics.median(t for t, _ in values[1:]) for key, values in times.items()}
     cpu = {key: statistics.median(c for _, c in values[1:]) for key, values in times.items()}
 
@@ -296,8 +319,9 @@ def main():
         return kind + " of TEMP1.TMP" if mode == "FromTemp" else kind
 
     rows = ["| points | run | median s | points/s | text floor s | ratio | block floor s | ratio | "
-            "synced block floor s | ratio | processor s | peak RSS MiB |",
-            "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+            "synced block floor s | ratio | own bytes floor s | ratio | processor s | "
+            "peak RSS MiB |",
+            "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
     for points, _, _ in SIZES:
         r = results[points]
         t, c = r["time"], r["cpu"]
@@ -306,16 +330,22 @@ def main():
             for kind in FLOORS:
                 f = floor_of(mode, kind)
                 cells.append(f"{t[f]:.4f} | {t[mode] / t[f]:.2f}")
+            own = t[OWN + mode]
+            cells.append(f"{own:.4f} | {t[mode] / own:.2f}")
             rows.append(f"| {points:,} | {mode} | {t[mode]:.4f} | {points / t[mode]:,.0f} | "
                         f"{' | '.join(cells)} | {c[mode]:.3f} | {r['rss'][mode] / 1024:.1f} |")
         for kind in FLOORS:
             for key, of in [(kind, "source"), (kind + " of TEMP1.TMP", "TEMP1.TMP")]:
                 memory = f"{r['rss'][kind] / 1024:.1f}" if key == kind else ""
                 rows.append(f"| {points:,} | {FLOOR_NAMES[kind]} ({of}) | {t[key]:.4f} | "
-                            f"{points / t[key]:,.0f} | | | | | | | {c[key]:.3f} | {memory} |")
+                            f"{points / t[key]:,.0f} | | | | | | | | | {c[key]:.3f} | {memory} |")
+        for mode in MODES:
+            key = OWN + mode
+            rows.append(f"| {points:,} | floor of the {key} | {t[key]:.4f} | "
+                        f"{points / t[key]:,.0f} | | | | | | | | | {c[key]:.3f} | |")
     big = results[big_points]
     rows.append(f"| {big_points:,} | peer: gdallocationinfo | {peer_time:.4f} | "
-                f"{big_points / peer_time:,.0f} | | | | | | | | |")
+                f"{big_points / peer_time:,.0f} | | | | | | | | | | | |")
 
     small_rows = ["| run | median s | over the empty run, ms |", "|---|---:|---:|"]
     for key, value in small.items():
@@ -338,6 +368,10 @@ def main():
         synced = big["time"][mode] / big["time"][floor_of(mode, "synced")]
         goal(f"{mode} of 1,000,000 points within 2.0x the block floor: {ratio:.2f} "
              f"(to the synced block floor {synced:.2f})", ratio <= 2.0)
+    for mode, most in [("ReadHeights", 2.0), ("NoHeights", 1.5), ("FromTemp", 1.5)]:
+        ratio = big["time"][mode] / big["time"][OWN + mode]
+        goal(f"{mode} of 1,000,000 points within {most}x the floor of its own bytes: "
+             f"{ratio:.2f}", ratio <= most)
     peer_ratio = big_points / big["time"]["ReadHeights"] / (big_points / peer_time)
     goal(f"ReadHeights at least 10x the points per second of the sampling peer: "
          f"{peer_ratio:.1f}x ({peer_same:,} of {big_points:,} heights the same)",

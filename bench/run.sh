@@ -17,6 +17,6 @@ fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOROLIFT_TESTS=OFF -DOROLIFT_BENCH=ON \
   >/dev/null
-cmake --build "$build" --target orolift make_tiles text_floor block_floor \
+cmake --build "$build" --target orolift make_tiles text_floor block_floor bytes_floor \
   micro_bench
 python3 bench/bench.py "$build"

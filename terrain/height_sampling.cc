@@ -4,7 +4,7 @@
 #include "base/numbers.h"
 #include "terrain/cell_size.h"
 
-std::optional<SamplePlace> PlaceSample(float Xoffs, float Yoffs, float Xpos, float Ypos,
+std::optional<SamplePlace> LocateSample(float Xoffs, float Yoffs, float Xpos, float Ypos,
                                        const std::array<bool, 4>& open) {
   // A tile is 1201 columns of 1201 two-byte samples after a 192-byte header; columns run
   // eastwards from the west edge, samples northwards from the south edge.
@@ -41,7 +41,7 @@ std::optional<float> SampleInTiles(const TileFiles& tiles, float Xoffs, float Yo
                                    float Ypos) {
   std::array<bool, 4> open;
   for (std::size_t i = 0; i < 4; ++i) open[i] = tiles[i].has_value();
-  std::optional<SamplePlace> place = PlaceSample(Xoffs, Yoffs, Xpos, Ypos, open);
+  std::optional<SamplePlace> place = LocateSample(Xoffs, Yoffs, Xpos, Ypos, open);
   if (!place) return std::nullopt;
   std::string_view file = *tiles[static_cast<std::size_t>(place->Tile)];
   char bytes[2];
@@ -53,7 +53,7 @@ std::optional<float> SampleInTiles(const TileFiles& tiles, float Xoffs, float Yo
 float SampleHeight(Run& run, float Xpos, float Ypos) {
   std::array<bool, 4> open;
   for (int tile = 0; tile < 4; ++tile) open[tile] = IsOpen(run.Files, kFirstTileChannel + tile);
-  std::optional<SamplePlace> place = PlaceSample(run.Xoffs, run.Yoffs, Xpos, Ypos, open);
+  std::optional<SamplePlace> place = LocateSample(run.Xoffs, run.Yoffs, Xpos, Ypos, open);
   if (!place) Fail(kInvalidArgument);
   char bytes[2];
   ReadBytesAt(run.Files, kFirstTileChannel + place->Tile, place->FilePos, bytes, 2);

@@ -17,7 +17,7 @@ struct SamplePlace {
 /// The place of the sample under the point `Xpos` degrees east and `Ypos` degrees south of the
 /// north-west corner of a cell whose corner lies `Xoffs`, `Yoffs` into the primary tile, among
 /// the tiles that `open` says are open; nothing when it lies in no open tile.
-std::optional<SamplePlace> PlaceSample(float Xoffs, float Yoffs, float Xpos, float Ypos,
+std::optional<SamplePlace> LocateSample(float Xoffs, float Yoffs, float Xpos, float Ypos,
                                        const std::array<bool, 4>& open);
 
 /// The bytes of the four tile files, primary, east, south and south-east; nothing for a tile
