@@ -1,0 +1,69 @@
+#include "check/program.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "check/file_check.h"
+#include "check/report.h"
+#include "companion/command_line.h"
+#include "companion/problem.h"
+
+namespace check {
+
+namespace {
+
+constexpr char kDescription[] =
+    "Tells, line by line, what the converter orolift will do with scenery files that their "
+    "designer most likely did not mean. Each file is read with the converter's own rules, as "
+    "the converter would convert it.\n"
+    "\n"
+    "A file is an LWM2 source or an LWM3 file, as its first polygon header says; one without "
+    "any goes by its name (*.TMP and *.ASM are LWM3). A source is checked as the converter "
+    "converts it with heights from the elevation tiles (the menu answer Enter), or with "
+    "--no-heights as with the menu answer 2. An LWM3 file is checked as the menu answer t "
+    "takes it: any *.ASM as an output, its heights scaled to 0..255, any other (TEMP1.TMP) as "
+    "a temporary file, its heights in metres.\n"
+    "\n"
+    "Each finding is one line, FILE:LINE: what, and what the converter does (FILE: alone for "
+    "the file as a whole; lines are counted as the converter reads them). A summary line "
+    "follows: files, lines, polygons, points and findings.";
+
+constexpr char kFooter[] =
+    "Exit status:\n"
+    "  0  no findings\n"
+    "  1  findings, but the converter converts every file\n"
+    "  2  wrong usage\n"
+    "  3  a file the converter could not convert: it cannot read it, or would end the run on "
+    "it";
+
+}  // namespace
+
+int RunCheck(int argc, char** argv) {
+  return companion::RunProgram("orolift-check", [&] {
+    std::unique_ptr<CLI::App> app =
+        companion::NewCommandLine("orolift-check", kDescription, kFooter);
+    std::vector<std::string> files;
+    bool json = false;
+    CheckOptions options;
+    app->add_option("SOURCE", files, "the files to check: LWM2 sources, TEMP1.TMP, outputs")
+        ->required();
+    app->add_flag("--json", json,
+                  "write one JSON document instead: the files, the findings (file, line, kind, "
+                  "message) and the summary");
+    app->add_flag("--no-heights", options.NoHeights,
+                  "check the sources as converted without heights (the menu answer 2): no tile "
+                  "is read, every height is 0");
+    if (std::optional<int> status =
+            companion::ReadCommandLine(*app, argc, argv, std::cout, std::cerr))
+      return *status;
+
+    std::vector<FileReport> reports;
+    for (const std::string& file : files) reports.push_back(CheckFile(file, options));
+    std::cout << (json ? JsonText(reports) : ConsoleText(reports)) << std::flush;
+    return StatusOf(reports);
+  });
+}
+
+}  // namespace check
