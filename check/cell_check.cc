@@ -9,6 +9,7 @@
 #include "base/texts.h"
 #include "check/field_text.h"
 #include "companion/failure_texts.h"
+#include "lifting/line_writer.h"
 #include "terrain/tile_opening.h"
 
 namespace check {
@@ -34,6 +35,11 @@ std::vector<std::string> Troubles(std::string_view line, const CellId& cell) {
   long p1 = SearchLower(1, line, "lwmcellid");
   long p2 = Search(p1 + 17, line, ",");
   long p3 = Search(p2 + 1, line, ",");
+  // The cell locator cuts no comment off.
+  if (long c = CommentStart(line); c > 0 && c < p1)
+    troubles.push_back(
+        "the cell line stands behind a \";\", but the cell locator reads it all "
+        "the same");
   std::string_view column = WithoutEndComma(Mid(line, p2 + 1, p3 - p2));
   if (!IsPlainNumber(column))
     troubles.push_back("the column " + Quoted(Trimmed(column)) + " is not a plain number");

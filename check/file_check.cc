@@ -211,8 +211,8 @@ class FileChecker {
     } else if (!cell_failed_ && SearchLower(1, line, "lwmcellid") > 0 && n != cell_.Line) {
       if (cell_.Line == 0 || n < cell_.Line)
         Add(n, Kind::CellLine,
-            "a cell line whose first comma stands fewer than eight characters behind "
-            "\"lwmcellid\": the cell locator passes over it");
+            "a line with \"lwmcellid\" but no comma eight or more characters behind it: the "
+            "cell locator passes over it");
       else
         Add(n, Kind::CellLine,
             "another cell line: the cell locator took the cell of line " +
@@ -358,10 +358,12 @@ class FileChecker {
     if (!IsNumberCharacter(skipped)) return;
     // The "3" of an LWM3 keyword, with no digit after it, is the keyword's own.
     if (skipped == '3' && (at >= code.size() || !IsNumberCharacter(code[at]))) return;
+    std::optional<float> value = ValueOf(text);
+    if (!value) return;
     Add(n, Kind::Number,
         "the " + Quoted(std::string_view(&skipped, 1)) + " right behind " + Quoted(keyword) +
-            " is skipped: the converter reads the " + std::string(name) + " from " +
-            Quoted(Trimmed(text)));
+            " is skipped, and the converter reads the " + std::string(name) + " " +
+            Quoted(Trimmed(text)) + " as " + ValueText(*value));
   }
 
   void ReadBlock(std::string_view header, long p, long n) {
@@ -548,9 +550,9 @@ class FileChecker {
               EndsTheRun(failure.Number));
       return;
     }
-    std::optional<float> x = ReadNumber("x", texts[0], m);
-    std::optional<float> y = x ? ReadNumber("y", texts[1], m) : std::nullopt;
-    CheckSkipped(code, texts[0], Mid(code, q, 8), "x", m);
+    std::optional<float> x = ReadNumber("x field", texts[0], m);
+    std::optional<float> y = x ? ReadNumber("y field", texts[1], m) : std::nullopt;
+    CheckSkipped(code, texts[0], Mid(code, q, 8), "x field", m);
     if (x && y) PlaceInCell(*x, *y, m);
   }
 
@@ -567,7 +569,7 @@ class FileChecker {
                 EndsTheRun(failure.Number));
       } else {
         // The texts are taken one by one: the last one taken failed.
-        const char* names[] = {"x", "y", "height"};
+        const char* names[] = {"x field", "y field", "height field"};
         std::size_t last = texts[2].data() ? 2 : texts[1].data() ? 1 : 0;
         Add(m, Kind::EndsRun,
             "the " + std::string(names[last]) + " " +
@@ -576,10 +578,10 @@ class FileChecker {
       }
       return;
     }
-    ReadNumber("x", texts[0], m);
-    ReadNumber("y", WithoutEndComma(texts[1]), m);
-    ReadNumber("height", texts[2], m);
-    CheckSkipped(code, texts[0], Mid(code, q, 8), "x", m);
+    ReadNumber("x field", texts[0], m);
+    ReadNumber("y field", WithoutEndComma(texts[1]), m);
+    ReadNumber("height field", texts[2], m);
+    CheckSkipped(code, texts[0], Mid(code, q, 8), "x field", m);
     if (report_.Form == FileForm::Temporary) {
       if (point.height == kVoid)
         voids_.push_back(m);
