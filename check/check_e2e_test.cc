@@ -97,6 +97,128 @@ TEST_F(CheckE2e, TheExampleIsClean) {
   EXPECT_EQ(run.Status, 0);
 }
 
+// The temporary file and the output that the converter itself makes of the example, with
+// heights from the tiles and without.
+TEST_F(CheckE2e, TheConvertersOwnFilesAreClean) {
+  for (const char* answers : {"\nLAKES.LWM\n", "2\nLAKES.LWM\n"}) {
+    fs::path here = Here(answers[0] == '2' ? "no-heights" : "heights");
+    WriteFile(here / "LAKES.LWM", Example());
+    ASSERT_EQ(Convert(here, answers + (*folder_ / "tiles").string() + "\n").Status, 0);
+    CommandRun run = Check(here, {"TEMP1.TMP", "OUTPUT.ASM"});
+    EXPECT_EQ(run.Out, "2 files, 237 lines, 14 polygons, 128 points: no findings\n") << here;
+    EXPECT_EQ(run.Status, 0);
+  }
+}
+
+// The first point line of the temporary file `text` with the height -32768, a void.
+std::string WithVoid(std::string text) {
+  std::size_t point = text.find("LWMPoint3");
+  std::size_t height = text.rfind(",  ", text.find("\r\n", point)) + 3;
+  return text.replace(height, text.find("\r\n", point) - height, "-32768");
+}
+
+TEST_F(CheckE2e, VoidsTakenAsHeights) {
+  fs::path here = Here("voids");
+  WriteFile(here / "LAKES.LWM", Example());
+  ASSERT_EQ(Convert(here, "\nLAKES.LWM\n" + (*folder_ / "tiles").string() + "\n").Status, 0);
+  WriteFile(here / "VOID.TMP", WithVoid(ReadFile(here / "TEMP1.TMP")));
+  CommandRun run = Check(here, {"VOID.TMP"});
+  EXPECT_EQ(
+      run.Out,
+      "VOID.TMP:11: the height -32768 is a void of the elevation data, which the converter takes "
+      "as a height: the file's height range runs from -32768 to 816, and the output gets the other "
+      "heights as 253 to 255 of 0..255\n1 file, 115 lines, 7 polygons, 64 points: 1 finding\n");
+  EXPECT_EQ(run.Status, 1);
+
+  // The output made from it carries the void in the height range of its headers.
+  fs::remove(here / "OUTPUT.ASM");
+  ASSERT_EQ(Convert(here, "t\nVOID.TMP\n").Status, 0);
+  run = Check(here, {"OUTPUT.ASM"});
+  EXPECT_EQ(
+      run.Out,
+      "OUTPUT.ASM:9: the height range of the polygon headers starts at -32768: a void of the "
+      "elevation data was taken as a height when this output was made, and the other heights were "
+      "scaled from there, near 255\n1 file, 122 lines, 7 polygons, 64 points: 1 finding\n");
+  EXPECT_EQ(run.Status, 1);
+}
+
+// A point line behind a comment of a temporary file, and the faults of an LWM3 file that end
+// the output pass.
+TEST_F(CheckE2e, TemporaryFiles) {
+  fs::path here = Here("temporary");
+  WriteFile(here / "LAKES.LWM", Example());
+  ASSERT_EQ(Convert(here, "2\nLAKES.LWM\n").Status, 0);
+  std::string temp = ReadFile(here / "TEMP1.TMP");
+  std::size_t cell = temp.find("lwmcellid");
+  std::size_t after = temp.find("\r\n", cell) + 2;
+  WriteFile(here / "NOTED.TMP",
+            std::string(temp).insert(after, "   ; LWMPoint3   1,   2,   900\r\n"));
+  std::size_t point = temp.find("LWMPoint3   218,   128,   0");
+  WriteFile(here / "CUT.TMP", std::string(temp).replace(point, 27, "LWMPoint3   218   128   0"));
+  CommandRun run = Check(here, {"NOTED.TMP", "CUT.TMP"});
+  EXPECT_EQ(run.Out,
+            "NOTED.TMP:6: a point line behind a comment: the output pass drops it, but the range "
+            "scan takes its height 900 into the file's height range\nCUT.TMP:11: the point line "
+            "cannot be taken apart (it needs two commas behind \"lwmpoint\", the first not right "
+            "behind it), and the converter ends the run with \"invalid argument\"\n2 files, 231 "
+            "lines, 14 polygons, 128 points: 2 findings; the converter could not convert 1 file\n");
+  EXPECT_EQ(run.Status, 3);
+  EXPECT_EQ(Convert(here, "t\nCUT.TMP\n").Status, 255);
+  EXPECT_EQ(Convert(here, "t\nNOTED.TMP\n").Status, 0);
+}
+
+TEST_F(CheckE2e, FilesTheConverterCannotTake) {
+  fs::path here = Here("names");
+  WriteFile(here / "LAKESANDPONDS.LWM", Example());
+  WriteFile(here / "LAKES", Example());
+  CommandRun run = Check(here, {"LAKESANDPONDS.LWM", "LAKES", "MISSING.LWM"});
+  EXPECT_EQ(run.Out,
+            "LAKESANDPONDS.LWM: the name has more than 8 characters before its point, and the "
+            "converter's name prompt refuses it with \"file name to long, use DOS convention  8+3  "
+            "!!!\"\nLAKES: the name has no point, and the converter's name prompt refuses it with "
+            "\"file name extention missing !!!\"\nMISSING.LWM: cannot be read (no such file), and "
+            "the converter says \"File - MISSING.LWM - not found!!\"\n3 files, 186 lines, 14 "
+            "polygons, 128 points: 3 findings; the converter could not convert 1 file\n");
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Status, 3);
+}
+
+TEST_F(CheckE2e, Json) {
+  fs::path here = Here("json");
+  WriteFile(here / "COMMENT.LWM", EditedExample({{"222, 182", "222, 182 ; \"corner\""}}));
+  CommandRun run = Check(here, {"--json", "COMMENT.LWM", "MISSING.LWM"});
+  EXPECT_EQ(
+      run.Out,
+      "{\n  \"files\": [\n    {\n      \"file\": \"COMMENT.LWM\",\n      \"form\": \"source\",\n   "
+      "   \"lines\": 93,\n      \"polygons\": 7,\n      \"points\": 64,\n      \"findings\": 1,\n  "
+      "    \"converts\": true\n    },\n    {\n      \"file\": \"MISSING.LWM\",\n      \"form\": "
+      "\"source\",\n      \"lines\": 0,\n      \"polygons\": 0,\n      \"points\": 0,\n      "
+      "\"findings\": 1,\n      \"converts\": false\n    }\n  ],\n  \"findings\": [\n    {\n      "
+      "\"file\": \"COMMENT.LWM\",\n      \"line\": 11,\n      \"kind\": \"comment\",\n      "
+      "\"message\": \"the comment \\\"; \\\\\\\"corner\\\\\\\"\\\" on this point line is dropped "
+      "by the converter\"\n    },\n    {\n      \"file\": \"MISSING.LWM\",\n      \"line\": 0,\n   "
+      "   \"kind\": \"unreadable\",\n      \"message\": \"cannot be read (no such file), and the "
+      "converter says \\\"File - MISSING.LWM - not found!!\\\"\"\n    }\n  ],\n  \"summary\": {\n  "
+      "  \"files\": 2,\n    \"lines\": 93,\n    \"polygons\": 7,\n    \"points\": 64,\n    "
+      "\"findings\": 2,\n    \"unconvertible\": 1,\n    \"status\": 3\n  }\n}\n");
+  EXPECT_EQ(run.Status, 3);
+}
+
+TEST_F(CheckE2e, Usage) {
+  fs::path here = Here("usage");
+  CommandRun help = Check(here, {"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_NE(help.Out.find("Usage: orolift-check [OPTIONS] SOURCE...\n"), std::string::npos);
+  EXPECT_NE(help.Out.find("Exit status:\n  0  no findings\n"), std::string::npos);
+  CommandRun none = Check(here, {});
+  EXPECT_EQ(none.Status, 2);
+  EXPECT_EQ(none.Out, "");
+  EXPECT_EQ(none.Err,
+            "orolift-check: SOURCE is required\nUsage: orolift-check [OPTIONS] SOURCE...\nTry "
+            "'orolift-check --help'.\n");
+  EXPECT_EQ(Check(here, {"--tiles", "x", "LAKES.LWM"}).Status, 2);
+}
+
 // One faulty copy of the example for each kind of finding: what the check says, its status, and
 // whether the converter agrees that the run ends (status 255) or not (0), in the mode checked.
 struct Fault {
