@@ -57,22 +57,27 @@ std::optional<float> ValueOf(std::string_view text) {
   }
 }
 
-std::string Quoted(std::string_view text) {
+void AppendEscaped(std::string& out, std::string_view text, std::string_view hex_prefix,
+                   bool high_bytes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string quoted = "\"";
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20 || byte > 0x7E) {
-      quoted += "\\x";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 15];
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || (high_bytes && byte > 0x7E)) {
+      out += hex_prefix;
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
     } else {
-      quoted += c;
+      out += c;
     }
   }
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  AppendEscaped(quoted, text, "\\x", true);
   quoted += '"';
   return quoted;
 }

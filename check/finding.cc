@@ -1,59 +1,29 @@
 #include "check/finding.h"
 
+#include <array>
+
 namespace check {
 
+namespace {
+
+// In the order of Kind.
+constexpr std::array<std::string_view, 18> kKindNames = {
+    "unreadable",   "file-name",       "cell-line",       "line-ends",    "file-header", "area",
+    "count",        "count-too-large", "count-too-small", "dropped-line", "stray-point", "number",
+    "outside-cell", "few-points",      "comment",         "void",         "range-scan",  "ends-run",
+};
+static_assert(kKindNames.size() == static_cast<std::size_t>(Kind::EndsRun) + 1);
+
+constexpr std::array<std::string_view, 3> kFormNames = {"source", "temporary", "output"};
+
+}  // namespace
+
 std::string_view KindName(Kind kind) {
-  switch (kind) {
-    case Kind::Unreadable:
-      return "unreadable";
-    case Kind::FileName:
-      return "file-name";
-    case Kind::CellLine:
-      return "cell-line";
-    case Kind::LineEnds:
-      return "line-ends";
-    case Kind::FileHeader:
-      return "file-header";
-    case Kind::Area:
-      return "area";
-    case Kind::Count:
-      return "count";
-    case Kind::CountTooLarge:
-      return "count-too-large";
-    case Kind::CountTooSmall:
-      return "count-too-small";
-    case Kind::DroppedLine:
-      return "dropped-line";
-    case Kind::StrayPoint:
-      return "stray-point";
-    case Kind::Number:
-      return "number";
-    case Kind::OutsideCell:
-      return "outside-cell";
-    case Kind::FewPoints:
-      return "few-points";
-    case Kind::Comment:
-      return "comment";
-    case Kind::Void:
-      return "void";
-    case Kind::RangeScan:
-      return "range-scan";
-    case Kind::EndsRun:
-      return "ends-run";
-  }
-  return "finding";
+  return kKindNames[static_cast<std::size_t>(kind)];
 }
 
 std::string_view FormName(FileForm form) {
-  switch (form) {
-    case FileForm::Source:
-      return "source";
-    case FileForm::Temporary:
-      return "temporary";
-    case FileForm::Output:
-      return "output";
-  }
-  return "source";
+  return kFormNames[static_cast<std::size_t>(form)];
 }
 
 }  // namespace check

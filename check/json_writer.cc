@@ -1,5 +1,7 @@
 #include "check/json_writer.h"
 
+#include "check/field_text.h"
+
 namespace check {
 
 void JsonWriter::BeginValue() {
@@ -54,21 +56,8 @@ void JsonWriter::Bool(bool value) {
 }
 
 void JsonWriter::Escaped(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   text_ += '"';
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      text_ += '\\';
-      text_ += c;
-    } else if (byte < 0x20) {
-      text_ += "\\u00";
-      text_ += kHex[byte >> 4];
-      text_ += kHex[byte & 15];
-    } else {
-      text_ += c;
-    }
-  }
+  AppendEscaped(text_, text, "\\u00", false);
   text_ += '"';
 }
 

@@ -1,5 +1,7 @@
 #include "check/report.h"
 
+#include <utility>
+
 #include "check/field_text.h"
 #include "check/json_writer.h"
 
@@ -22,6 +24,17 @@ Totals TotalsOf(const std::vector<FileReport>& reports) {
     if (report.Unconvertible) ++totals.Unconvertible;
   }
   return totals;
+}
+
+// The members that a file and the summary share.
+void Sizes(JsonWriter& json, long lines, long polygons, long points, long findings) {
+  for (auto [name, count] : {std::pair{"lines", lines},
+                             {"polygons", polygons},
+                             {"points", points},
+                             {"findings", findings}}) {
+    json.Key(name);
+    json.Number(count);
+  }
 }
 
 }  // namespace
@@ -60,14 +73,8 @@ std::string JsonText(const std::vector<FileReport>& reports) {
     json.String(report.File);
     json.Key("form");
     json.String(FormName(report.Form));
-    json.Key("lines");
-    json.Number(report.Lines);
-    json.Key("polygons");
-    json.Number(report.Polygons);
-    json.Key("points");
-    json.Number(report.Points);
-    json.Key("findings");
-    json.Number(static_cast<long>(report.Findings.size()));
+    Sizes(json, report.Lines, report.Polygons, report.Points,
+          static_cast<long>(report.Findings.size()));
     json.Key("converts");
     json.Bool(!report.Unconvertible);
     json.EndObject();
@@ -94,14 +101,7 @@ std::string JsonText(const std::vector<FileReport>& reports) {
   json.BeginObject();
   json.Key("files");
   json.Number(totals.Files);
-  json.Key("lines");
-  json.Number(totals.Lines);
-  json.Key("polygons");
-  json.Number(totals.Polygons);
-  json.Key("points");
-  json.Number(totals.Points);
-  json.Key("findings");
-  json.Number(totals.Findings);
+  Sizes(json, totals.Lines, totals.Polygons, totals.Points, totals.Findings);
   json.Key("unconvertible");
   json.Number(totals.Unconvertible);
   json.Key("status");
