@@ -15,20 +15,20 @@ namespace check {
 namespace {
 
 constexpr char kDescription[] =
-    "Tells, line by line, what the converter orolift will do with scenery files that their "
-    "designer most likely did not mean. Each file is read with the converter's own rules, as "
+    "Tells, line by line, what the converter orolift will do with scenery files that their\n"
+    "designer most likely did not mean. Each file is read with the converter's own rules, as\n"
     "the converter would convert it.\n"
     "\n"
-    "A file is an LWM2 source or an LWM3 file, as its first polygon header says; one without "
-    "any goes by its name (*.TMP and *.ASM are LWM3). A source is checked as the converter "
-    "converts it with heights from the elevation tiles (the menu answer Enter), or with "
-    "--no-heights as with the menu answer 2. An LWM3 file is checked as the menu answer t "
-    "takes it: any *.ASM as an output, its heights scaled to 0..255, any other (TEMP1.TMP) as "
-    "a temporary file, its heights in metres.\n"
+    "A file is an LWM2 source or an LWM3 file, as its first polygon header says; one without\n"
+    "any goes by its name (*.TMP and *.ASM are LWM3). A source is checked as converted with\n"
+    "heights from the elevation tiles (the menu answer Enter), or with --no-heights as with\n"
+    "the menu answer 2. An LWM3 file is checked as the menu answer t takes it: any *.ASM as an\n"
+    "output, its heights scaled to 0..255, any other (TEMP1.TMP) as a temporary file, its\n"
+    "heights in metres.\n"
     "\n"
-    "Each finding is one line, FILE:LINE: what, and what the converter does (FILE: alone for "
-    "the file as a whole; lines are counted as the converter reads them). A summary line "
-    "follows: files, lines, polygons, points and findings.";
+    "Each finding is one line, FILE:LINE: what, and what the converter does (FILE: alone for\n"
+    "the file as a whole; lines are counted as the converter reads them). A summary line\n"
+    "follows: files, lines, polygons, points and findings.\n";
 
 constexpr char kFooter[] =
     "Exit status:\n"
@@ -47,14 +47,10 @@ int RunCheck(int argc, char** argv) {
     std::vector<std::string> files;
     bool json = false;
     CheckOptions options;
-    app->add_option("SOURCE", files, "the files to check: LWM2 sources, TEMP1.TMP, outputs")
-        ->required();
-    app->add_flag("--json", json,
-                  "write one JSON document instead: the files, the findings (file, line, kind, "
-                  "message) and the summary");
+    app->add_option("SOURCE", files, "LWM2 sources, temporary files, outputs")->required();
+    app->add_flag("--json", json, "Write one JSON document: files, findings, summary");
     app->add_flag("--no-heights", options.NoHeights,
-                  "check the sources as converted without heights (the menu answer 2): no tile "
-                  "is read, every height is 0");
+                  "Check sources as converted without heights (menu answer 2)");
     if (std::optional<int> status =
             companion::ReadCommandLine(*app, argc, argv, std::cout, std::cerr))
       return *status;
