@@ -288,6 +288,11 @@ const Fault kFaults[] = {
      "same: the converter reads the cell 401/116, and asks for the tiles N49E007.DEM, N49E008.DEM, "
      "N48E007.DEM and N48E008.DEM\n1 file, 93 lines, 7 polygons, 64 points: 1 finding\n",
      1},
+    {"CELLTWO",
+     {{"16, 401, 116\r\n", "16, 401, 116\r\nlwmcellid        16, 402, 116\r\n"}},
+     "CELLTWO.LWM:6: another cell line: the cell locator took the cell of line 5 and reads no "
+     "further\n1 file, 94 lines, 7 polygons, 64 points: 1 finding\n",
+     1},
     {"LINEENDS",
      {{"north-east of the Rhine bend\r\n", "north-east of the Rhine bend\n"}},
      "LINEENDS.LWM:1: a bare LF (a line feed without CR) at character 66: the converter ends no "

@@ -215,7 +215,8 @@ class FileChecker {
             "cell locator passes over it");
       else
         Add(n, Kind::CellLine,
-            "another cell line: the cell locator took the cell of line " +
+            "another cell line: the cell locator " +
+                std::string(cell_.Found ? "took the cell of line " : "ended its search at line ") +
                 std::to_string(cell_.Line) + " and reads no further");
     }
   }
