@@ -3,7 +3,7 @@
 #include "base/texts.h"
 
 bool SplitOffComment(Run& run) {
-  long p = Search(1, run.CurrentLine, ";");
+  long p = CommentStart(run.CurrentLine);
   if (p == 0) return false;
   if (p == 1) return true;
   run.Comment.assign(Mid(run.CurrentLine, p));

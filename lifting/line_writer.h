@@ -1,6 +1,15 @@
 #pragma once
 
+#include <string_view>
+
 #include "base/run.h"
+#include "base/texts.h"
+
+/// Where the comment of `line` begins: its first ";", or 0 when it has none. A comment at 1
+/// makes the line a full-line comment.
+inline long CommentStart(std::string_view line) {
+  return Search(1, line, ";");
+}
 
 /// Splits the comment off `CurrentLine`: from its first ";" on, into `Comment`. A line that
 /// starts with ";" is a full-line comment: it is written to channel 6 at once and true is

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "check/finding.h"
+
+namespace check {
+
+/// How the sources are to be converted.
+struct CheckOptions {
+  /// As with the menu answer 2: every height 0, no tile read. Otherwise with heights read from
+  /// the tiles (the menu answer Enter).
+  bool NoHeights = false;
+};
+
+/// Reads the file `path` with the converter's own rules, as the converter would convert it (a
+/// source in the mode of `options`, an LWM3 file as the menu answer t takes it), and tells what
+/// it would do that the file's designer most likely did not mean.
+FileReport CheckFile(const std::string& path, const CheckOptions& options);
+
+}  // namespace check
