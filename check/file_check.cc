@@ -604,7 +604,7 @@ class FileChecker {
     }
     if (WithHeights() && !cell_failed_) {
       std::optional<SamplePlace> place =
-          PlaceSample(corner_.Xoffs, corner_.Yoffs, Xpos, Ypos, open_);
+          LocateSample(corner_.Xoffs, corner_.Yoffs, Xpos, Ypos, open_);
       if (!place) {
         Add(m, Kind::EndsRun,
             point + " of area " + AreaText() +
