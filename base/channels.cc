@@ -178,9 +178,12 @@ void OpenChannel(Channels& channels, int number, std::string_view name, ChannelM
 }
 
 void CloseChannel(Channels& channels, int number) {
+  FailUnless0(TryCloseChannel(channels, number));
+}
+
+int TryCloseChannel(Channels& channels, int number) {
   Channel& channel = Numbered(channels, number);
-  if (channel.Mode == ChannelMode::Closed) return;
-  FailUnless0(Shut(channel));
+  return channel.Mode == ChannelMode::Closed ? 0 : Shut(channel);
 }
 
 void CloseAllChannels(Channels& channels) {

@@ -76,6 +76,10 @@ void OpenChannel(Channels& channels, int number, std::string_view name, ChannelM
 /// closed channel is left alone.
 void CloseChannel(Channels& channels, int number);
 
+/// Closes channel `number` as CloseChannel does, but gives the number of its failure, or 0,
+/// instead of raising it: for closing several channels, each whatever the others gave.
+[[nodiscard]] int TryCloseChannel(Channels& channels, int number);
+
 /// Closes every channel, even after one of them fails; then raises the first failure.
 void CloseAllChannels(Channels& channels);
 
