@@ -40,7 +40,7 @@ struct Channel {
   /// What ends a line: CR, or LF in a file that holds no CR at all. It is known once the first
   /// bytes of the file have been read.
   char LineEnd = '\r';
-  bool LineEndKnown = false;
+  bool LineEndKnown = false;  ///< whether the first bytes have been looked at for it
 
   // Text writing: lines waiting to be handed to the system.
   std::unique_ptr<char[]> Out;
