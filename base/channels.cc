@@ -46,6 +46,22 @@ std::size_t NextMark(const Channel& channel) {
   return static_cast<std::size_t>(end - channel.Buffer.get());
 }
 
+// Chooses what ends the lines of the file that the channel's first window has just been read
+// from: CR in a file that holds one anywhere, LF in a file that holds none. Nearly every file
+// shows a CR in its first window, and nothing more is looked at then; only a file that does
+// not is looked at as a whole. A file that cannot be (a pipe) is read as one with a CR.
+void ChooseLineEnd(Channel& channel) {
+  channel.LineEndKnown = true;
+  if (std::memchr(channel.Buffer.get(), '\r', channel.End)) return;
+  host::Mapping whole;
+  if (host::Map(channel.File, whole) != 0) return;
+  // The window holds the file's first bytes; the rest is looked at where it lies.
+  const bool cr = whole.Size > channel.End &&
+                  std::memchr(whole.Data + channel.End, '\r', whole.Size - channel.End);
+  host::Unmap(whole);
+  if (!cr) channel.LineEnd = '\n';
+}
+
 // Moves the unread rest of the window to its start and reads more behind it. Returns false at
 // the physical end of the file.
 bool Refill(Channel& channel) {
@@ -69,6 +85,7 @@ bool Refill(Channel& channel) {
   }
   channel.End += got;
   channel.Buffer[channel.End] = '\0';  // ends every scan of PlainWindow's bytes
+  if (!channel.LineEndKnown) ChooseLineEnd(channel);
   channel.Mark = NextMark(channel);
   return true;
 }
@@ -161,9 +178,12 @@ void OpenChannel(Channels& channels, int number, std::string_view name, ChannelM
 }
 
 void CloseChannel(Channels& channels, int number) {
+  FailUnless0(TryCloseChannel(channels, number));
+}
+
+int TryCloseChannel(Channels& channels, int number) {
   Channel& channel = Numbered(channels, number);
-  if (channel.Mode == ChannelMode::Closed) return;
-  FailUnless0(Shut(channel));
+  return channel.Mode == ChannelMode::Closed ? 0 : Shut(channel);
 }
 
 void CloseAllChannels(Channels& channels) {
@@ -200,10 +220,10 @@ void ReadLine(Channels& channels, int number, std::string& line) {
     if (channel.Pos == channel.End && !Refill(channel)) return;
     const char* begin = channel.Buffer.get() + channel.Pos;
     const char* end = channel.Buffer.get() + channel.End;
-    // The next character that is not simply part of the line: CR, or the NUL or Ctrl-Z at the
-    // mark.
+    // The next character that is not simply part of the line: the line end, or the NUL or
+    // Ctrl-Z at the mark.
     const char* mark = channel.Buffer.get() + channel.Mark;
-    const char* stop = static_cast<const char*>(std::memchr(begin, '\r', mark - begin));
+    const char* stop = static_cast<const char*>(std::memchr(begin, channel.LineEnd, mark - begin));
     if (!stop) stop = mark;
 
     std::size_t plain = static_cast<std::size_t>(stop - begin);
@@ -219,6 +239,9 @@ void ReadLine(Channels& channels, int number, std::string& line) {
     } else if (c == kCtrlZ) {
       ++channel.Pos;
       channel.EndMark = true;
+      return;
+    } else if (c == '\n') {
+      ++channel.Pos;  // the line end of a file without CR
       return;
     } else if (!line.empty() && line.back() == '\n') {
       // A CR right after a line feed of the line is part of the line.
@@ -241,11 +264,12 @@ std::string_view PlainWindow(Channels& channels, int number) {
   return std::string_view(channel.Buffer.get() + channel.Pos, channel.Mark - channel.Pos);
 }
 
-void TakePlainLine(Channels& channels, int number, std::size_t cr) {
+void TakePlainLine(Channels& channels, int number, std::size_t end) {
   Channel& channel = channels.List[static_cast<std::size_t>(number)];
   ++channel.LineNumber;
-  channel.Pos += cr + 1;
-  if (channel.Buffer[channel.Pos] == '\n') ++channel.Pos;  // the CR is not the window's last byte
+  channel.Pos += end + 1;
+  // The CR is not the window's last byte; an LF that ends a line takes nothing after it.
+  if (channel.Buffer[channel.Pos] == '\n' && channel.LineEnd == '\r') ++channel.Pos;
 }
 
 void WriteLine(Channels& channels, int number, std::string_view text) {

@@ -37,6 +37,10 @@ struct Channel {
   bool PhysicalEnd = false;
   bool EndMark = false;
   long LineNumber = 0;  ///< the number of the line read last or being read
+  /// What ends a line: CR, or LF in a file that holds no CR at all. It is known once the first
+  /// bytes of the file have been read.
+  char LineEnd = '\r';
+  bool LineEndKnown = false;  ///< whether the first bytes have been looked at for it
 
   // Text writing: lines waiting to be handed to the system.
   std::unique_ptr<char[]> Out;
@@ -72,6 +76,10 @@ void OpenChannel(Channels& channels, int number, std::string_view name, ChannelM
 /// closed channel is left alone.
 void CloseChannel(Channels& channels, int number);
 
+/// Closes channel `number` as CloseChannel does, but gives the number of its failure, or 0,
+/// instead of raising it: for closing several channels, each whatever the others gave.
+[[nodiscard]] int TryCloseChannel(Channels& channels, int number);
+
 /// Closes every channel, even after one of them fails; then raises the first failure.
 void CloseAllChannels(Channels& channels);
 
@@ -80,20 +88,29 @@ void CloseAllQuietly(Channels& channels) noexcept;
 
 /// Reads the next line of text-reading channel `number` into `line`: CR or CR LF end it, an LF
 /// stays in it (and so does a CR right after such an LF), NUL is dropped, Ctrl-Z ends the data.
-/// Failure 62 when no data is left; 14 for a line longer than a text can hold.
+/// A file that holds no CR at all, anywhere, has its lines ended by LF instead, the LF not part
+/// of the line. Failure 62 when no data is left; 14 for a line longer than a text can hold.
 void ReadLine(Channels& channels, int number, std::string& line);
+
+/// What ends the lines of text-reading channel `number` (see Channel::LineEnd): CR, or LF for a
+/// file without CR. CR until the first bytes of the file have been read.
+inline char LineEndOf(const Channels& channels, int number) {
+  return channels.List[static_cast<std::size_t>(number)].LineEnd;
+}
 
 /// The unread bytes that the window of text-reading channel `number` holds before its next NUL
 /// or Ctrl-Z, for looking at the next line in place; empty when there are none, or when the
 /// channel is not open for text reading. A NUL or a Ctrl-Z always follows them, so that a scan
-/// for other characters ends without testing for their end. A line whose CR shows here, not as
-/// their last byte nor right after an LF, is what ReadLine would give: the bytes before that CR.
+/// for other characters ends without testing for their end. A line whose line end (LineEndOf)
+/// shows here, not as their last byte nor (a CR) right after an LF, is what ReadLine would give:
+/// the bytes before that line end.
 std::string_view PlainWindow(Channels& channels, int number);
 
 /// Takes the next line of text-reading channel `number` as ReadLine would, where PlainWindow
-/// showed it ending with the CR at `cr` (counted from the window's start; not its last byte,
-/// nor right after an LF): the line counts as read, and an LF after the CR is taken with it.
-void TakePlainLine(Channels& channels, int number, std::size_t cr);
+/// showed it ending with the line end at `end` (counted from the window's start; not its last
+/// byte, nor a CR right after an LF): the line counts as read, and an LF after a CR is taken
+/// with it.
+void TakePlainLine(Channels& channels, int number, std::size_t end);
 
 /// True when channel `number` has nothing left to read (or a Ctrl-Z comes next).
 bool AtEnd(Channels& channels, int number);

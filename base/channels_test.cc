@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,8 @@ TEST_F(ChannelConventions, LineEndsAndControlBytes) {
       {"ab\r\ncd\r\n", {"ab", "cd"}},
       {"ab\r\ncd\x1a", {"ab", "cd"}},
       {"ab\r\ncd\r\n\x1a", {"ab", "cd"}},
-      {"ab\ncd\n", {"ab\ncd\n"}},  // LF alone never ends a line
+      {"ab\ncd\n\r", {"ab\ncd\n\r"}},  // in a file with a CR, an LF never ends a line
+      {"ab\ncd\r", {"ab\ncd"}},
       {"ab\rcd\r\n", {"ab", "cd"}},
       {"ab\r\r\n", {"ab", ""}},
       {"ab\x1a"
@@ -138,6 +140,40 @@ TEST_F(ChannelConventions, LineEndsAndControlBytes) {
   }
 }
 
+// A file that holds no CR at all has its lines ended by LF, the LF not part of the line; one CR
+// anywhere, even past the Ctrl-Z or far behind the first window, keeps the reading above.
+TEST_F(ChannelConventions, LfEndsTheLinesOfAFileWithoutCr) {
+  struct Case {
+    std::string In;
+    Lines Out;
+  };
+  const std::string nuls(kReadWindow + 5000, '\0');  // dropped, and the first window all of them
+  const Case cases[] = {
+      {"ab\ncd\n", {"ab", "cd"}},
+      {"ab\ncd", {"ab", "cd"}},
+      {"ab\n\ncd\n", {"ab", "", "cd"}},
+      {"\n", {""}},
+      {"\n\n\n", {"", "", ""}},
+      {"ab\ncd\x1a"
+       "ef\n",
+       {"ab", "cd"}},
+      {"ab\n\x1a\n", {"ab"}},
+      {Bytes("a\0b\n\0\ncd", 9), {"ab", "", "cd"}},
+      {"  ab  \n\t\n", {"  ab  ", "\t"}},
+      {"\xe4\xff\n", {"\xe4\xff"}},
+      {nuls + "ab\ncd\n", {"ab", "cd"}},
+      // A CR anywhere: the LFs stay in the lines.
+      {"ab\ncd\n\x1a\r", {"ab\ncd\n"}},
+      {"\rab\ncd\n", {"", "ab\ncd\n"}},
+      {nuls + "ab\ncd\r\n", {"ab\ncd"}},
+      {"ab\ncd" + nuls + "\r", {"ab\ncd"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Shown(c.In));
+    EXPECT_EQ(LinesOf(c.In), c.Out);
+  }
+}
+
 // A line taken in place from the window is what ReadLine would have given, counted alike, and
 // the lines after it are read as before; the window stops at a NUL and a Ctrl-Z.
 TEST_F(ChannelConventions, LinesTakenInPlaceFromTheWindow) {
@@ -158,6 +194,21 @@ TEST_F(ChannelConventions, LinesTakenInPlaceFromTheWindow) {
   EXPECT_EQ(channels->List[5].LineNumber, 3);
   EXPECT_EQ(ReadAll(5), Lines({"zw"}));
   EXPECT_TRUE(PlainWindow(*channels, 5).empty());  // after the Ctrl-Z
+  CloseChannel(*channels, 5);
+
+  // In a file without CR the LF is the line end, and takes no LF after it with it.
+  folder.Put("IN.TXT", "ab\ncd\nx\n\ny\n");
+  OpenChannel(*channels, 5, "IN.TXT", ChannelMode::TextReading);
+  EXPECT_EQ(LineEndOf(*channels, 5), '\r');  // not known before the first bytes are read
+  ReadLine(*channels, 5, line);
+  EXPECT_EQ(line, "ab");
+  EXPECT_EQ(LineEndOf(*channels, 5), '\n');
+  ASSERT_EQ(PlainWindow(*channels, 5), std::string_view("cd\nx\n\ny\n"));
+  TakePlainLine(*channels, 5, 2);
+  TakePlainLine(*channels, 5, 1);
+  EXPECT_EQ(channels->List[5].LineNumber, 3);
+  EXPECT_EQ(PlainWindow(*channels, 5), std::string_view("\ny\n"));
+  EXPECT_EQ(ReadAll(5), Lines({"", "y"}));
 }
 
 TEST_F(ChannelConventions, EmptyFileEndsAtOnce) {
@@ -181,6 +232,10 @@ TEST_F(ChannelConventions, EndOfFileTestAfterEachLine) {
       {"ab\x1a"
        "cd",
        {true}},
+      {"ab\ncd", {false, true}},
+      {"ab\ncd\n", {false, true}},
+      {"ab\ncd\n\n", {false, false, true}},
+      {"ab\ncd\n\x1a", {false, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Shown(c.In));
@@ -213,7 +268,7 @@ TEST_F(ChannelConventions, LineLongerThanATextIsFailure14) {
       std::string(32768, 'x'),
       std::string(32767, 'x') + "\n\r\n",
       std::string(100000, 'x'),
-      // a file with LF line ends is one line, here a long one
+      // LFs behind a line ended by CR LF are all of one line, here a long one
       [] {
         std::string lines;
         for (int i = 0; i < 5000; ++i) lines += "lwmpoint 1, 2\n";
@@ -259,27 +314,43 @@ TEST_F(ChannelConventions, LinesAcrossTheReadWindow) {
        "zz",
        {""}},
   };
-  for (std::size_t boundary : {kReadWindow, 2 * kReadWindow}) {
-    Lines filler = {std::string(30000, 'f'), std::string(30000, 'g')};
-    if (boundary > kReadWindow) {
-      filler.push_back(std::string(32767, 'h'));
-      filler.push_back(std::string(32767, 'i'));
-    }
-    std::string head;
-    for (const std::string& line : filler) head += line + "\r\n";
-    for (const Case& c : cases) {
-      for (std::size_t before = 0; before <= c.In.size() + 1; ++before) {
-        // The case's first byte lies `before` bytes ahead of the window's end.
-        std::size_t run = boundary - before - head.size();
-        SCOPED_TRACE(testing::Message() << Shown(c.In) << " starting " << before
-                                        << " bytes before offset " << boundary);
-        Lines expected = filler;
-        expected.push_back(std::string(run, 'q') + c.Out[0]);
-        expected.insert(expected.end(), c.Out.begin() + 1, c.Out.end());
-        EXPECT_EQ(LinesOf(head + std::string(run, 'q') + c.In), expected);
+  // The same in files without CR, behind filler lines ended by LF.
+  const Case lf_cases[] = {
+      {"\nab\n", {"", "ab"}},
+      {"\n\nab\n", {"", "", "ab"}},
+      {"\n\n", {"", ""}},
+      {Bytes("\0\0\n\0ab", 6), {"", "ab"}},
+      {Bytes("\n\0\nab", 5), {"", "", "ab"}},
+      {"\n\x1a"
+       "zz\n",
+       {""}},
+      {"\x1a"
+       "zz\n",
+       {""}},
+  };
+  for (std::size_t boundary : {kReadWindow, 2 * kReadWindow})
+    for (const char* end : {"\r\n", "\n"}) {
+      Lines filler = {std::string(30000, 'f'), std::string(30000, 'g')};
+      if (boundary > kReadWindow) {
+        filler.push_back(std::string(32767, 'h'));
+        filler.push_back(std::string(32767, 'i'));
+      }
+      std::string head;
+      for (const std::string& line : filler) head += line + end;
+      for (const Case& c : std::string_view(end) == "\n" ? std::span<const Case>(lf_cases)
+                                                         : std::span<const Case>(cases)) {
+        for (std::size_t before = 0; before <= c.In.size() + 1; ++before) {
+          // The case's first byte lies `before` bytes ahead of the window's end.
+          std::size_t run = boundary - before - head.size();
+          SCOPED_TRACE(testing::Message() << Shown(c.In) << " starting " << before
+                                          << " bytes before offset " << boundary);
+          Lines expected = filler;
+          expected.push_back(std::string(run, 'q') + c.Out[0]);
+          expected.insert(expected.end(), c.Out.begin() + 1, c.Out.end());
+          EXPECT_EQ(LinesOf(head + std::string(run, 'q') + c.In), expected);
+        }
       }
     }
-  }
 }
 
 TEST_F(ChannelConventions, CrAtTheEndOfAWindowAndLfInTheNext) {
@@ -337,6 +408,28 @@ TEST_F(ChannelConventions, ManyLinesOverManyWindows) {
   Lines with_empty = lines;
   with_empty.push_back("");
   EXPECT_EQ(LinesOf(bytes + "\r\n"), with_empty);
+}
+
+TEST_F(ChannelConventions, ManyLfLinesOverManyWindows) {
+  Lines lines;
+  std::string bytes;
+  for (int i = 0; i < 60000; ++i) {
+    std::string line =
+        "lwmpoint " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 37), ' ');
+    if (i % 1000 == 999) line.clear();
+    lines.push_back(line);
+    bytes += line + "\n";
+  }
+  ASSERT_GT(bytes.size(), 10 * kReadWindow);
+  EXPECT_EQ(LinesOf(bytes), lines);
+  Lines with_empty = lines;
+  with_empty.push_back("");
+  EXPECT_EQ(LinesOf(bytes + "\n"), with_empty);
+  // One CR at the very end makes it all one line, too long for a text.
+  folder.Put("IN.TXT", bytes + "\r");
+  OpenChannel(*channels, 5, "IN.TXT", ChannelMode::TextReading);
+  std::string line;
+  EXPECT_EQ(FailureOf([&] { ReadLine(*channels, 5, line); }), 14);
 }
 
 // ---- The line writing ----

@@ -40,6 +40,14 @@ struct Heights {
   float Highest = -32000;
 };
 
+/// A file that the run is writing and has not yet completed.
+struct UnfinishedFile {
+  bool Active = false;  ///< false when no file is being written, or it is complete
+  std::string Name;     ///< how the console names it: TEMP1.TMP, or the output's name
+  std::string Path;     ///< the file of this system, as the channel opened it
+  host::FileKey Key;    ///< which file it is, so that no other is removed in its place
+};
+
 /// The values of one run, shared by all its stages. Each is set by one stage and read by the
 /// ones after it; every stage is a plain function over this struct.
 struct Run {
@@ -51,11 +59,10 @@ struct Run {
   std::string SourceName;
   std::string OutputName;
 
-  // The output from the moment it is created until it is complete on the disk: a run that ends
-  // before then removes it, the very file it created (its path and key), and no other.
-  bool OutputUnfinished = false;
-  std::string OutputPath;
-  host::FileKey OutputKey;
+  // The file being written, TEMP1.TMP in the lifting pass and the output in the output pass,
+  // from the moment it is created until it is complete on the disk: a run that ends before then
+  // removes it, the very file it created (its path and key), and no other.
+  UnfinishedFile Unfinished;
 
   // The cell and its north-west corner in degrees; offsets above the whole degree below.
   float XCell1 = 0, YCell1 = 0;

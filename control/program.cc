@@ -144,10 +144,10 @@ int RunProgram(Run& run) {
   std::string place = UnhandledPlace(run);  // names the line being read
   CloseAllQuietly(run.Files);
   std::string removal;
-  if (run.OutputUnfinished) {
-    bool removed = host::Remove(run.OutputPath, run.OutputKey) == 0;
-    removal = host::RemovalLine(run.OutputName, removed);
-    run.OutputUnfinished = false;
+  if (const UnfinishedFile& file = run.Unfinished; file.Active) {
+    bool removed = host::Remove(file.Path, file.Key) == 0;
+    removal = host::RemovalLine(file.Name, removed);
+    run.Unfinished = UnfinishedFile{};
     host::KeepOnInterrupt();
   }
   if (!run.Screen.AtLineStart) host::Write(run.Screen, "\n");

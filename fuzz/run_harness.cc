@@ -100,17 +100,27 @@ void FuzzOneRun(const std::uint8_t* data, std::size_t size, ConversionMode mode)
   if (mode == ConversionMode::ReadHeights) FUZZ_CHECK(TilesIntact(), "a tile changed; " + about);
 
   std::string temp = GetFile("TEMP1.TMP", found);
+  const bool temp_found = found;
   if (mode == ConversionMode::FromTemp) FUZZ_CHECK(!found, "TEMP1.TMP written; " + about);
+  const bool temp_whole = temp == "\r\n" || EndsWith(temp, "\r\n\r\n");
 
   std::string output = GetFile("OUTPUT.ASM", found);
   if (status == kFailedEnd) {
-    // The failure's message, and the removal of an output that was being written.
+    // The failure's message, and the removal of the file that was being written: TEMP1.TMP in
+    // the lifting pass, the output in the output pass.
     std::string_view last = LastLine(screen);
-    const std::string_view removed = "OUTPUT.ASM was incomplete and has been removed\n";
-    if (last == removed)
-      last = LastLine(std::string_view(screen).substr(0, screen.size() - removed.size()));
+    const std::string_view temp_removed = "TEMP1.TMP was incomplete and has been removed\n";
+    const bool in_lifting = last == temp_removed;
+    for (std::string_view removed : {temp_removed, std::string_view("OUTPUT.ASM was incomplete and "
+                                                                    "has been removed\n")})
+      if (last == removed)
+        last = LastLine(std::string_view(screen).substr(0, screen.size() - removed.size()));
     FUZZ_CHECK(IsFailureMessage(last), about);
     FUZZ_CHECK(!found, "OUTPUT.ASM left by a failed run; " + about);
+    // No cut-off TEMP1.TMP stays: a failure of the lifting pass removes it.
+    FUZZ_CHECK(in_lifting == (last.find(" in the lifting pass") != std::string_view::npos), about);
+    FUZZ_CHECK(!(in_lifting && temp_found), "TEMP1.TMP left by the lifting pass; " + about);
+    FUZZ_CHECK(!temp_found || temp_whole, "a cut-off TEMP1.TMP left; " + about);
     return;
   }
   if (status == kMissingTileEnd) {
@@ -126,7 +136,7 @@ void FuzzOneRun(const std::uint8_t* data, std::size_t size, ConversionMode mode)
   if (mode != ConversionMode::FromTemp) {
     // Every TEMP1.TMP ends with an empty line.
     FUZZ_CHECK(
-        temp == "\r\n" || EndsWith(temp, "\r\n\r\n"),
+        temp_whole,
         "TEMP1.TMP ends \"" + Escaped(temp.substr(temp.size() > 40 ? temp.size() - 40 : 0)) + "\"");
   }
 }

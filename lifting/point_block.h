@@ -28,9 +28,9 @@ void ReadPointBlock(Run& run, TakePoint take_point, TakeNumbers take_numbers,
     // A line read the short way leaves `CurrentLine` and `Comment` as they are: whatever they
     // hold in a block is dropped when the block is written.
     float numbers[Count];
-    std::size_t cr;
-    if (ReadShortPointLine(PlainWindow(run.Files, kReadChannel), numbers, cr)) {
-      TakePlainLine(run.Files, kReadChannel, cr);
+    std::size_t end;
+    if (ReadShortPointLineOf(run.Files, kReadChannel, numbers, end)) {
+      TakePlainLine(run.Files, kReadChannel, end);
       take_numbers(run, numbers);
       continue;
     }

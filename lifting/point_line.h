@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/channels.h"
 #include "base/texts.h"
 
 // The short way for the point lines that make up nearly every file. A point line is read by
@@ -17,7 +18,7 @@
 //   blanks, "lwmpoint" in any case, any one character but a comma or ";", then the numbers, each
 //   of blanks, an optional sign, digits with an optional decimal point (nine digits at most, at
 //   least one) and blanks; a comma ends each number but the last, which a comma, a ";" or the
-//   line's CR ends.
+//   line's end ends: its CR, or its LF in a file without CR.
 //
 // Every such number has the numeric value that the long way gives it: a whole number of at most
 // nine digits is exact as a double, and so is the power of ten that a decimal is divided by, so
@@ -42,9 +43,9 @@ inline bool IsDigit(char c) {
 }
 
 /// Reads the number at `at` of the short shape, leaving `at` on the character that ends it: a
-/// comma, or for the `Last` number also a ";" or a CR. False for a text of any other shape. The
-/// bytes scanned end with a NUL or Ctrl-Z, which ends every loop here.
-template <bool Last>
+/// comma, or for the `Last` number also a ";" or the line end `End`. False for a text of any
+/// other shape. The bytes scanned end with a NUL or Ctrl-Z, which ends every loop here.
+template <bool Last, char End>
 inline bool ShortNumber(const char*& at, float& value) {
   while (*at == ' ') ++at;
   bool negative = false;
@@ -65,7 +66,7 @@ inline bool ShortNumber(const char*& at, float& value) {
   while (*at == ' ') ++at;
   // A blank ends the number only where nothing but its end follows: "1 2" is 12.
   const char c = *at;
-  if (!(c == ',' || (Last && (c == ';' || c == '\r')))) return false;
+  if (!(c == ',' || (Last && (c == ';' || c == End)))) return false;
   // A whole number is exact as a double, so its one rounding is that to single precision.
   const float v = decimals > 0 ? static_cast<float>(static_cast<double>(whole) / kTens[decimals])
                                : static_cast<float>(whole);
@@ -76,10 +77,10 @@ inline bool ShortNumber(const char*& at, float& value) {
 }  // namespace point_line
 
 /// Reads a point line of the short shape at the start of `window` (the bytes of a read window,
-/// as PlainWindow shows them, followed by a NUL or Ctrl-Z): its `Count` numbers into `numbers`,
-/// and the place of the CR that ends the line into `cr`. False for any other line; nothing is
-/// read then.
-template <int Count>
+/// as PlainWindow shows them, followed by a NUL or Ctrl-Z) whose lines end with `End`, a CR or
+/// the LF of a file without CR: its `Count` numbers into `numbers`, and the place of the line
+/// end into `cr`. False for any other line; nothing is read then.
+template <int Count, char End = '\r'>
 bool ReadShortPointLine(std::string_view window, float (&numbers)[Count], std::size_t& cr) {
   if (window.size() < 12) return false;  // the keyword and two numbers, at the least
   const char* begin = window.data();
@@ -95,16 +96,30 @@ bool ReadShortPointLine(std::string_view window, float (&numbers)[Count], std::s
   at += 9;
   // Each number but the last is followed by its comma.
   for (int i = 0; i < Count - 1; ++i, ++at)
-    if (!point_line::ShortNumber<false>(at, numbers[i])) return false;
-  if (!point_line::ShortNumber<true>(at, numbers[Count - 1])) return false;
-  // What follows the last number is ignored, up to the CR that ends the line.
+    if (!point_line::ShortNumber<false, End>(at, numbers[i])) return false;
+  if (!point_line::ShortNumber<true, End>(at, numbers[Count - 1])) return false;
+  // What follows the last number is ignored, up to the line end.
   const char* end = begin + window.size();
-  if (*at != '\r') {
-    const void* found = std::memchr(at, '\r', static_cast<std::size_t>(end - at));
+  if (*at != End) {
+    const void* found = std::memchr(at, End, static_cast<std::size_t>(end - at));
     if (!found) return false;
     at = static_cast<const char*>(found);
-    if (at[-1] == '\n') return false;  // a CR right after a line feed is part of the line
+    if (End == '\r' && at[-1] == '\n')
+      return false;  // a CR right after a line feed is part of the line
   }
   cr = static_cast<std::size_t>(at - begin);
-  return cr + 1 < window.size() && cr <= static_cast<std::size_t>(kMaxText);
+  // An LF may follow a CR beyond the window; an LF that ends a line takes nothing after it.
+  return (End == '\n' || cr + 1 < window.size()) && cr <= static_cast<std::size_t>(kMaxText);
+}
+
+/// ReadShortPointLine at the next line of text-reading channel `number`, in its window
+/// (PlainWindow) and with its line end (LineEndOf); `end` is the place of that line end, for
+/// TakePlainLine.
+template <int Count>
+bool ReadShortPointLineOf(Channels& channels, int number, float (&numbers)[Count],
+                          std::size_t& end) {
+  const std::string_view window = PlainWindow(channels, number);
+  return LineEndOf(channels, number) == '\r'
+             ? ReadShortPointLine<Count, '\r'>(window, numbers, end)
+             : ReadShortPointLine<Count, '\n'>(window, numbers, end);
 }

@@ -20,11 +20,14 @@ void LongWay(std::string_view line, float& x, float& y) {
   y = SingleValue(Mid(line, c + 1));
 }
 
-// `line` and its CR LF in a window of its own, followed by a NUL as every window is.
-bool ShortWay(const std::string& line, float (&numbers)[2], std::size_t& cr) {
+// `line` and its line end in a window of its own, followed by a NUL as every window is: CR LF,
+// or the LF of a file without CR.
+bool ShortWay(const std::string& line, float (&numbers)[2], std::size_t& cr, bool lf = false) {
   static std::string window;
-  window = line + "\r\n";
-  return ReadShortPointLine(std::string_view(window.data(), window.size()), numbers, cr);
+  window = line + (lf ? "\n" : "\r\n");
+  const std::string_view bytes(window.data(), window.size());
+  return lf ? ReadShortPointLine<2, '\n'>(bytes, numbers, cr)
+            : ReadShortPointLine(bytes, numbers, cr);
 }
 
 TEST(ShortPointLine, GivesWhatTheLongWayGives) {
@@ -43,17 +46,18 @@ TEST(ShortPointLine, GivesWhatTheLongWayGives) {
       "lwmpoint\t1, 2",        //
       "lwmpoint12, 3",         //
   };
-  for (const char* text : lines) {
-    SCOPED_TRACE(text);
-    float numbers[2];
-    std::size_t cr = 0;
-    ASSERT_TRUE(ShortWay(text, numbers, cr));
-    EXPECT_EQ(cr, std::string_view(text).size());
-    float x, y;
-    LongWay(text, x, y);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(numbers[0]), std::bit_cast<std::uint32_t>(x));
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(numbers[1]), std::bit_cast<std::uint32_t>(y));
-  }
+  for (bool lf : {false, true})
+    for (const char* text : lines) {
+      SCOPED_TRACE(testing::Message() << text << (lf ? ", ended by LF" : ""));
+      float numbers[2];
+      std::size_t cr = 0;
+      ASSERT_TRUE(ShortWay(text, numbers, cr, lf));
+      EXPECT_EQ(cr, std::string_view(text).size());
+      float x, y;
+      LongWay(text, x, y);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(numbers[0]), std::bit_cast<std::uint32_t>(x));
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(numbers[1]), std::bit_cast<std::uint32_t>(y));
+    }
 }
 
 TEST(ShortPointLine, LeavesEveryOtherLineToTheLongWay) {
@@ -75,15 +79,23 @@ TEST(ShortPointLine, LeavesEveryOtherLineToTheLongWay) {
       "x lwmpoint 1, 2",         // something before the keyword
       "; lwmpoint 1, 2",         // a full-line comment
       "lwmpoin 1, 2",            //
-      "lwmpoint 1, 2 ;\n",       // a CR right after a line feed does not end the line
-      "lwmpoint 1,\n2",          // a line feed inside a number
+      "lwmpoint 1,\n2",          // a line feed inside a number, or ending the line before it
   };
-  for (const char* text : lines) {
-    SCOPED_TRACE(text);
-    float numbers[2];
-    std::size_t cr = 0;
-    EXPECT_FALSE(ShortWay(text, numbers, cr));
-  }
+  for (bool lf : {false, true})
+    for (const char* text : lines) {
+      SCOPED_TRACE(testing::Message() << text << (lf ? ", ended by LF" : ""));
+      float numbers[2];
+      std::size_t cr = 0;
+      EXPECT_FALSE(ShortWay(text, numbers, cr, lf));
+    }
+  // A CR right after a line feed does not end the line; in a file without CR the LF ends it.
+  float numbers[2];
+  std::size_t end = 0;
+  EXPECT_FALSE(ShortWay("lwmpoint 1, 2 ;\n", numbers, end));
+  EXPECT_TRUE(ShortWay("lwmpoint 1, 2 ;", numbers, end, true));
+  EXPECT_EQ(end, 15u);
+  // An LF in a file with CR is part of the line, and so of its last number.
+  EXPECT_FALSE(ShortWay("lwmpoint 1, 2\n", numbers, end));
 }
 
 TEST(ShortPointLine, NeedsTheLineEndAndTheByteAfterItInTheWindow) {
@@ -97,6 +109,11 @@ TEST(ShortPointLine, NeedsTheLineEndAndTheByteAfterItInTheWindow) {
   // A line longer than a text is left to the long way, which fails on it.
   const std::string longest = "lwmpoint 1, 2 ;" + std::string(32767, 'x') + "\r\n";
   EXPECT_FALSE(ReadShortPointLine(std::string_view(longest), numbers, cr));
+
+  // An LF that ends the line needs nothing after it; without it the line is not whole.
+  EXPECT_FALSE((ReadShortPointLine<2, '\n'>(std::string_view("lwmpoint 1, 2"), numbers, cr)));
+  EXPECT_TRUE((ReadShortPointLine<2, '\n'>(std::string_view("lwmpoint 1, 2\n"), numbers, cr)));
+  EXPECT_EQ(cr, 13u);
 }
 
 }  // namespace

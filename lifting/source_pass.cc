@@ -1,11 +1,13 @@
 #include "lifting/source_pass.h"
 
+#include "base/failures.h"
 #include "base/numbers.h"
 #include "base/texts.h"
 #include "lifting/line_writer.h"
 #include "lifting/point_conversion.h"
 #include "lifting/polygon_header.h"
 #include "lifting/polygon_writer.h"
+#include "lifting/written_file.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ void ReadArea(Run& run, long p) {
 }
 
 void LiftHeights(Run& run) {
-  OpenChannel(run.Files, kWriteChannel, kTempFileName, ChannelMode::TextWriting);
+  OpenWrittenFile(run, kTempFileName);
   while (!AtEnd(run.Files, kReadChannel)) {
     ReadLine(run.Files, kReadChannel, run.CurrentLine);
     if (SplitComment(run)) continue;
@@ -54,5 +56,14 @@ void LiftHeights(Run& run) {
     WritePendingLine(run);
   }
   WritePendingLine(run);
-  CloseAllChannels(run.Files);
+  // Every channel closes, TEMP1.TMP last, each whatever the others gave; TEMP1.TMP is complete
+  // once its own channel has closed. Then the first failure ends the run.
+  int first = 0;
+  for (int number = 1; number <= run.Files.Highest; ++number) {
+    if (number == kWriteChannel) continue;
+    int failure = TryCloseChannel(run.Files, number);
+    if (first == 0) first = failure;
+  }
+  int written = FinishWrittenFile(run);
+  FailUnless0(first != 0 ? first : written);
 }

@@ -8,7 +8,8 @@
 
 /// The lifting pass: copies the source on the read channel into the temporary file, rewriting
 /// the file header, taking the area of each area line and turning every polygon block into an
-/// LWM3 polygon with a height per point. Closes every channel at the end.
+/// LWM3 polygon with a height per point. Closes every channel at the end. The temporary file is
+/// the run's unfinished file until its channel has closed: a run that ends before removes it.
 void LiftHeights(Run& run);
 
 /// The texts of the fourth and fifth arguments of the area line `line`, whose

@@ -22,9 +22,9 @@ void ScanHeightRange(Run& run) {
   while (!AtEnd(run.Files, kReadChannel)) {
     // A point line of the short shape is read where it stands; the height is its third number.
     float numbers[3];
-    std::size_t cr;
-    if (ReadShortPointLine(PlainWindow(run.Files, kReadChannel), numbers, cr)) {
-      TakePlainLine(run.Files, kReadChannel, cr);
+    std::size_t end;
+    if (ReadShortPointLineOf(run.Files, kReadChannel, numbers, end)) {
+      TakePlainLine(run.Files, kReadChannel, end);
       if (numbers[2] > range.Highest) range.Highest = numbers[2];
       if (numbers[2] < range.Lowest) range.Lowest = numbers[2];
       continue;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/console_forms.h"
+#include "base/failures.h"
 #include "base/numbers.h"
 #include "base/texts.h"
 #include "host/interrupts.h"
@@ -10,6 +11,7 @@
 #include "lifting/point_block.h"
 #include "lifting/polygon_header.h"
 #include "lifting/polygon_writer.h"
+#include "lifting/written_file.h"
 
 namespace {
 
@@ -59,15 +61,7 @@ float ScaledHeight(const Run& run, float h) {
 }
 
 void WriteOutput(Run& run) {
-  {
-    host::InterruptHold hold;  // the output and the knowledge of it come into being together
-    OpenChannel(run.Files, kWriteChannel, run.OutputName, ChannelMode::TextWriting);
-    const Channel& output = run.Files.List[kWriteChannel];
-    run.OutputUnfinished = true;
-    run.OutputPath = output.Path;
-    run.OutputKey = output.Key;
-    host::RemoveOnInterrupt(run.OutputName, output.Path, output.Key, output.File);
-  }
+  OpenWrittenFile(run, run.OutputName);
   while (!AtEnd(run.Files, kReadChannel)) {
     ReadLine(run.Files, kReadChannel, run.CurrentLine);
     if (SplitComment(run)) continue;
@@ -82,10 +76,11 @@ void WriteOutput(Run& run) {
   PlainLine(run.Screen, "");
   PlainLine(run.Screen, "");
   {
+    // The output is on the disk before it is named; it is complete only when every file of the
+    // run has closed: a run that fails leaves no output.
     host::InterruptHold hold;
-    CloseAllChannels(run.Files);  // the output is on the disk before it is named
-    run.OutputUnfinished = false;
-    host::KeepOnInterrupt();
+    CloseAllChannels(run.Files);
+    FailUnless0(FinishWrittenFile(run));
   }
   PlainLine(run.Screen, "           OUTPUT is to file  :" + run.OutputName);
 }

@@ -160,7 +160,10 @@ TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
   HandRun bad = ByHand(kMalformed, "BAD.LWM", "\nBAD.LWM\n" + (root_ / "tiles").string() + "\n");
   ASSERT_EQ(bad.Run.Status, 255);
   std::vector<std::string> hand_lines = LinesOf(bad.Run.Console);
-  std::string message = hand_lines.back();
+  // The message, and the line about the temporary file that the lifting pass was writing.
+  ASSERT_GE(hand_lines.size(), 2u);
+  EXPECT_EQ(hand_lines.back(), "TEMP1.TMP was incomplete and has been removed");
+  std::string message = hand_lines[hand_lines.size() - 2];
   ASSERT_TRUE(
       message.starts_with("Eingabe über das Ende der Datei hinaus in the lifting pass, line "))
       << message;

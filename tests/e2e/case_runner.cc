@@ -31,8 +31,11 @@ static std::vector<std::string> Command() {
   return words;
 }
 
-ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers, long file_size_limit) {
-  CommandRun ran = RunCommandIn(folder, Command(), answers, file_size_limit);
+static ProgramRun RunWith(const fs::path& folder, const std::vector<std::string>& arguments,
+                          const std::string& answers, long file_size_limit) {
+  std::vector<std::string> command = Command();
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  CommandRun ran = RunCommandIn(folder, command, answers, file_size_limit);
   ProgramRun run;
   run.Console = ran.Out;
   run.Status = ran.Status;
@@ -44,6 +47,15 @@ ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers, long
     run.Console = plain;
   }
   return run;
+}
+
+ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers, long file_size_limit) {
+  return RunWith(folder, {}, answers, file_size_limit);
+}
+
+ProgramRun RunProgramWith(const fs::path& folder, const std::vector<std::string>& arguments,
+                          const std::string& answers) {
+  return RunWith(folder, arguments, answers, -1);
 }
 
 Snapshot TakeSnapshot(const fs::path& folder) {

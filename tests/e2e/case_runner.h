@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -22,6 +23,10 @@ struct ProgramRun {
 /// file included), as a full disk would: the write that passes it fails.
 ProgramRun RunProgramIn(const fs::path& folder, const std::string& answers,
                         long file_size_limit = -1);
+
+/// RunProgramIn with `arguments` after the program on its command line.
+ProgramRun RunProgramWith(const fs::path& folder, const std::vector<std::string>& arguments,
+                          const std::string& answers);
 
 /// The bytes of every regular file under `folder`, by path relative to it.
 using Snapshot = std::map<std::string, std::string>;

@@ -1,8 +1,8 @@
 // Runs that end while a file is being written, driven from here rather than from case folders:
 // an interrupt sent at a chosen moment (a signal while the program waits on a pipe, or while it
 // works on a large source), and a disk that fills up for real (a small tmpfs). In every one no
-// file is left under an output name, the temporary file stays, and the files there before keep
-// their bytes.
+// file is left under an output name, TEMP1.TMP is gone or whole, and the files there before
+// keep their bytes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -194,8 +194,53 @@ TEST_F(IncompleteOutput, AnInterruptInTheOutputPassRemovesTheOutput) {
   EXPECT_EQ(e2e::ChangedFiles(before, folder_, {}), "");
 }
 
-TEST_F(IncompleteOutput, AKillDuringTheLiftingPassLeavesTheTemporaryFile) {
-  Put(folder_ / "BIG.LWM", Source(12000));  // 600,000 points
+TEST_F(IncompleteOutput, AnInterruptInTheLiftingPassRemovesTheTemporaryFile) {
+  // The source is a pipe: the cell locator reads it once up to the cell line, then the lifting
+  // pass again, which waits here half way, with TEMP1.TMP open.
+  Put(folder_ / "OUTPUT.ASM", "an earlier output\r\n");
+  ASSERT_EQ(mkfifo((folder_ / "SRC.LWM").c_str(), 0644), 0);
+  const std::string source = Source(20);  // less than a pipe holds
+  e2e::Snapshot before = e2e::TakeSnapshot(folder_);
+
+  Started run(folder_, "2\nSRC.LWM\n");
+  for (int pass = 0; pass < 2; ++pass) {
+    int fifo = open((folder_ / "SRC.LWM").c_str(), O_WRONLY);
+    ASSERT_GE(fifo, 0);
+    std::size_t size = pass == 0 ? source.size() : source.size() / 2;
+    ASSERT_EQ(write(fifo, source.data(), size), static_cast<ssize_t>(size));
+    if (pass == 0) {
+      close(fifo);
+      ASSERT_TRUE(WaitFor([&] { return !run.HasOpen(folder_ / "SRC.LWM"); }));
+      continue;
+    }
+    // TEMP1.TMP is there, and the program waits for the rest of the source.
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "TEMP1.TMP"); }));
+    std::this_thread::sleep_for(20ms);
+    run.Signal(SIGINT);
+    EXPECT_EQ(run.Wait(), 128 + SIGINT);
+    close(fifo);
+  }
+
+  EXPECT_EQ(run.Screen(), Menu() +
+                              "Name of the LWM-File  ? \n"
+                              "The run was interrupted\n"
+                              "TEMP1.TMP was incomplete and has been removed\n");
+  EXPECT_FALSE(fs::exists(folder_ / "TEMP1.TMP"));
+  EXPECT_EQ(Outputs(folder_), std::vector<std::string>{"OUTPUT.ASM"});
+  EXPECT_EQ(e2e::ChangedFiles(before, folder_, {}), "");
+}
+
+TEST_F(IncompleteOutput, AKillLeavesNoCutOffTemporaryFile) {
+  const std::string source = Source(12000);  // 600,000 points
+  // The whole TEMP1.TMP, from a run of its own.
+  fs::path clean = folder_ / "clean";
+  fs::create_directory(clean);
+  Put(clean / "BIG.LWM", source);
+  ASSERT_EQ(e2e::RunProgramIn(clean, "2\nBIG.LWM\n").Status, 0);
+  const std::string whole = e2e::ReadFile(clean / "TEMP1.TMP");
+  fs::remove_all(clean);
+
+  Put(folder_ / "BIG.LWM", source);
   e2e::Snapshot before = e2e::TakeSnapshot(folder_);
   Started run(folder_, "2\nBIG.LWM\n");
   ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "TEMP1.TMP"); }));
@@ -204,18 +249,24 @@ TEST_F(IncompleteOutput, AKillDuringTheLiftingPassLeavesTheTemporaryFile) {
   ASSERT_NE(status, 0) << "the run ended before the signal came";
   EXPECT_EQ(status, 128 + SIGTERM);
 
-  // Wherever the signal found the run, nothing under an output name stays.
+  // Wherever the signal found the run, nothing under an output name stays, and TEMP1.TMP is
+  // either removed, by the lifting pass it was cut off in, or whole.
   std::string console = run.Screen();
   EXPECT_EQ(console.substr(0, Menu().size()), Menu());
   std::string tail = console.substr(Menu().size());
-  EXPECT_TRUE(tail == "Name of the LWM-File  ? \nThe run was interrupted\n" ||
-              tail ==
-                  "Name of the LWM-File  ? \n\n\nThe run was interrupted\n"
-                  "OUTPUT.ASM was incomplete and has been removed\n")
-      << tail;
+  const std::string prompt = "Name of the LWM-File  ? \n";
+  const std::string interrupted = "The run was interrupted\n";
+  const std::string output_removed = "OUTPUT.ASM was incomplete and has been removed\n";
+  if (tail == prompt + interrupted + "TEMP1.TMP was incomplete and has been removed\n") {
+    EXPECT_FALSE(fs::exists(folder_ / "TEMP1.TMP"));
+  } else {
+    EXPECT_TRUE(tail == prompt + interrupted || tail == prompt + interrupted + output_removed ||
+                tail == prompt + "\n\n" + interrupted + output_removed)
+        << tail;
+    EXPECT_TRUE(e2e::ReadFile(folder_ / "TEMP1.TMP") == whole) << "a cut-off TEMP1.TMP stays";
+  }
   EXPECT_EQ(Outputs(folder_), std::vector<std::string>{});
-  EXPECT_TRUE(fs::exists(folder_ / "TEMP1.TMP"));  // the temporary file stays, as it was
-  EXPECT_EQ(e2e::ChangedFiles(before, folder_, {}), "");
+  EXPECT_EQ(e2e::ChangedFiles(before, folder_, {"TEMP1.TMP"}), "");
 }
 
 TEST_F(IncompleteOutput, AnInterruptAtAPromptEndsTheRun) {

@@ -4,8 +4,9 @@
 // call failed. Each such run must end as the program's rules say: with the failure's message
 // (its text and the stage) and status 255, or through the recovery that the rules give there
 // (the source asked for again, the tile folder prompt, the end for a missing tile); with no
-// incomplete file under an output name; with the source, the tiles, a temporary file read and
-// every earlier output as they were; and with every channel closed.
+// incomplete file under an output name and no cut-off TEMP1.TMP (only the clean run's whole one
+// may stay); with the source, the tiles, a temporary file read and every earlier output as they
+// were; and with every channel closed.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -75,6 +76,12 @@ std::string Judge(const Scenario& scenario, const MemoryRun& clean, const Files&
     else if (found->second != bytes)
       wrong += path + " changed; ";
   }
+  if (auto temp = after.find("TEMP1.TMP");
+      temp != after.end() && !scenario.Inputs.count(temp->first)) {
+    auto clean_temp = clean_files.find(temp->first);
+    if (clean_temp == clean_files.end() || clean_temp->second != temp->second)
+      wrong += "a cut-off TEMP1.TMP stays; ";
+  }
   for (const auto& [path, bytes] : after) {
     if (!IsOutputName(path) || scenario.Inputs.count(path)) continue;
     auto clean_output = clean_files.find(path);
@@ -123,7 +130,7 @@ void LayOut(const Scenario& scenario) {
   memory::KeepLayout();
 }
 
-// Runs the scenario with every call failed in turn; returns the count of fault points tried.
+// Runs the scenario with every call failed in turn.
 void FailEveryCall(const Scenario& scenario) {
   LayOut(scenario);
   MemoryRun clean = RunInMemory(scenario.Answers);
@@ -131,6 +138,7 @@ void FailEveryCall(const Scenario& scenario) {
   ASSERT_TRUE(clean.ChannelsClosed);
   const std::vector<memory::Call> calls = memory::CallsMade();
   const Files clean_files = memory::Files();
+  ASSERT_FALSE(calls.empty()) << "the clean run made no call of the files layer";
 
   long tried = 0, clean_ends = 0;
   for (std::size_t k = 1; k <= calls.size(); ++k) {
@@ -152,6 +160,8 @@ void FailEveryCall(const Scenario& scenario) {
   }
   std::cout << "fault points: " << tried << " tried, " << clean_ends << " ended cleanly ("
             << scenario.Name << ", " << calls.size() << " calls)\n";
+  // Every call can fail in some way, so every call gave at least one run.
+  EXPECT_GE(tried, static_cast<long>(calls.size()));
   EXPECT_EQ(tried, clean_ends);
 }
 
