@@ -32,25 +32,26 @@ struct Step {
   int (*Perform)(Run&);
 };
 
-constexpr bool o = true, _ = false;
+// Whether a step runs in a mode, as the table below reads.
+constexpr bool yes = true, no = false;
 
 // The run after the menu, stage by stage, and the modes in which each runs.
 // clang-format off
 constexpr Step kRunSequence[] = {
     //                        ReadHeights
-    //                        |  NoHeights
-    //                        |  |  FromTemp
-    {Stage::NamePrompt,       o, o, o, GoOn<OpenSource>},
-    {Stage::CellLocator,      o, o, _, GoOn<LocateCell>},
-    {Stage::TileNaming,       o, o, _, GoOn<NameTiles>},
-    {Stage::TileOpening,      o, _, _, [](Run& run) { return OpenTiles(run) ? kGoOn : kMissingTileEnd; }},
-    {Stage::OutputNaming,     o, o, _, GoOn<ReopenSource>},
-    {Stage::OutputNaming,     o, o, o, [](Run& run) { return NameOutput(run) ? kGoOn : kFailedEnd; }},
-    {Stage::LiftingPass,      o, o, _, GoOn<LiftHeights>},
-    {Stage::HeightRange,      _, _, o, GoOn<ScanHeightRange>},
-    {Stage::HeightRange,      o, o, _, GoOn<OpenTempFile>},
-    {Stage::HeightRange,      o, o, o, GoOn<SetScaleFactor>},
-    {Stage::OutputPass,       o, o, o, GoOn<WriteOutput>},
+    //                        |    NoHeights
+    //                        |    |    FromTemp
+    {Stage::NamePrompt,       yes, yes, yes, GoOn<OpenSource>},
+    {Stage::CellLocator,      yes, yes, no , GoOn<LocateCell>},
+    {Stage::TileNaming,       yes, yes, no , GoOn<NameTiles>},
+    {Stage::TileOpening,      yes, no , no , [](Run& run) { return OpenTiles(run) ? kGoOn : kMissingTileEnd; }},
+    {Stage::OutputNaming,     yes, yes, no , GoOn<ReopenSource>},
+    {Stage::OutputNaming,     yes, yes, yes, [](Run& run) { return NameOutput(run) ? kGoOn : kFailedEnd; }},
+    {Stage::LiftingPass,      yes, yes, no , GoOn<LiftHeights>},
+    {Stage::HeightRange,      no , no , yes, GoOn<ScanHeightRange>},
+    {Stage::HeightRange,      yes, yes, no , GoOn<OpenTempFile>},
+    {Stage::HeightRange,      yes, yes, yes, GoOn<SetScaleFactor>},
+    {Stage::OutputPass,       yes, yes, yes, GoOn<WriteOutput>},
 };
 // clang-format on
 
