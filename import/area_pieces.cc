@@ -56,8 +56,13 @@ Span AreaRows(const OGREnvelope& e, const GridBounds& cell) {
           Clamped((cell.North - e.MinY) / kAreaHeight, 31)};
 }
 
-// What of `shape` lies in `rectangle`; nothing when none of its area does.
+// What of `shape` lies in `rectangle`; nothing when none of its area does. A shape wholly
+// inside stays as it is, its rings starting where they started.
 std::unique_ptr<OGRGeometry> Clip(const OGRGeometry& shape, const OGRPolygon& rectangle) {
+  OGREnvelope inner, outer;
+  shape.getEnvelope(&inner);
+  rectangle.getEnvelope(&outer);
+  if (outer.Contains(inner)) return std::unique_ptr<OGRGeometry>(shape.clone());
   std::unique_ptr<OGRGeometry> clipped(shape.Intersection(&rectangle));
   if (!clipped || clipped->IsEmpty()) return nullptr;
   std::vector<const OGRPolygon*> polygons;
