@@ -17,17 +17,20 @@ void RewriteFileHeader(Run& run) {
 
 }  // namespace
 
-// Each comma search starts two characters after the comma found before it.
 void ReadArea(Run& run, long p) {
-  const std::string& line = run.CurrentLine;
+  TakeArea(run.CurrentLine, p, run.Xarea, run.Yarea);
+}
+
+// Each comma search starts two characters after the comma found before it.
+void TakeArea(std::string_view line, long p, float& Xarea, float& Yarea) {
   long c1 = Search(p + 25, line, ",");
   long c2 = Search(c1 + 2, line, ",");
   long c3 = Search(c2 + 2, line, ",");
   long c4 = Search(c3 + 2, line, ",");
   long c5 = Search(c4 + 2, line, ",");
   if (c3 == 0) return;
-  run.Xarea = SingleValue(Mid(line, c3 + 1, c4 - c3));
-  run.Yarea = SingleValue(c5 > 0 ? Mid(line, c4 + 1, c5 - c4) : Mid(line, c4 + 1));
+  Xarea = SingleValue(Mid(line, c3 + 1, c4 - c3));
+  Yarea = SingleValue(c5 > 0 ? Mid(line, c4 + 1, c5 - c4) : Mid(line, c4 + 1));
 }
 
 void LiftHeights(Run& run) {
