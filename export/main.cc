@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     bool points = false, overwrite = false;
     app->add_option("FILE", names, "a source, a temporary file or an output of the converter")
         ->required();
-    app->add_option("-o,--output", out, "the GIS file to write: .gpkg or .geojson")
+    app->add_option("-o,--output", out, "the GIS file to write, .gpkg or .geojson")
         ->required()
         ->type_name("OUT");
     app->add_flag("--points", points, "write the points as a layer too");

@@ -31,6 +31,11 @@ constexpr const char kDescription[] =
     "becomes polygons of its kind (1 water, 0 land), each of its holes a polygon of the\n"
     "other kind right after it; the feature's name is the comment of the header.\n"
     "\n"
+    "--where gives OGR's attribute filter an SQL condition (\"natural = 'water'\"). With\n"
+    "--kind-field the field's value 1 or water (any letter case) makes a feature water, 0\n"
+    "or land makes it land, and a feature with another value is left out and counted; the\n"
+    "names come from a field name (any letter case) where --name-field names no other.\n"
+    "\n"
     "The source of cell 397/114 is C397114.LWM in DIR, with CR LF line ends; a file that\n"
     "is there already is not replaced without --overwrite.\n";
 
@@ -90,35 +95,20 @@ int main(int argc, char** argv) {
     bool overwrite = false;
     std::string kind = "water";
     import::LayerChoice choice;
-    app->add_option("LAYER", inputs,
-                    "vector data that GDAL reads (a file, or a folder of "
-                    "Shapefiles)")
-        ->required();
-    app->add_option("--out", out_folder,
-                    "the folder of the sources (made when missing; "
-                    "default: the current folder)")
+    app->add_option("LAYER", inputs, "vector data: a file, or a folder of Shapefiles")->required();
+    app->add_option("--out", out_folder, "the folder of the sources (default: the current one)")
         ->type_name("DIR");
     app->add_flag("--overwrite", overwrite, "replace a source that is there already");
-    app->add_option("--layer", choice.Layers,
-                    "read only the layer NAME of each LAYER "
-                    "(repeatable)")
+    app->add_option("--layer", choice.Layers, "read only the layer NAME of each LAYER")
         ->type_name("NAME");
-    app->add_option("--where", choice.Where,
-                    "read only the features that the attribute "
-                    "filter SQL (OGR's SQL) lets through")
+    app->add_option("--where", choice.Where, "read only the features that pass the filter SQL")
         ->type_name("SQL");
-    app->add_option("--kind", kind,
-                    "the kind of every polygon: water (1, the default) or "
-                    "land (0)")
-        ->check(CLI::IsMember({"water", "land"}))
-        ->type_name("water|land");
-    app->add_option("--kind-field", choice.KindField,
-                    "the kind of each feature from its field NAME: 1 or water, 0 or land; a "
-                    "feature with another value is left out and counted")
+    app->add_option("--kind", kind, "the kind of every polygon: water (the default) or land")
+        ->check(CLI::IsMember({"water", "land"}).description(""))
+        ->type_name("KIND");
+    app->add_option("--kind-field", choice.KindField, "each feature's kind from its field NAME")
         ->type_name("NAME");
-    app->add_option("--name-field", choice.NameField,
-                    "the field of the names that become the headers' comments (default: a "
-                    "field name, in any letter case, where the layer has one)")
+    app->add_option("--name-field", choice.NameField, "the names from the field NAME")
         ->type_name("NAME");
     if (std::optional<int> status =
             companion::ReadCommandLine(*app, argc, argv, std::cout, std::cerr))
