@@ -50,23 +50,23 @@ TEST(Locate, ACellWestAndSouthOfGreenwichOnOneTile) {
             "tiles       S01W002.DEM\n");
 }
 
-TEST(Locate, TheExampleCellNeedsFourTiles) {
-  CommandRun run = Locate({"--cell", "401/116"});
-  EXPECT_EQ(run.Status, 0);
-  EXPECT_NE(run.Out.find("tiles       N49E007.DEM, N49E008.DEM, N48E007.DEM, N48E008.DEM\n"),
-            std::string::npos)
-      << run.Out;
-}
-
-// The converter names the tiles of a cell at the North Pole without a latitude, the primary
-// and the south tile alike.
-TEST(Locate, AtThePoleTheTilesHaveNoLatitude) {
-  CommandRun run = Locate({"--", "-180", "90"});
-  EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_NE(run.Out.find("cell        0/0\n"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find("tiles       W180.DEM, W180.DEM\n            (the cell touches a pole"),
-            std::string::npos)
-      << run.Out;
+// The tiles of a cell as the converter names them: the example's cell reaches four; a cell at
+// the North Pole has them without a latitude, the primary and the south tile alike.
+TEST(Locate, NamesTheTilesOfTheCell) {
+  const struct {
+    std::vector<std::string> Args;
+    const char* Shown;
+  } rows[] = {
+      {{"--cell", "401/116"}, "tiles       N49E007.DEM, N49E008.DEM, N48E007.DEM, N48E008.DEM\n"},
+      {{"--", "-180", "90"}, "cell        0/0\n"},
+      {{"--", "-180", "90"},
+       "tiles       W180.DEM, W180.DEM\n            (the cell touches a pole"},
+  };
+  for (const auto& row : rows) {
+    CommandRun run = Locate(row.Args);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find(row.Shown), std::string::npos) << run.Out;
+  }
 }
 
 TEST(Locate, JsonForScripts) {
