@@ -11,12 +11,13 @@ namespace locate {
 
 namespace {
 
+// A negative zero is shown as 0 east or north.
 std::string East(double longitude) {
-  return longitude < 0 ? DegreesText(-longitude) + " W" : DegreesText(longitude) + " E";
+  return longitude < 0 ? DegreesText(-longitude) + " W" : DegreesText(longitude + 0.0) + " E";
 }
 
 std::string North(double latitude) {
-  return latitude < 0 ? DegreesText(-latitude) + " S" : DegreesText(latitude) + " N";
+  return latitude < 0 ? DegreesText(-latitude) + " S" : DegreesText(latitude + 0.0) + " N";
 }
 
 std::string Where(double longitude, double latitude) {
