@@ -19,10 +19,11 @@ struct WriteFullLineComment {
 /// position of its "lwmpoint" keyword. Full-line comments go to `split_comment` (the passes
 /// write them at once); other lines are dropped. The count is tested after every line, so at
 /// least one line is read. Both passes read their blocks so; they differ only in what a point
-/// line holds.
-template <int Count, typename TakePoint, typename TakeNumbers,
+/// line holds. `run` is the run, or any reading state with the members used here (`Files`,
+/// `CurrentLine`, `PointCount`, `PointIndex`), such as a companion's that writes no file.
+template <int Count, typename State, typename TakePoint, typename TakeNumbers,
           typename SplitComments = WriteFullLineComment>
-void ReadPointBlock(Run& run, TakePoint take_point, TakeNumbers take_numbers,
+void ReadPointBlock(State& run, TakePoint take_point, TakeNumbers take_numbers,
                     SplitComments split_comment = {}) {
   do {
     // A line read the short way leaves `CurrentLine` and `Comment` as they are: whatever they

@@ -8,13 +8,13 @@
 
 #include "base/failures.h"
 #include "base/run.h"
+#include "companion/lwm_file.h"
 #include "orolift_version.h"
 #include "view/marks.h"
 #include "view/options.h"
 #include "view/picture.h"
 #include "view/relief.h"
 #include "view/svg_text.h"
-#include "view/view_file.h"
 #ifdef OROLIFT_VIEW_RELIEF
 #include "view/png_image.h"
 #endif
@@ -60,23 +60,17 @@ int Draw(const view::Options& options) {
     return kWrongUsage;
   }
 
-  Run run;
-  view::FileContents file;
-  try {
-    file = view::ReadFileContents(run, options.File);
-  } catch (const view::ReadError& error) {
-    std::string where =
-        error.Line > 0 ? ", line " + std::to_string(error.Line) + " (" + error.What + ")" : "";
-    Complain("cannot read " + options.File + where + ": " + FailureOf(error.Number));
+  companion::LwmFile file;
+  companion::LwmError error;
+  if (!companion::ReadLwmFile(options.File, file, error)) {
+    Complain("cannot read " + companion::LwmErrorText(error));
     return kCannotRead;
   }
 
-  view::FileForm form = view::FileForm::Source;
-  if (file.Lwm3) {
-    bool scaled = options.Heights == view::HeightsRule::Scaled ||
-                  (options.Heights == view::HeightsRule::ByName && view::IsOutputName(file.Name));
-    form = scaled ? view::FileForm::Output : view::FileForm::Temporary;
-  }
+  companion::LwmForm form = companion::FormOf(file);
+  if (file.Lwm3 && options.Heights == view::HeightsRule::Scaled) form = companion::LwmForm::Output;
+  if (file.Lwm3 && options.Heights == view::HeightsRule::Metres)
+    form = companion::LwmForm::Temporary;
   view::Marks marks = view::MarkFile(file, form, options.SpreadMetres);
 
   view::PictureOptions drawing;
@@ -86,6 +80,11 @@ int Draw(const view::Options& options) {
   view::Relief relief;
   if (options.Shade) {
     try {
+      Run run;
+      run.XGeo1 = file.Corner.XGeo1;
+      run.YGeo1 = file.Corner.YGeo1;
+      run.Xoffs = file.Corner.Xoffs;
+      run.Yoffs = file.Corner.Yoffs;
       relief = view::MakeRelief(run, options.TileFolder);
     } catch (const view::TileError& error) {
       Complain("cannot read the tile " + error.Path + ": " + FailureOf(error.Number));

@@ -9,7 +9,7 @@ namespace view {
 
 /// How the heights of an LWM3 file are read.
 enum class HeightsRule {
-  ByName,  ///< an output name (OUTPUT.ASM, OUTPUTn.ASM) means 0..255, any other metres
+  ByName,  ///< any *.ASM is an output, 0..255; any other name means metres
   Metres,
   Scaled,
 };

@@ -58,25 +58,25 @@ std::string TileLabel(const std::string& path, std::size_t folder) {
 
 class Painter {
  public:
-  Painter(const FileContents& file, const Marks& marks, const PictureOptions& options)
-      : file_(file), marks_(marks), options_(options), map_(PlaceMap(file.YGeo1)) {
+  Painter(const companion::LwmFile& file, const Marks& marks, const PictureOptions& options)
+      : file_(file), marks_(marks), options_(options), map_(PlaceMap(file.Corner.YGeo1)) {
     width_ = map_.Left + map_.Width + kBand + kMargin + kLegendWidth;
     height_ = std::max(map_.Top + map_.Height + kBand + kMargin, map_.Top + 470);
-    heights_ = marks.Form != FileForm::Source;
-    unit_ = marks.Form == FileForm::Temporary ? " m" : "";
+    heights_ = marks.Form != companion::LwmForm::Source;
+    unit_ = marks.Form == companion::LwmForm::Temporary ? " m" : "";
     dots_ = file.Points.size() <= options.DotLimit;
 
     // The tiles as the converter names and needs them, and their borders in the cell: east of
     // the primary tile, and south of it.
     Run run;
-    run.XGeo1 = file.XGeo1;
-    run.YGeo1 = file.YGeo1;
+    run.XGeo1 = file.Corner.XGeo1;
+    run.YGeo1 = file.Corner.YGeo1;
     NameTiles(run);
     const std::string* paths[4] = {&run.DEM1, &run.DEM2, &run.DEM3, &run.DEM4};
     for (int i = 0; i < 4; ++i) tiles_[i] = TileLabel(*paths[i], run.DemFolder.size());
-    needed_ = TilesNeeded(file.Xoffs, file.Yoffs);
-    double east = needed_.East ? 1.0 - file.Xoffs : kCellWidth;
-    double south = needed_.South ? static_cast<double>(file.Yoffs) : kCellHeight;
+    needed_ = TilesNeeded(file.Corner.Xoffs, file.Corner.Yoffs);
+    double east = needed_.East ? 1.0 - file.Corner.Xoffs : kCellWidth;
+    double south = needed_.South ? static_cast<double>(file.Corner.Yoffs) : kCellHeight;
     border_x_ = map_.Left + east * (map_.Width / kCellWidth);
     border_y_ = map_.Top + south * (map_.Height / kCellHeight);
   }
@@ -100,7 +100,7 @@ class Painter {
   void Text(std::string_view text) { AppendEscaped(out_, text); }
 
   // A point's place, kept inside the band around the cell so that one far outside still shows.
-  void Place(const FilePoint& point, double& x, double& y) const {
+  void Place(const companion::LwmPoint& point, double& x, double& y) const {
     x = std::clamp(X(point.Xpos), map_.Left - kBand + 4, map_.Left + map_.Width + kBand - 4);
     y = std::clamp(Y(point.Ypos), map_.Top - kBand + 4, map_.Top + map_.Height + kBand - 4);
   }
@@ -112,7 +112,7 @@ class Painter {
   }
 
   std::string HeightText(float height) const {
-    if (marks_.Form == FileForm::Output) return Shown(height) + " of 0..255";
+    if (marks_.Form == companion::LwmForm::Output) return Shown(height) + " of 0..255";
     return Shown(height) + unit_;
   }
 
@@ -131,7 +131,7 @@ class Painter {
     out_ += "\" font-family=\"DejaVu Sans, Verdana, sans-serif\" font-size=\"13\">\n<title>";
     Text(options_.FileName);
     out_ += " over cell ";
-    out_ += Shown(file_.XCell1) + "/" + Shown(file_.YCell1);
+    out_ += Shown(file_.Located.Cell.XCell1) + "/" + Shown(file_.Located.Cell.YCell1);
     out_ += "</title>\n<defs>\n<clipPath id=\"cell-clip\">";
     Rect(map_.Left, map_.Top, map_.Width, map_.Height, "");
     out_ += "</clipPath>\n<clipPath id=\"frame-clip\">";
@@ -183,7 +183,7 @@ class Painter {
   }
 
   std::string PointAt(std::size_t i) const {
-    const FilePoint& p = file_.Points[i];
+    const companion::LwmPoint& p = file_.Points[i];
     return "line " + std::to_string(p.Line) + " (Xp " + Shown(p.Xp) + ", Yp " + Shown(p.Yp) +
            ", area " + Shown(p.Xarea) + "/" + Shown(p.Yarea) + ")";
   }
@@ -191,9 +191,10 @@ class Painter {
   void TitleBlock() {
     out_ += "<g id=\"title-block\">\n";
     double y = kMargin + 14;
-    std::string kind = marks_.Form == FileForm::Source      ? "an LWM2 source, no heights yet"
-                       : marks_.Form == FileForm::Temporary ? "a temporary file, heights in metres"
-                                                            : "an output, heights scaled to 0..255";
+    std::string kind = marks_.Form == companion::LwmForm::Source ? "an LWM2 source, no heights yet"
+                       : marks_.Form == companion::LwmForm::Temporary
+                           ? "a temporary file, heights in metres"
+                           : "an output, heights scaled to 0..255";
     TitleLine("title-file", y, options_.FileName + ": " + kind, true);
     y += kLineStep + 4;
 
@@ -201,14 +202,13 @@ class Painter {
     if (needed_.East) tiles += ", " + tiles_[1];
     if (needed_.South) tiles += ", " + tiles_[2];
     if (needed_.SouthEast) tiles += ", " + tiles_[3];
-    // Cell 0/0 lies at 180 degrees west: a corner at 0, 0 is what no usable cell line leaves.
-    std::string cell =
-        file_.XGeo1 == 0 && file_.YGeo1 == 0 && file_.XCell1 == 0 && file_.YCell1 == 0
-            ? "no usable cell line: the corner stays at "
-            : "cell " + Shown(file_.XCell1) + "/" + Shown(file_.YCell1) + ", north-west corner ";
+    std::string cell = !file_.Located.Found
+                           ? "no usable cell line: the corner stays at "
+                           : "cell " + Shown(file_.Located.Cell.XCell1) + "/" +
+                                 Shown(file_.Located.Cell.YCell1) + ", north-west corner ";
     TitleLine("title-cell", y,
-              cell + Degrees(file_.XGeo1, 'E', 'W') + ", " + Degrees(file_.YGeo1, 'N', 'S') +
-                  "; tiles " + tiles);
+              cell + Degrees(file_.Corner.XGeo1, 'E', 'W') + ", " +
+                  Degrees(file_.Corner.YGeo1, 'N', 'S') + "; tiles " + tiles);
     y += kLineStep;
 
     TitleLine("title-counts", y,
@@ -223,7 +223,7 @@ class Painter {
       range = "no heights: no point but voids";
     } else {
       range = "heights " + Shown(marks_.Lowest) + " to " + Shown(marks_.Highest) + unit_;
-      if (marks_.Form == FileForm::Output) {
+      if (marks_.Form == companion::LwmForm::Output) {
         range += " of 0..255";
         if (marks_.HasRange)
           range += ", scaled over " + Shown(marks_.RangeLowest) + " to " +
@@ -302,8 +302,8 @@ class Painter {
   void ReliefImage() {
     const Relief& relief = *options_.Shading;
     // Sample c covers c/1201 to (c+1)/1201 degrees east of the primary tile's west edge.
-    double west = relief.FirstColumn / 1201.0 - file_.Xoffs;
-    double north = file_.Yoffs - (relief.TopRow + 1) / 1201.0;
+    double west = relief.FirstColumn / 1201.0 - file_.Corner.Xoffs;
+    double north = file_.Corner.Yoffs - (relief.TopRow + 1) / 1201.0;
     out_ += "<image id=\"relief\" x=\"";
     double x = map_.Left + west * (map_.Width / kCellWidth);
     double y = map_.Top + north * (map_.Height / kCellHeight);
@@ -407,7 +407,7 @@ class Painter {
         "<g id=\"polygons\" clip-path=\"url(#frame-clip)\" stroke=\"#303030\" "
         "stroke-width=\"0.8\" stroke-linejoin=\"round\" fill-opacity=\"0.35\">\n";
     for (std::size_t p = 0; p < file_.Polygons.size(); ++p) {
-      const FilePolygon& polygon = file_.Polygons[p];
+      const companion::LwmPolygon& polygon = file_.Polygons[p];
       if (polygon.Count == 0) continue;
       // The fill: the ramp's colour of the mean height of its points that are no voids.
       double sum = 0;
@@ -437,7 +437,7 @@ class Painter {
       }
       out_ += " d=\"M";
       for (std::size_t i = polygon.First; i < polygon.First + polygon.Count; ++i) {
-        const FilePoint& point = file_.Points[i];
+        const companion::LwmPoint& point = file_.Points[i];
         if (i == polygon.First + 1)
           out_ += 'L';
         else if (i > polygon.First)
@@ -465,7 +465,7 @@ class Painter {
   }
 
   void Tooltip(std::size_t i) {
-    const FilePoint& point = file_.Points[i];
+    const companion::LwmPoint& point = file_.Points[i];
     out_ += "<title>line ";
     out_ += std::to_string(point.Line);
     out_ += ": Xp ";
@@ -572,7 +572,8 @@ class Painter {
     double y = map_.Top;
     out_ += "<g id=\"legend\">\n";
     if (heights_) {
-      LegendText(x, y + 4, marks_.Form == FileForm::Output ? "height, 0..255" : "height, metres");
+      LegendText(x, y + 4,
+                 marks_.Form == companion::LwmForm::Output ? "height, 0..255" : "height, metres");
       double top = y + 18, bar = 240;
       Rect(x, top, 24, bar, " fill=\"url(#ramp)\" stroke=\"#808080\" stroke-width=\"0.5\"");
       if (marks_.HasHeights) {
@@ -629,7 +630,7 @@ class Painter {
     out_ += "\n</g>\n";
   }
 
-  const FileContents& file_;
+  const companion::LwmFile& file_;
   const Marks& marks_;
   const PictureOptions& options_;
   MapPlace map_;
@@ -664,7 +665,7 @@ int RampIndex(float height, float lowest, float highest) {
   return static_cast<int>(std::lround(std::clamp(f, 0.0, 1.0) * 255));
 }
 
-std::string DrawPicture(const FileContents& file, const Marks& marks,
+std::string DrawPicture(const companion::LwmFile& file, const Marks& marks,
                         const PictureOptions& options) {
   return Painter(file, marks, options).Paint();
 }

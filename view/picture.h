@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "companion/lwm_file.h"
 #include "view/marks.h"
 #include "view/relief.h"
-#include "view/view_file.h"
 
 namespace view {
 
@@ -46,7 +46,7 @@ int RampIndex(float height, float lowest, float highest);
 std::array<std::array<std::uint8_t, 3>, 256> ReliefPalette();
 
 /// The SVG picture of `file`, read as `marks.Form` and marked by `marks`.
-std::string DrawPicture(const FileContents& file, const Marks& marks,
+std::string DrawPicture(const companion::LwmFile& file, const Marks& marks,
                         const PictureOptions& options);
 
 }  // namespace view

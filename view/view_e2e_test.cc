@@ -17,6 +17,7 @@
 
 #include "base/channels.h"
 #include "base/run.h"
+#include "companion/lwm_file.h"
 #include "terrain/height_sampling.h"
 #include "terrain/tile_naming.h"
 #include "tests/e2e/case_runner.h"
@@ -26,7 +27,6 @@
 #include "view/height_ramp.h"
 #include "view/picture.h"
 #include "view/relief.h"
-#include "view/view_file.h"
 
 namespace {
 
@@ -215,10 +215,10 @@ TEST_F(ViewTest, WhatCannotBeReadEndsWithStatus1) {
     std::vector<std::string> Arguments;
     std::string Err;
   } rows[] = {
-      {{"NOPE.TMP"}, "orolift-view: cannot read NOPE.TMP: Datei nicht gefunden (failure 53)\n"},
+      {{"NOPE.TMP"}, "orolift-view: cannot read NOPE.TMP: no such file\n"},
       {{"BAD.TMP"},
-       "orolift-view: cannot read BAD.TMP, line 5 (the polygon block of line 2): Funktionsaufruf "
-       "unzulässig (failure 5)\n"},
+       "orolift-view: cannot read BAD.TMP, line 5 (the polygon block of line 2): invalid "
+       "argument\n"},
       {{"GOOD.LWM", "--tiles", "tiles"},
        "orolift-view: cannot read the tile tiles/N48E008.DEM: Datei nicht gefunden (failure 53)\n"},
       {{"GOOD.LWM", "-o", "nowhere/GOOD.svg"},
@@ -416,14 +416,18 @@ TEST_F(ViewTest, TheTitleBlockCountsWhatTheFileHolds) {
   Counted output = count(folder_.Get("OUTPUT.ASM"), true);
   ASSERT_GT(temp.Voids, 0);
   ASSERT_GT(temp.Spread, 0);
+  // orolift-batch names an output after its source: any *.ASM is an output.
+  folder_.Put("LAKES.ASM", folder_.Get("OUTPUT.ASM"));
 
   const struct {
     const char* File;
     Counted Expected;
+    const char* Kind;
   } rows[] = {
-      {"LAKES.LWM", {temp.Polygons, temp.Points, 0, 0}},
-      {"TEMP1.TMP", temp},
-      {"OUTPUT.ASM", output},
+      {"LAKES.LWM", {temp.Polygons, temp.Points, 0, 0}, "an LWM2 source, no heights yet"},
+      {"TEMP1.TMP", temp, "a temporary file, heights in metres"},
+      {"OUTPUT.ASM", output, "an output, heights scaled to 0..255"},
+      {"LAKES.ASM", output, "an output, heights scaled to 0..255"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.File);
@@ -432,6 +436,7 @@ TEST_F(ViewTest, TheTitleBlockCountsWhatTheFileHolds) {
     fs::path picture = here() / (std::string(row.File) + ".svg");
     ExpectWellFormed(picture);
     std::string svg = e2e::ReadFile(picture);
+    EXPECT_EQ(TitleLine(svg, "title-file"), row.File + std::string(": ") + row.Kind);
     std::string counts = TitleLine(svg, "title-counts"), marks = TitleLine(svg, "title-marks");
     EXPECT_EQ(CountIn(counts, "polygons"), row.Expected.Polygons);
     EXPECT_EQ(CountIn(counts, "points"), row.Expected.Points);
@@ -462,9 +467,13 @@ TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
   e2e::ProgramRun converted = e2e::RunProgramIn(here(), "\nPLACES.LWM\ntiles\n");
   ASSERT_EQ(converted.Status, 0) << converted.Console;
 
+  companion::LwmFile lifted = companion::ReadLwmFile("TEMP1.TMP");
+  companion::LwmFile drawn = companion::ReadLwmFile("PLACES.LWM");
   ::Run run;
-  view::FileContents lifted = view::ReadFileContents(run, "TEMP1.TMP");
-  view::FileContents drawn = view::ReadFileContents(run, "PLACES.LWM");
+  run.XGeo1 = drawn.Corner.XGeo1;
+  run.YGeo1 = drawn.Corner.YGeo1;
+  run.Xoffs = drawn.Corner.Xoffs;
+  run.Yoffs = drawn.Corner.Yoffs;
   view::Relief relief = view::MakeRelief(run, "tiles");
   ASSERT_EQ(drawn.Points.size(), lifted.Points.size());
   ASSERT_EQ(drawn.Points.size(), 63u);
@@ -476,7 +485,7 @@ TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
                 ChannelMode::ByteReading);
   }
   for (std::size_t i = 0; i < drawn.Points.size(); ++i) {
-    const view::FilePoint& point = drawn.Points[i];
+    const companion::LwmPoint& point = drawn.Points[i];
     SCOPED_TRACE(testing::Message() << "line " << point.Line << ": " << point.Xp << ", " << point.Yp
                                     << " in " << point.Xarea << "/" << point.Yarea);
     EXPECT_EQ(SampleHeight(run, point.Xpos, point.Ypos), lifted.Points[i].Height);
@@ -488,8 +497,8 @@ TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
       EXPECT_EQ(lifted.Points[i].Ypos, point.Ypos);
     }
     // The relief's sample under the point, found from the relief's place in degrees.
-    double west = relief.FirstColumn / 1201.0 - drawn.Xoffs;
-    double north = drawn.Yoffs - (relief.TopRow + 1) / 1201.0;
+    double west = relief.FirstColumn / 1201.0 - drawn.Corner.Xoffs;
+    double north = drawn.Corner.Yoffs - (relief.TopRow + 1) / 1201.0;
     int column = static_cast<int>(std::floor((point.Xpos - west) * 1201));
     int row = static_cast<int>(std::floor((point.Ypos - north) * 1201));
     column = std::min(column, relief.Columns - 1);  // the east edge reads the last column
@@ -509,10 +518,10 @@ TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
                                 std::regex("<image id=\"relief\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" "
                                            "width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
   double degrees_x = cell.Width / 0.46875, degrees_y = cell.Height / 0.3515625;
-  EXPECT_NEAR(std::stod(m[1]), cell.Left + (relief.FirstColumn / 1201.0 - drawn.Xoffs) * degrees_x,
-              0.01);
-  EXPECT_NEAR(std::stod(m[2]), cell.Top + (drawn.Yoffs - (relief.TopRow + 1) / 1201.0) * degrees_y,
-              0.01);
+  EXPECT_NEAR(std::stod(m[1]),
+              cell.Left + (relief.FirstColumn / 1201.0 - drawn.Corner.Xoffs) * degrees_x, 0.01);
+  EXPECT_NEAR(std::stod(m[2]),
+              cell.Top + (drawn.Corner.Yoffs - (relief.TopRow + 1) / 1201.0) * degrees_y, 0.01);
   EXPECT_NEAR(std::stod(m[3]), relief.Columns / 1201.0 * degrees_x, 0.01);
   EXPECT_NEAR(std::stod(m[4]), relief.Rows / 1201.0 * degrees_y, 0.01);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/run.h"
+#include "companion/lwm_file.h"
 #include "lifting/point_conversion.h"
 #include "tests/scratch_folder.h"
 #include "view/marks.h"
@@ -14,169 +15,24 @@
 #include "view/picture.h"
 #include "view/relief.h"
 #include "view/svg_text.h"
-#include "view/view_file.h"
 
 namespace {
 
-using view::FileContents;
-using view::FileForm;
+using companion::LwmFile;
+using companion::LwmForm;
 
-FileContents Read(const TempFolder& folder, const std::string& name, const std::string& text) {
-  folder.Put(name, text);
-  ::Run run;
-  return view::ReadFileContents(run, name);
-}
-
-view::ReadError ErrorOf(const TempFolder& folder, const std::string& text) {
-  folder.Put("BAD.LWM", text);
-  ::Run run;
-  try {
-    view::ReadFileContents(run, "BAD.LWM");
-  } catch (const view::ReadError& error) {
-    return error;
-  }
-  return view::ReadError{-1, "no error", 0};
-}
-
-// A source read as the lifting pass reads it: areas, blocks and comments, each point placed by
-// the point conversion with the area it was read in.
-TEST(ReadFileContents, ASourceAsTheLiftingPassReadsIt) {
-  TempFolder folder;
-  FileContents file = Read(folder, "LAKE.LWM",
-                           "lwmfileheader 513, 2\r\n"                     // 1
-                           "lwmcellid        16, 401, 116\r\n"            // 2
-                           "lwmpoint 9, 9\r\n"                            // 3: outside a block
-                           "lwmdataareadrawpolygons 1, 0, 0, 12, 7\r\n"   // 4
-                           "  lwmPoly2ex 3, 1, 0, 0 ; lake\r\n"           // 5
-                           "    lwmpoint 120, 45 ; corner\r\n"            // 6
-                           "; lwmpoint 1, 1\r\n"                          // 7: a full-line comment
-                           "    lwmpoly2 2, 1, 0, 0\r\n"                  // 8: dropped in a block
-                           "    lwmpoint 0, 0\r\n"                        // 9
-                           "    lwmpoint 256, 256\r\n"                    // 10
-                           "LWMDATAAREADRAWPOLYGONS 1, 0, 0, 31, 31\r\n"  // 11
-                           "lwmpoly2 1, 1, 0, 0\r\n"                      // 12
-                           "lwmpoint 256,256\r\n");                       // 13
-  EXPECT_FALSE(file.Lwm3);
-  EXPECT_EQ(file.XCell1, 401);
-  EXPECT_EQ(file.YCell1, 116);
-  EXPECT_EQ(file.XGeo1, 7.96875f);
-  EXPECT_EQ(file.YGeo1, 49.21875f);
-  ASSERT_EQ(file.Polygons.size(), 2u);
-  EXPECT_EQ(file.Polygons[0].Line, 5);
-  EXPECT_EQ(file.Polygons[0].Count, 3u);
-  EXPECT_EQ(file.Polygons[1].Line, 12);
-  EXPECT_EQ(file.Polygons[1].First, 3u);
-  ASSERT_EQ(file.Points.size(), 4u);
-  const struct {
-    long Line;
-    float Xp, Yp, Xarea, Yarea;
-  } expected[] = {
-      {6, 120, 45, 12, 7}, {9, 0, 0, 12, 7}, {10, 256, 256, 12, 7}, {13, 256, 256, 31, 31}};
-  for (std::size_t i = 0; i < 4; ++i) {
-    SCOPED_TRACE(i);
-    const view::FilePoint& point = file.Points[i];
-    EXPECT_EQ(point.Line, expected[i].Line);
-    EXPECT_EQ(point.Xp, expected[i].Xp);
-    EXPECT_EQ(point.Yp, expected[i].Yp);
-    EXPECT_EQ(point.Xarea, expected[i].Xarea);
-    EXPECT_EQ(point.Yarea, expected[i].Yarea);
-    float Xpos, Ypos;
-    PlacePoint(point.Xp, point.Yp, point.Xarea, point.Yarea, Xpos, Ypos);
-    EXPECT_EQ(point.Xpos, Xpos);
-    EXPECT_EQ(point.Ypos, Ypos);
-    EXPECT_EQ(point.Height, 0);
-  }
-  EXPECT_EQ(file.Points[3].Xpos, 0.46875f);  // the cell's south-east corner
-  EXPECT_EQ(file.Points[3].Ypos, 0.3515625f);
-}
-
-// An LWM3 file read as the output pass reads it: x, y and the height around the two commas,
-// the header's range behind its third comma; LWM2 headers are ordinary lines there.
-TEST(ReadFileContents, AnLwm3FileAsTheOutputPassReadsIt) {
-  TempFolder folder;
-  FileContents file = Read(folder, "TEMP1.TMP",
-                           "lwmcellid        16, 400, 120\r\n"
-                           "lwmdataareadrawpolygons 1, 0, 0, 2, 3\r\n"
-                           "    LWMPoly3ex 2, 1, 0,  150, 0, 300, 0\r\n"
-                           " \r\n"
-                           "      LWMPoint3   17,   40,   150 ; note\r\n"
-                           "      LWMPoint3   25,   44,  -32768\r\n"
-                           " \r\n"
-                           "lwmpoly2 1, 1, 0, 0\r\n"
-                           "lwmpoint 5, 5\r\n"
-                           "    LWMPoly3 1, 1, 0, 9\r\n"  // no range
-                           "      LWMPoint3   1,   1,   7\r\n");
-  EXPECT_TRUE(file.Lwm3);
-  EXPECT_EQ(file.XGeo1, 7.5f);
-  ASSERT_EQ(file.Polygons.size(), 2u);
-  EXPECT_TRUE(file.Polygons[0].HasRange);
-  EXPECT_EQ(file.Polygons[0].RangeLowest, 150);
-  EXPECT_EQ(file.Polygons[0].RangeHighest, 300);
-  EXPECT_FALSE(file.Polygons[1].HasRange);
-  ASSERT_EQ(file.Points.size(), 3u);
-  EXPECT_EQ(file.Points[0].Xp, 17);
-  EXPECT_EQ(file.Points[0].Yp, 40);
-  EXPECT_EQ(file.Points[0].Height, 150);
-  EXPECT_EQ(file.Points[0].Xarea, 2);
-  EXPECT_EQ(file.Points[0].Yarea, 3);
-  EXPECT_EQ(file.Points[1].Height, -32768);
-  EXPECT_EQ(file.Points[2].Height, 7);
-  EXPECT_EQ(file.Points[2].Line, 11);
-}
-
-TEST(ReadFileContents, WhatCannotBeReadIsNamedWithItsLine) {
-  TempFolder folder;
-  const struct {
-    const char* Text;
-    long Line;
-    const char* What;
-    int Number;
-  } rows[] = {
-      {"lwmpoly2 2, 1, 0, 0\r\nlwmpoint 1 2\r\n", 2, "the polygon block of line 1", 5},
-      {"lwmpoly2 2, 1, 0, 0\r\nlwmpoint,1, 2\r\n", 2, "the polygon block of line 1", 5},
-      {"x\r\nlwmpoly2 2, 1, 0, 0\r\nlwmpoint 1, 2\r\n", 4, "the polygon block of line 2", 62},
-      {"lwmpoly2 2, 1\r\n", 1, "a polygon header", 5},
-      {"lwmdataareadrawpolygons 1, 0, 0, 4\r\n", 1, "an area line", 5},
-      {"LWMPoly3 1, 1, 0, 5, 0, 6, 0\r\nLWMPoint3 1, 2\r\n", 2, "the polygon block of line 1", 5},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.Text);
-    view::ReadError error = ErrorOf(folder, row.Text);
-    EXPECT_EQ(error.Line, row.Line);
-    EXPECT_EQ(error.What, row.What);
-    EXPECT_EQ(error.Number, row.Number);
-  }
-  ::Run run;
-  try {
-    view::ReadFileContents(run, "MISSING.TMP");
-    ADD_FAILURE() << "a missing file was read";
-  } catch (const view::ReadError& error) {
-    EXPECT_EQ(error.Line, 0);
-    EXPECT_EQ(error.Number, 53);
-  }
-}
-
-TEST(IsOutputName, TheConvertersOutputNamesInAnyCase) {
-  for (const char* name : {"OUTPUT.ASM", "output.asm", "OUTPUT1.ASM", "OUTPUT98.ASM",
-                           "dir/Output7.Asm", "C:\\X\\OUTPUT.ASM"})
-    EXPECT_TRUE(view::IsOutputName(name)) << name;
-  for (const char* name : {"TEMP1.TMP", "OUTPUTX.ASM", "OUTPUT.TMP", "MYOUTPUT.ASM", "OUTPUT",
-                           "OUTPUT.ASM/x", "OUTPUT1.ASM.bak"})
-    EXPECT_FALSE(view::IsOutputName(name)) << name;
-}
-
-view::FilePoint PointAt(float Xpos, float Ypos, float height) {
-  view::FilePoint point;
+companion::LwmPoint PointAt(float Xpos, float Ypos, float height) {
+  companion::LwmPoint point;
   point.Xpos = Xpos;
   point.Ypos = Ypos;
   point.Height = height;
   return point;
 }
 
-FileContents Polygons(const std::vector<std::vector<view::FilePoint>>& polygons) {
-  FileContents file;
+companion::LwmFile Polygons(const std::vector<std::vector<companion::LwmPoint>>& polygons) {
+  companion::LwmFile file;
   for (const auto& points : polygons) {
-    view::FilePolygon polygon;
+    companion::LwmPolygon polygon;
     polygon.First = file.Points.size();
     polygon.Count = points.size();
     file.Points.insert(file.Points.end(), points.begin(), points.end());
@@ -186,12 +42,12 @@ FileContents Polygons(const std::vector<std::vector<view::FilePoint>>& polygons)
 }
 
 TEST(MarkFile, VoidsPointsOutsideAndSpreadPolygonsOfATemporaryFile) {
-  FileContents file = Polygons({
+  companion::LwmFile file = Polygons({
       {PointAt(0, 0, 500), PointAt(0.46875f, 0.3515625f, 550)},   // corners: inside; 50 apart
       {PointAt(-0.0001f, 0.1f, 500), PointAt(0.1f, 0.36f, 551)},  // both outside; 51 apart
       {PointAt(0.1f, 0.1f, -32768), PointAt(0.2f, 0.2f, 300)},    // a void; spread
   });
-  view::Marks marks = view::MarkFile(file, FileForm::Temporary, 50);
+  view::Marks marks = view::MarkFile(file, companion::LwmForm::Temporary, 50);
   EXPECT_EQ(marks.Points, (std::vector<std::uint8_t>{0, 0, view::kOutsideMark, view::kOutsideMark,
                                                      view::kVoidMark, 0}));
   EXPECT_EQ(marks.Voids, 1u);
@@ -208,12 +64,12 @@ TEST(MarkFile, VoidsPointsOutsideAndSpreadPolygonsOfATemporaryFile) {
 // In an output the heights are steps of the headers' range: a spread is counted in metres,
 // and a point at 0 of a range that starts at -32768 is a void.
 TEST(MarkFile, AnOutputCountsInStepsOfTheHeadersRange) {
-  FileContents file = Polygons({{PointAt(0.1f, 0.1f, 0), PointAt(0.1f, 0.1f, 250)},
-                                {PointAt(0.1f, 0.1f, 250), PointAt(0.1f, 0.1f, 255)}});
+  companion::LwmFile file = Polygons({{PointAt(0.1f, 0.1f, 0), PointAt(0.1f, 0.1f, 250)},
+                                      {PointAt(0.1f, 0.1f, 250), PointAt(0.1f, 0.1f, 255)}});
   file.Polygons[0].HasRange = file.Polygons[1].HasRange = true;
   file.Polygons[0].RangeLowest = file.Polygons[1].RangeLowest = -32768;
   file.Polygons[0].RangeHighest = file.Polygons[1].RangeHighest = 1000;
-  view::Marks marks = view::MarkFile(file, FileForm::Output, 600);
+  view::Marks marks = view::MarkFile(file, companion::LwmForm::Output, 600);
   EXPECT_DOUBLE_EQ(marks.MetresPerStep, 33768.0 / 256);
   EXPECT_EQ(marks.Voids, 1u);
   EXPECT_EQ(marks.Points[0], view::kVoidMark);
@@ -221,11 +77,11 @@ TEST(MarkFile, AnOutputCountsInStepsOfTheHeadersRange) {
 
   file.Polygons[0].RangeLowest = file.Polygons[1].RangeLowest = 0;
   file.Polygons[0].RangeHighest = file.Polygons[1].RangeHighest = 256;  // a metre a step
-  marks = view::MarkFile(file, FileForm::Output, 50);
+  marks = view::MarkFile(file, companion::LwmForm::Output, 50);
   EXPECT_EQ(marks.Voids, 0u);
   EXPECT_EQ(marks.Spread, (std::vector<bool>{true, false}));
 
-  marks = view::MarkFile(file, FileForm::Source, 50);  // no heights: nothing but places
+  marks = view::MarkFile(file, companion::LwmForm::Source, 50);  // no heights: nothing but places
   EXPECT_EQ(marks.Voids, 0u);
   EXPECT_EQ(marks.SpreadPolygons, 0u);
   EXPECT_FALSE(marks.HasHeights);
