@@ -281,7 +281,7 @@ cmake_build() {
 build_sqlite() {
   local source=${srcdir[sqlite3]} build=$here/build/sqlite3
   rm -rf "$build" && mkdir -p "$build" "$prefix/lib" "$prefix/include"
-  (cd "$build" && "$source/configure" --disable-tcl && make sqlite3.c)
+  (cd "$build" && "$source/configure" --disable-tcl && make -j "$jobs" sqlite3.c)
   $target-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION=1 \
     -DSQLITE_ENABLE_RTREE=1 -DSQLITE_ENABLE_COLUMN_METADATA=1 -c "$build/sqlite3.c" \
     -o "$build/sqlite3.o"
@@ -306,15 +306,28 @@ step expat cmake_build expat "${srcdir[expat]}/expat" -DEXPAT_SHARED_LIBS=OFF \
   -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
   -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF
 
-step geos cmake_build geos "${srcdir[geos]}" -DBUILD_BENCHMARKS=OFF -DBUILD_DOCUMENTATION=OFF
+geos_build() {
+  cmake_build geos "$@"
+  rm -f "$prefix/bin/geosop.exe" # its command-line tool, built with the library
+}
+step geos geos_build "${srcdir[geos]}" -DBUILD_BENCHMARKS=OFF -DBUILD_DOCUMENTATION=OFF
 
 step proj cmake_build proj "${srcdir[proj]}" -DENABLE_CURL=OFF -DENABLE_TIFF=OFF \
   -DBUILD_APPS=OFF -DBUILD_PROJSYNC=OFF -DEXE_SQLITE3=/usr/bin/sqlite3 \
   -DSQLite3_INCLUDE_DIR="$prefix/include" -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a"
 
+# GDAL 3.6.2's FindSQLite3, installed for its consumers, calls cmake_push_check_state without
+# including the module that defines it: find_package(GDAL CONFIG) would stop there.
+gdal_build() {
+  local find=${srcdir[gdal]}/cmake/modules/packages/FindSQLite3.cmake
+  grep -q 'include(CMakePushCheckState)' "$find" ||
+    sed -i 's/^\( *\)include(CheckSymbolExists)$/&\n\1include(CMakePushCheckState)/' "$find"
+  grep -q 'include(CMakePushCheckState)' "$find"
+  cmake_build gdal "$@"
+}
 # GDAL finds nothing by itself (it would find the machine's HDF5 and mingw's ODBC): each
 # library it uses is named.
-step gdal cmake_build gdal "${srcdir[gdal]}" "${zlib[@]}" \
+step gdal gdal_build "${srcdir[gdal]}" "${zlib[@]}" \
   -DGDAL_USE_EXTERNAL_LIBS=OFF -DGDAL_USE_INTERNAL_LIBS=ON \
   -DGDAL_BUILD_OPTIONAL_DRIVERS=OFF -DOGR_BUILD_OPTIONAL_DRIVERS=OFF \
   -DGDAL_ENABLE_DRIVER_SRTMHGT=ON -DGDAL_ENABLE_DRIVER_PNG=ON \
@@ -325,6 +338,8 @@ step gdal cmake_build gdal "${srcdir[gdal]}" "${zlib[@]}" \
   -DGDAL_USE_SQLITE3=ON -DSQLite3_INCLUDE_DIR="$prefix/include" \
   -DSQLite3_LIBRARY="$prefix/lib/libsqlite3.a" \
   -DGDAL_USE_GEOS=ON -DGDAL_USE_EXPAT=ON -DGDAL_USE_JSONC_INTERNAL=ON \
+  -DGDAL_USE_JPEG_INTERNAL=OFF -DGDAL_USE_JPEG12_INTERNAL=OFF -DGDAL_USE_GIF_INTERNAL=OFF \
+  -DGDAL_USE_LERC_INTERNAL=OFF -DGDAL_USE_OPENCAD_INTERNAL=OFF \
   -DBUILD_APPS=OFF -DBUILD_PYTHON_BINDINGS=OFF -DBUILD_JAVA_BINDINGS=OFF \
   -DBUILD_CSHARP_BINDINGS=OFF
 
@@ -345,7 +360,7 @@ collect_licences() {
   # GDAL's LICENSE.TXT has the terms of the third-party code it compiles in (libgeotiff,
   # shapelib, qhull, md5, ...); the parts with a licence file of their own add it.
   licence gdal "$gdal" LICENSE.TXT ogr/ogrsf_frmts/geojson/libjson/COPYING \
-    third_party/LercLib/LICENSE alg/internal_libqhull/COPYING.txt
+    alg/internal_libqhull/COPYING.txt
   licence proj "${srcdir[proj]}" COPYING
   licence libtiff "${srcdir[tiff]}" LICENSE.md
   licence libpng "${srcdir[libpng1.6]}" LICENSE
