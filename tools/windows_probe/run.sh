@@ -19,6 +19,8 @@ for tool in "$wine" /usr/bin/gdal_translate /usr/bin/gdalwarp /usr/bin/zip; do
 done
 
 prefix=$(tools/windows_deps.sh | tail -n 1)
+# A new prefix (the script changed) leaves stale paths of the old one in the cache.
+rm -f "$build/CMakeCache.txt"
 cmake -S tools/windows_probe -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DOROLIFT_WINDOWS_DEPS="$prefix" >/dev/null
 cmake --build "$build"
@@ -77,6 +79,16 @@ cat >"$data/places.geojson" <<'EOF'
   { "type": "Feature", "properties": { "name": "c" }, "geometry": { "type": "LineString", "coordinates": [[6.1, 45.1], [6.3, 45.3]] } }
 ] }
 EOF
+# OpenStreetMap XML, read through expat.
+cat >"$data/peaks.osm" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<osm version="0.6" generator="windows probe">
+  <node id="1" lat="45.1" lon="6.1"><tag k="natural" v="peak"/><tag k="name" v="A"/></node>
+  <node id="2" lat="45.2" lon="6.2"><tag k="natural" v="peak"/></node>
+  <node id="3" lat="45.3" lon="6.3"/>
+  <way id="10"><nd ref="1"/><nd ref="2"/><nd ref="3"/><tag k="highway" v="path"/></way>
+</osm>
+EOF
 
 # ---- what the machine's GDAL reads -----------------------------------------------------------
 # The first band's size, centre pixel and checksum, as the program prints them.
@@ -96,15 +108,19 @@ gdalwarp -q -t_srs EPSG:4326 -r bilinear "$data/utm.tif" "$scratch/warped.tif"
   echo "projected: EPSG:32632"
   describe "warped to EPSG:4326" MEM "$scratch/warped.tif"
   echo "vector: GeoJSON, layer places, 3 features"
+  echo "vector: OSM, layer points, $(ogrinfo -ro -q "$data/peaks.osm" points | grep -c '^OGRFeature') features"
   echo "intersection: POLYGON, area 1"
 } >"$scratch/expected"
 
 # ---- three layouts of the program ------------------------------------------------------------
 proj_db=$prefix/share/proj/proj.db
-mkdir -p "$scratch/d/flat" "$scratch/d/tree/bin" "$scratch/d/tree/share/proj" "$scratch/d/alone"
-cp "$exe" "$proj_db" "$scratch/d/flat/"
+osmconf=$prefix/share/gdal/osmconf.ini
+mkdir -p "$scratch/d/flat" "$scratch/d/tree/bin" "$scratch/d/tree/share/proj" \
+  "$scratch/d/tree/share/gdal" "$scratch/d/alone"
+cp "$exe" "$proj_db" "$osmconf" "$scratch/d/flat/"
 cp "$exe" "$scratch/d/tree/bin/"
 cp "$proj_db" "$scratch/d/tree/share/proj/"
+cp "$osmconf" "$scratch/d/tree/share/gdal/"
 cp "$exe" "$scratch/d/alone/"
 
 mkdir -p "$WINEPREFIX"
@@ -119,12 +135,13 @@ ln -sfn "$scratch/d" "$WINEPREFIX/dosdevices/d:"
 failed=0
 # Runs the program of one layout on the data; compares its output with the expected lines.
 check() {
-  local title=$1 program=$2 elevation=$3 projected=$4 where=$5 status=0
+  local title=$1 program=$2 elevation=$3 projected=$4 where=$5 data=$6 status=0
   echo "== $title"
-  "$wine" "$program" "$elevation" "$projected" 'D:\data\places.geojson' </dev/null \
+  "$wine" "$program" "$elevation" "$projected" 'D:\data\places.geojson' 'D:\data\peaks.osm' \
+    </dev/null \
     >"$scratch/out" 2>"$scratch/err" || status=$?
   tr -d '\r' <"$scratch/out" >"$scratch/got"
-  { echo "proj.db: $where"; cat "$scratch/expected"; } >"$scratch/want"
+  { echo "proj.db: $where"; echo "GDAL data: $data"; cat "$scratch/expected"; } >"$scratch/want"
   if [ $status -eq 0 ] && diff -u "$scratch/want" "$scratch/got"; then
     cat "$scratch/got"
   else
@@ -135,10 +152,10 @@ check() {
   fi
 }
 check "proj.db beside the program" 'D:\flat\windows_gdal_probe.exe' 'D:\data\N45E006.hgt' \
-  'D:\data\utm.tif' "beside the program"
-check "proj.db in share\\proj above the program's bin, sources in /vsizip/ and /vsigzip/" \
+  'D:\data\utm.tif' "beside the program" "beside the program"
+check "proj.db and GDAL's data in share above the program's bin; /vsizip/, /vsigzip/" \
   'D:\tree\bin\windows_gdal_probe.exe' '/vsizip/D:\data\N45E006.hgt.zip/N45E006.hgt' \
-  '/vsigzip/D:\data\utm.tif.gz' "PROJ's own search"
+  '/vsigzip/D:\data\utm.tif.gz' "PROJ's own search" 'share\gdal'
 
 echo "== no proj.db: the warp must fail, or the build prefix was reached"
 status=0

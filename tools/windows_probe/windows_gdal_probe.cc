@@ -1,12 +1,11 @@
 // Proves a static Windows build of GDAL and its libraries: the drivers the companion programs
 // use are there, an elevation raster opens and gives a pixel, a projected raster is warped to
-// WGS 84 in memory (PROJ's proj.db found), a GeoJSON layer gives its feature count, and GEOS
-// intersects two polygons.
-//   windows_gdal_probe ELEVATION_RASTER PROJECTED_RASTER GEOJSON
+// WGS 84 in memory (PROJ's proj.db found), vector layers (GeoJSON, OSM, ...) give their feature
+// counts, and GEOS intersects two polygons.
+//   windows_gdal_probe ELEVATION_RASTER PROJECTED_RASTER VECTOR...
 // proj.db beside the program is found through the program's own folder; without it, PROJ
-// searches as it does by itself (share\proj\ in the folder above the program's).
-#include <windows.h>
-
+// searches as it does by itself (share\proj\ in the folder above the program's). GDAL's data
+// files are looked for beside the program and in share\gdal\ above it.
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <cpl_string.h>
@@ -15,6 +14,7 @@
 #include <gdal_utils.h>
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -35,7 +35,9 @@ std::string program_folder() {
     path.resize(path.size() * 2);
   }
   std::wstring wide(path.begin(), path.end());
-  wide.resize(wide.find_last_of(L"\\/") == std::wstring::npos ? 0 : wide.find_last_of(L"\\/"));
+  const std::size_t separator = wide.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return ".";
+  wide.resize(separator);
   char* utf8 = CPLRecodeFromWChar(wide.c_str(), CPL_ENC_UCS2, CPL_ENC_UTF8);
   std::string folder = utf8;
   CPLFree(utf8);
@@ -55,10 +57,25 @@ void find_proj_data() {
   }
 }
 
+/// Points GDAL at its data files (osmconf.ini, which the OSM driver reads) beside the program
+/// or in share\gdal\ above it, where they are; says which.
+void find_gdal_data() {
+  const std::string folder = program_folder();
+  for (const std::string& data : {folder, folder + "\\..\\share\\gdal"}) {
+    VSIStatBufL stat;
+    if (VSIStatL((data + "\\osmconf.ini").c_str(), &stat) == 0) {
+      CPLSetConfigOption("GDAL_DATA", data.c_str());
+      std::printf("GDAL data: %s\n", data == folder ? "beside the program" : "share\\gdal");
+      return;
+    }
+  }
+  std::printf("GDAL data: none\n");
+}
+
 /// Whether every driver the companion programs use is built in.
 bool check_drivers() {
-  const char* const names[] = {"GTiff", "SRTMHGT", "VRT", "MEM",   "PNG",
-                               "GeoJSON", "GPKG", "ESRI Shapefile", "OSM"};
+  const char* const names[] = {"GTiff", "SRTMHGT",        "VRT", "MEM", "PNG", "GeoJSON",
+                               "GPKG",  "ESRI Shapefile", "OSM"};
   bool all = true;
   std::string line = "drivers:";
   for (const char* name : names) {
@@ -121,15 +138,21 @@ bool probe_warp(const char* path) {
   return ok;
 }
 
+/// Prints the first layer of a vector file and the number of its features, read one by one
+/// (some drivers, OSM among them, cannot count them otherwise).
 bool probe_vector(const char* path) {
   GDALDatasetH dataset = GDALOpenEx(path, GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
   if (dataset == nullptr) return false;
   OGRLayerH layer = GDALDatasetGetLayer(dataset, 0);
   const bool ok = layer != nullptr;
   if (ok) {
+    long long count = 0;
+    OGR_L_ResetReading(layer);
+    for (OGRFeatureH feature; (feature = OGR_L_GetNextFeature(layer)) != nullptr; ++count) {
+      OGR_F_Destroy(feature);
+    }
     std::printf("vector: %s, layer %s, %lld features\n",
-                GDALGetDriverShortName(GDALGetDatasetDriver(dataset)), OGR_L_GetName(layer),
-                static_cast<long long>(OGR_L_GetFeatureCount(layer, TRUE)));
+                GDALGetDriverShortName(GDALGetDatasetDriver(dataset)), OGR_L_GetName(layer), count);
   }
   GDALClose(dataset);
   return ok;
@@ -157,12 +180,14 @@ bool probe_intersection() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: windows_gdal_probe ELEVATION_RASTER PROJECTED_RASTER GEOJSON\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: windows_gdal_probe ELEVATION_RASTER PROJECTED_RASTER VECTOR...\n");
     return 2;
   }
-  GDALAllRegister();
+  // Before the drivers: GDAL reads GDAL_DATA once, when it first looks for a file.
   find_proj_data();
+  find_gdal_data();
+  GDALAllRegister();
   bool ok = check_drivers();
   if (!probe_elevation(argv[1])) {
     std::printf("elevation: could not read %s\n", argv[1]);
@@ -172,9 +197,11 @@ int main(int argc, char** argv) {
     std::printf("warped: could not warp %s\n", argv[2]);
     ok = false;
   }
-  if (!probe_vector(argv[3])) {
-    std::printf("vector: could not read %s\n", argv[3]);
-    ok = false;
+  for (int i = 3; i < argc; ++i) {
+    if (!probe_vector(argv[i])) {
+      std::printf("vector: could not read %s\n", argv[i]);
+      ok = false;
+    }
   }
   if (!probe_intersection()) {
     std::printf("intersection: none (GEOS missing?)\n");
