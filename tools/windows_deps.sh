@@ -6,10 +6,14 @@
 # libz-mingw-w64-dev. The licence texts of everything built go to PREFIX/share/licenses/NAME/.
 #   tools/windows_deps.sh [PREFIX_OUT_LINK]
 # The last line printed is the prefix; PREFIX_OUT_LINK, if given, becomes a symbolic link to it.
-# A consumer configures with the repository's toolchain and the prefix, for example:
-#   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-#     -DCMAKE_FIND_ROOT_PATH="$PREFIX;/usr/x86_64-w64-mingw32" -DGDAL_DIR="$PREFIX/lib/cmake/gdal"
-# and uses find_package(GDAL CONFIG) (CMake's FindGDAL module names none of the static deps).
+# A consumer uses find_package(GDAL CONFIG): CMake's FindGDAL module names none of the static
+# libraries that libgdal.a needs. With the repository's toolchain, which searches only under
+# its roots, the prefix must join them, and zlib must be its static archive, as in
+# tools/windows_probe/CMakeLists.txt:
+#   list(APPEND CMAKE_FIND_ROOT_PATH "${OROLIFT_WINDOWS_DEPS}")   # -DOROLIFT_WINDOWS_DEPS=PREFIX
+#   set(ZLIB_USE_STATIC_LIBS ON)
+#   find_package(GDAL CONFIG REQUIRED)
+# A new prefix (a changed script) wants a fresh CMake cache: the old one holds its paths.
 #
 # The sources and the prefix are kept in a cache folder keyed by a hash of this script, which
 # holds the versions: a second run finds the prefix there and takes a moment. The cache is
@@ -20,9 +24,9 @@
 # reached. OROLIFT_DEPS_JOBS sets the number of parallel compile jobs (default: every core).
 set -euo pipefail
 
-# The source packages, pinned; a pinned version that has left the pool gives way to the
-# package's newest version. The security archive's versions are not pinned: the mirror of
-# this workplace lists them but serves no files for them.
+# The source packages, pinned; a pinned version that has left the pool gives way to the newest
+# version whose files the mirror serves. The security archive's versions are not pinned: the
+# mirror here lists them but serves no files for them.
 sources=(
   sqlite3=3.40.1-2+deb12u2
   proj=9.1.1-1
@@ -64,7 +68,7 @@ here=$cache/windows-$key
 prefix=$here/prefix
 
 finish() {
-  touch "$here"
+  touch "$here" 2>/dev/null || true
   if [ -n "$link" ]; then ln -sfn "$prefix" "$link"; fi
   echo "$prefix"
 }
@@ -130,11 +134,11 @@ trap remove_src_list EXIT
 
 # One deb-src line for each suite of each Debian deb entry of the machine, in one-line style.
 write_src_list() {
+  local lines=$here/build/deb-src.list
   {
     echo "# Added by OROLIFT's tools/windows_deps.sh while it fetches sources; removed after."
     shopt -s nullglob
     for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-      [ "$f" = "$src_list" ] && continue
       [ -f "$f" ] || continue
       awk '$1 == "deb" && /debian/ { $1 = "deb-src"; print }' "$f"
     done
@@ -161,11 +165,12 @@ write_src_list() {
         }
         END { flush() }' "$f"
     done
-  } >"$src_list"
-  grep -q '^deb-src ' "$src_list" || {
+  } >"$lines"
+  grep -q '^deb-src ' "$lines" || {
     echo "windows_deps: no Debian deb entry in /etc/apt to mirror" >&2
     return 1
   }
+  mv "$lines" "$src_list"
 }
 
 missing=()
@@ -174,15 +179,18 @@ for entry in "${tools[@]}"; do
 done
 if [ "$(id -u)" -ne 0 ]; then
   echo "windows_deps: a cold build needs root (apt-get, /etc/apt/sources.list.d/)" \
-    "${missing[*]:+; missing: ${missing[*]}}" >&2
+    "${missing[*]:+(missing: ${missing[*]})}" >&2
   exit 1
 fi
 
-# Fetches one source package into the downloads folder and prints the .dsc file's name.
+# Fetches one source package into the downloads folder and prints the .dsc file's name: the
+# pinned version, else the newest version listed whose files the mirror serves.
 fetch() {
-  local spec=$1 name=${1%%=*} dsc empty=$here/build/empty
+  local spec=$1 name=${1%%=*} dsc empty=$here/build/empty others
   mkdir -p "$empty"
-  for want in "$spec" "$name"; do
+  others=$(apt-cache showsrc --only-source "$name" 2>/dev/null | awk '/^Version:/ { print $2 }' |
+    sort -u -V -r | sed "s/^/$name=/")
+  for want in "$spec" $others; do
     # Asked in an empty folder: apt names no file it finds already downloaded.
     dsc=$(cd "$empty" && apt-get source --print-uris "$want" 2>/dev/null |
       awk '{ print $2 }' | grep '\.dsc$' | head -n 1) || true
