@@ -186,22 +186,22 @@ fi
 # Fetches one source package into the downloads folder and prints the .dsc file's name: the
 # pinned version, else the newest version listed whose files the mirror serves.
 fetch() {
-  local spec=$1 name=${1%%=*} dsc empty=$here/build/empty others
+  local pin=$1 name=${1%%=*} dsc empty=$here/build/empty others
   mkdir -p "$empty"
   others=$(apt-cache showsrc --only-source "$name" 2>/dev/null | awk '/^Version:/ { print $2 }' |
     sort -u -V -r | sed "s/^/$name=/")
-  for want in "$spec" $others; do
+  for want in "$pin" $others; do
     # Asked in an empty folder: apt names no file it finds already downloaded.
     dsc=$(cd "$empty" && apt-get source --print-uris "$want" 2>/dev/null |
       awk '{ print $2 }' | grep '\.dsc$' | head -n 1) || true
     [ -n "$dsc" ] || continue
     if (cd "$downloads" && apt-get source --download-only "$want") >>"$logs/fetch.log" 2>&1; then
-      [ "$want" = "$spec" ] || say "$spec is gone from the pool; took $dsc"
+      [ "$want" = "$pin" ] || say "$pin is gone from the pool; took $dsc"
       echo "$dsc"
       return 0
     fi
   done
-  echo "windows_deps: could not fetch the source package $spec" >&2
+  echo "windows_deps: could not fetch the source package $pin" >&2
   return 1
 }
 
@@ -222,8 +222,8 @@ if [ ! -f "$stamps/fetch" ]; then
     }
   fi
   say "fetching the source packages"
-  for spec in "${sources[@]}"; do
-    dsc=$(fetch "$spec")
+  for pin in "${sources[@]}"; do
+    dsc=$(fetch "$pin")
     dscs+=("$dsc")
   done
   remove_src_list
