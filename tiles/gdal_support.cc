@@ -2,8 +2,14 @@
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_string.h>
+#include <ogr_srs_api.h>
 
+#include <filesystem>
 #include <mutex>
+#include <vector>
+
+#include "companion/problem.h"
 
 namespace tiles {
 
@@ -11,13 +17,15 @@ namespace {
 
 std::mutex message_lock;
 std::string last_message;
+std::string last_proj_message;
 
-// Keeps failures (which the warper may raise on its worker threads); warnings and debug
-// messages are dropped.
+// Keeps failures (which the warper may raise on its worker threads), and PROJ's messages, which
+// come as warnings when its database is missing; other warnings and debug messages are dropped.
 void KeepMessage(CPLErr level, CPLErrorNum, const char* message) {
-  if (level != CE_Failure && level != CE_Fatal) return;
+  std::string text = message ? message : "";
   std::lock_guard<std::mutex> hold(message_lock);
-  last_message = message ? message : "";
+  if (text.starts_with("PROJ: ")) last_proj_message = text.substr(6);
+  if (level == CE_Failure || level == CE_Fatal) last_message = text;
 }
 
 }  // namespace
@@ -37,6 +45,7 @@ void StartGdal() {
 void ClearGdalMessage() {
   std::lock_guard<std::mutex> hold(message_lock);
   last_message.clear();
+  last_proj_message.clear();
 }
 
 std::string GdalMessage() {
@@ -44,11 +53,40 @@ std::string GdalMessage() {
   return last_message;
 }
 
+std::string ProjProblem() {
+  // The folders PROJ looks in for its database, and whether any holds it.
+  std::vector<std::string> folders;
+  bool found = false;
+  char** paths = OSRGetPROJSearchPaths();
+  for (char** at = paths; at && *at; ++at) {
+    folders.push_back(*at);
+    std::error_code error;
+    found = found || std::filesystem::exists(std::filesystem::path(*at) / "proj.db", error);
+  }
+  CSLDestroy(paths);
+  std::string message;
+  {
+    std::lock_guard<std::mutex> hold(message_lock);
+    message = last_proj_message.empty() ? last_message : last_proj_message;
+  }
+  if (found) return "PROJ fails" + (message.empty() ? std::string() : ": " + message);
+  std::string where;
+  for (std::size_t i = 0; i < folders.size(); ++i)
+    where += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i];
+  return "PROJ's database proj.db is missing (" +
+         (where.empty() ? std::string("PROJ names no folder to look in")
+                        : "PROJ looked in " + where) +
+         "; PROJ_DATA names the folder that holds it)";
+}
+
 const OGRSpatialReference& LonLatWgs84() {
   // Made once: each making looks it up in PROJ's database.
   static const OGRSpatialReference srs = [] {
     OGRSpatialReference made;
-    made.importFromEPSG(4326);
+    ClearGdalMessage();
+    if (made.importFromEPSG(4326) != OGRERR_NONE)
+      companion::Fail("no coordinate system can be set up, so no tile can be placed: " +
+                      ProjProblem());
     made.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     return made;
   }();
@@ -58,9 +96,11 @@ const OGRSpatialReference& LonLatWgs84() {
 const std::string& LonLatWgs84Wkt() {
   static const std::string wkt = [] {
     char* text = nullptr;
-    LonLatWgs84().exportToWkt(&text);
+    OGRErr exported = LonLatWgs84().exportToWkt(&text);
     std::string made = text ? text : "";
     CPLFree(text);
+    if (exported != OGRERR_NONE || made.empty())
+      companion::Fail("WGS 84 cannot be written as WKT: " + ProjProblem());
     return made;
   }();
   return wkt;

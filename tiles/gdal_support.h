@@ -29,10 +29,15 @@ void ClearGdalMessage();
 std::string GdalMessage();
 
 /// Geographic WGS 84 with longitude first, the order of a geotransform's x and y: the
-/// authority's latitude-first order would make a warp give an empty tile.
+/// authority's latitude-first order would make a warp give an empty tile. Ends the program (a
+/// Problem) when PROJ cannot set it up, saying what is missing: no tile can be placed then.
 const OGRSpatialReference& LonLatWgs84();
 
 /// LonLatWgs84 as WKT, as the transformers take it.
 const std::string& LonLatWgs84Wkt();
+
+/// Why PROJ could not set up a coordinate system: its database missing, with where PROJ looked
+/// for it, or PROJ's own message.
+std::string ProjProblem();
 
 }  // namespace tiles

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tiles/gdal_support.h"
+#include "tiles/height_units.h"
 
 namespace tiles {
 
@@ -21,7 +23,10 @@ struct Input {
   int Width = 0, Height = 0;
   std::array<double, 6> Transform{};  ///< GDAL's geotransform: pixel corners
   double NoData = -32768;             ///< the value of a void: the declared no-data, or -32768
-  bool LonLat = false;                ///< north-up longitude and latitude on WGS 84
+  /// A sample's height in metres is Scale * sample + Offset: the band's scale and offset, and
+  /// the metres in its unit of height.
+  double Scale = 1, Offset = 0;
+  bool LonLat = false;  ///< north-up longitude and latitude on WGS 84
   /// Input samples per tile sample along x and y when its pixel centres hold every point of
   /// the tiles' lattice (3" .hgt: 1, 1" .hgt: 3), else 0.
   int StepX = 0, StepY = 0;
@@ -30,18 +35,24 @@ struct Input {
 
   /// Whether its pixel centres hold the tiles' lattice.
   bool OnLattice() const { return StepX > 0 && StepY > 0; }
+  /// Whether its samples are heights in metres as they are.
+  bool InMetres() const { return Scale == 1 && Offset == 0; }
 };
 
 /// The inputs opened, and what was wrong with those that could not be.
 struct InputSet {
   std::vector<Input> Inputs;
   std::vector<std::string> Problems;
-  int Skipped = 0;  ///< files of the folders that are no elevation rasters
+  std::vector<std::string> Notes;     ///< inputs whose samples are not metres as they are
+  std::vector<std::string> Warnings;  ///< inputs that may be no elevation at all
+  int Skipped = 0;                    ///< files of the folders that are no elevation rasters
 };
 
 /// Opens every named input: files of any raster format GDAL reads, zip and gzip archives of
-/// them, and folders, which stand for the rasters in them.
-InputSet OpenInputs(const std::vector<std::string>& names);
+/// them, and folders, which stand for the rasters in them. Their heights are in `units` when
+/// given, else in the unit their band or coordinate system names, else in metres. Ends the
+/// program (a Problem) when PROJ cannot set up the tiles' coordinate system.
+InputSet OpenInputs(const std::vector<std::string>& names, std::optional<HeightUnit> units);
 
 /// The text that says, for a file named like a .hgt that GDAL cannot open, what is wrong with
 /// its size; "" when the size is one of a .hgt.

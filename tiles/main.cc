@@ -1,10 +1,10 @@
 // orolift-tiles: the elevation tiles that orolift reads, from the elevation data of today.
 #include <malloc.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
+#include "companion/problem.h"
 #include "tiles/program.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +15,5 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
-  int status = tiles::RunTilesProgram(args, std::cout, std::cerr);
-  std::cout.flush();
-  return status;
+  return companion::RunProgram(tiles::kProgram, [&] { return tiles::RunTilesProgram(args); });
 }

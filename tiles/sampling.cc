@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "companion/problem.h"
+
 namespace tiles {
 
 namespace {
@@ -46,9 +48,14 @@ long MarkCoverage(const Input& input, const SampleGrid& grid, std::vector<unsign
     return count;
   }
   char** options = CSLSetNameValue(nullptr, "DST_SRS", LonLatWgs84Wkt().c_str());
+  ClearGdalMessage();
   void* exact = GDALCreateGenImgProjTransformer2(input.Data.get(), nullptr, options);
   CSLDestroy(options);
-  if (!exact) return 0;
+  // It was made when the input was opened; without it no point could be found on the input, and
+  // the tile would be made as if the input were not there.
+  if (!exact)
+    companion::Fail(input.Name + ": its coordinate system cannot be turned into longitude and " +
+                    "latitude any more (" + GdalMessage() + "; " + ProjProblem() + ")");
   // Along each row the places are interpolated between exact ones, within a hundredth of a pixel.
   void* transformer = GDALCreateApproxTransformer(GDALGenImgProjTransform, exact, 0.01);
   std::vector<double> x(grid.Side), y(grid.Side), z(grid.Side);
@@ -81,20 +88,36 @@ std::pair<int, int> PixelsInside(long long first, int step, long long size, int 
   return {static_cast<int>(std::max(lo, 0LL)), static_cast<int>(std::min<long long>(hi, side - 1))};
 }
 
+// How the samples of an input become metres.
+struct Metres {
+  double Scale = 1, Offset = 0;
+};
+
 // Takes the heights of one row of an input's samples, every `step`th of `from`, into the
-// grid's points `values` that have none yet. Returns whether it took any.
-template <typename T>
-bool TakeRow(const T* from, int step, int points, float nodata, float* values) {
+// grid's points `values` that have none yet, in metres as `metres` makes them unless
+// `in_metres`. Returns whether it took any.
+template <bool in_metres, typename T>
+bool TakeRow(const T* from, int step, int points, float nodata, Metres metres, float* values) {
   bool took = false;
   for (int p = 0; p < points; ++p) {
     const float value = static_cast<float>(from[static_cast<std::size_t>(p) * step]);
     // A height (not a void of the input, nor the tiles' void mark) where there is none yet.
     const bool take =
         !std::isnan(value) && value != nodata && value != -32768.0f && std::isnan(values[p]);
-    values[p] = take ? value : values[p];
+    float height = value;
+    if constexpr (!in_metres)
+      height = static_cast<float>(metres.Scale * static_cast<double>(value) + metres.Offset);
+    values[p] = take ? height : values[p];
     took |= take;
   }
   return took;
+}
+
+// TakeRow of the samples of an input, in metres as they are or made so.
+template <typename T>
+bool TakeRow(const T* from, int step, int points, float nodata, const Input& input, float* values) {
+  if (input.InMetres()) return TakeRow<true>(from, step, points, nodata, Metres{}, values);
+  return TakeRow<false>(from, step, points, nodata, Metres{input.Scale, input.Offset}, values);
 }
 
 // Copies the samples of an input whose pixel centres hold the grid's points, with GDAL's plain
@@ -161,8 +184,8 @@ bool ReadOnLattice(const Input& input, int index, const SampleGrid& grid, Sample
         if (count <= 0) continue;
         const std::size_t skip = offset + static_cast<std::size_t>(from_x - x_lo) * input.StepX;
         float* to = values + (from_x - x_lo);
-        bool took = whole ? TakeRow(shorts.data() + skip, input.StepX, count, nodata, to)
-                          : TakeRow(floats.data() + skip, input.StepX, count, nodata, to);
+        bool took = whole ? TakeRow(shorts.data() + skip, input.StepX, count, nodata, input, to)
+                          : TakeRow(floats.data() + skip, input.StepX, count, nodata, input, to);
         gave |= took;
         if (took && piece == 1 && r >= grid.Margin && r < grid.Side - grid.Margin)
           into.Gave[index] = 1;
@@ -251,6 +274,13 @@ bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
     into.Error = "cannot read the warped samples: " + GdalMessage();
     return false;
   }
+  // The inputs of a mosaic share their way to metres (their grid says so), and both the
+  // interpolations and the average keep it: a height of samples in other units is the same
+  // height of theirs made metres.
+  if (!first.InMetres())
+    for (float& value : values)
+      if (!std::isnan(value))
+        value = static_cast<float>(first.Scale * static_cast<double>(value) + first.Offset);
 
   // Each point is the first covering input's, as in the mosaic.
   bool gave = false;
@@ -321,9 +351,9 @@ bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampl
   if (method != Resampling::Default && method != Resampling::Nearest) return false;
   const SampleGrid grid = TileGrid(tile, 0);
   auto band_of = [](const Input& input) { return GDALGetRasterBand(input.Data.get(), 1); };
-  // Inputs whose pixels are the tile's samples, in 16 bits.
+  // Inputs whose pixels are the tile's samples, in 16 bits of whole metres.
   auto own_samples = [&](const Input& input) {
-    return input.StepX == 1 && input.StepY == 1 &&
+    return input.StepX == 1 && input.StepY == 1 && input.InMetres() &&
            GDALGetRasterDataType(band_of(input)) == GDT_Int16;
   };
   auto window = [&](const Input& input) {

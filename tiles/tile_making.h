@@ -3,21 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "terrain/tile_naming.h"
 #include "tiles/inputs.h"
 #include "tiles/options.h"
-#include "terrain/tile_naming.h"
 
 namespace tiles {
 
 /// How making one tile went.
 struct TileOutcome {
   enum Kind { Made, Kept, Failed, Partial } Result = Failed;
-  std::string Line;     ///< the progress line of the tile, or why it failed
-  std::string Warning;  ///< a warning to show beside it, or ""
+  std::string Line;                   ///< the progress line of the tile, or why it failed
+  std::vector<std::string> Warnings;  ///< warnings to show beside it
 };
 
-/// Makes `tile` from `inputs` as `options` ask and writes it into the output folder. With
-/// `whole_only`, a tile that reaches beyond the inputs is passed over (Partial), not failed.
+/// Makes `tile` from `inputs` as `options` ask and writes it into the output folder, with the
+/// mask of its invented samples (MaskFileName) beside it when it has any, and without one when
+/// it has none. With `whole_only`, a tile that reaches beyond the inputs is passed over
+/// (Partial), not failed.
 TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Options& options,
                      bool whole_only);
 
