@@ -5,10 +5,9 @@
 #include <cpl_string.h>
 #include <ogr_srs_api.h>
 
-#include <filesystem>
 #include <mutex>
-#include <vector>
 
+#include "companion/gdal_data.h"
 #include "companion/problem.h"
 
 namespace tiles {
@@ -38,6 +37,7 @@ void StartGdal() {
     // Compressed inputs, such as Copernicus DEM's, decoded on every processor.
     CPLSetConfigOption("GDAL_NUM_THREADS", "ALL_CPUS");
     CPLSetErrorHandler(KeepMessage);
+    companion::FindGdalData();
     GDALAllRegister();
   });
 }
@@ -54,29 +54,13 @@ std::string GdalMessage() {
 }
 
 std::string ProjProblem() {
-  // The folders PROJ looks in for its database, and whether any holds it.
-  std::vector<std::string> folders;
-  bool found = false;
-  char** paths = OSRGetPROJSearchPaths();
-  for (char** at = paths; at && *at; ++at) {
-    folders.push_back(*at);
-    std::error_code error;
-    found = found || std::filesystem::exists(std::filesystem::path(*at) / "proj.db", error);
-  }
-  CSLDestroy(paths);
+  if (std::string missing = companion::MissingProjDatabase(); !missing.empty()) return missing;
   std::string message;
   {
     std::lock_guard<std::mutex> hold(message_lock);
     message = last_proj_message.empty() ? last_message : last_proj_message;
   }
-  if (found) return "PROJ fails" + (message.empty() ? std::string() : ": " + message);
-  std::string where;
-  for (std::size_t i = 0; i < folders.size(); ++i)
-    where += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i];
-  return "PROJ's database proj.db is missing (" +
-         (where.empty() ? std::string("PROJ names no folder to look in")
-                        : "PROJ looked in " + where) +
-         "; PROJ_DATA names the folder that holds it)";
+  return "PROJ fails" + (message.empty() ? std::string() : ": " + message);
 }
 
 const OGRSpatialReference& LonLatWgs84() {
