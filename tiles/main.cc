@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/arguments.h"
 #include "companion/problem.h"
 #include "tiles/program.h"
 
@@ -14,6 +15,6 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
 #endif
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = companion::ProgramArguments(argc, argv);
   return companion::RunProgram(tiles::kProgram, [&] { return tiles::RunTilesProgram(args); });
 }

@@ -1,0 +1,109 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "companion/file_names.h"
+#include "tiles/tile_file.h"
+
+namespace tiles {
+
+namespace {
+
+// The reason for the system's refusal `code`, worded as the POSIX build words it where the
+// two systems share the failure.
+std::string Reason(DWORD code) {
+  switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::strerror(ENOSPC);
+    case ERROR_FILE_TOO_LARGE:
+      return std::strerror(EFBIG);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return std::strerror(EACCES);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return std::strerror(ENOENT);
+    case ERROR_WRITE_PROTECT:
+      return std::strerror(EROFS);
+    default:
+      break;
+  }
+  wchar_t* text = nullptr;
+  DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring wide(text ? text : L"", length);
+  LocalFree(text);
+  while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.'))
+    wide.pop_back();
+  if (wide.empty()) return "system error " + std::to_string(code);
+  return companion::NameOf(std::filesystem::path(wide));
+}
+
+// Writes all of `bytes` to `file`; false when the system refuses the rest.
+bool WriteAll(HANDLE file, std::span<const unsigned char> bytes) {
+  while (!bytes.empty()) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return false;
+    if (written == 0) {
+      SetLastError(ERROR_DISK_FULL);  // a write that took nothing: the disk is full
+      return false;
+    }
+    bytes = bytes.subspan(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+WriteResult WriteTileFile(const std::string& folder, const std::string& name,
+                          std::span<const unsigned char> bytes, bool overwrite,
+                          std::string& error) {
+  const std::filesystem::path place = companion::PathOf(folder);
+  const std::filesystem::path final_file = place / companion::PathOf(name);
+  const std::string final_path = companion::NameOf(final_file);
+  const std::wstring& final_name = final_file.native();
+  // A name of this process beside the tile's, which no other run takes at the same time.
+  std::wstring temporary;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (unsigned attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary =
+        (place / companion::PathOf("." + name + "." + std::to_string(GetCurrentProcessId()) + "-" +
+                                   std::to_string(attempt)))
+            .native();
+    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || attempt >= 1000)) {
+      error = "cannot write in " + folder + ": " + Reason(GetLastError());
+      return WriteResult::Failed;
+    }
+  }
+  auto fail = [&](const std::string& what, DWORD code) {
+    error = what + ": " + Reason(code);
+    DeleteFileW(temporary.c_str());
+    return WriteResult::Failed;
+  };
+  if (!WriteAll(file, bytes)) {
+    DWORD code = GetLastError();
+    CloseHandle(file);
+    return fail("cannot write " + final_path, code);
+  }
+  if (!CloseHandle(file)) return fail("cannot write " + final_path, GetLastError());
+  // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing name.
+  if (MoveFileExW(temporary.c_str(), final_name.c_str(), overwrite ? MOVEFILE_REPLACE_EXISTING : 0))
+    return WriteResult::Written;
+  DWORD code = GetLastError();
+  if (!overwrite && (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)) {
+    DeleteFileW(temporary.c_str());
+    return WriteResult::Existed;
+  }
+  return fail("cannot put the tile in place as " + final_path, code);
+}
+
+}  // namespace tiles
