@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/failures.h"
-#include "base/run.h"
 #include "companion/lwm_file.h"
+#include "companion/problem.h"
 #include "orolift_version.h"
 #include "view/marks.h"
 #include "view/options.h"
@@ -27,10 +26,6 @@ constexpr int kWrongUsage = 2;
 
 void Complain(const std::string& text) {
   std::fprintf(stderr, "orolift-view: %s\n", text.c_str());
-}
-
-std::string FailureOf(int number) {
-  return std::string(FailureText(number)) + " (failure " + std::to_string(number) + ")";
 }
 
 bool WritePicture(const std::string& path, const std::string& picture) {
@@ -79,17 +74,7 @@ int Draw(const view::Options& options) {
   drawing.SpreadMetres = options.SpreadMetres;
   view::Relief relief;
   if (options.Shade) {
-    try {
-      Run run;
-      run.XGeo1 = file.Corner.XGeo1;
-      run.YGeo1 = file.Corner.YGeo1;
-      run.Xoffs = file.Corner.Xoffs;
-      run.Yoffs = file.Corner.Yoffs;
-      relief = view::MakeRelief(run, options.TileFolder);
-    } catch (const view::TileError& error) {
-      Complain("cannot read the tile " + error.Path + ": " + FailureOf(error.Number));
-      return kCannotRead;
-    }
+    relief = view::MakeRelief(file.Corner, options.TileFolder);
 #ifdef OROLIFT_VIEW_RELIEF
     drawing.Shading = &relief;
     drawing.ReliefPng = view::Base64(
@@ -138,13 +123,5 @@ int main(int argc, char** argv) {
     return kWrongUsage;
   }
 #endif
-  try {
-    return Draw(options);
-  } catch (const std::bad_alloc&) {
-    Complain("out of memory");
-    return kCannotRead;
-  } catch (const std::exception& error) {
-    Complain(error.what());
-    return kCannotRead;
-  }
+  return companion::RunProgram("orolift-view", [&] { return Draw(options); });
 }

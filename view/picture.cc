@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "base/run.h"
 #include "terrain/cell_size.h"
-#include "terrain/tile_naming.h"
 #include "terrain/tile_opening.h"
 #include "view/height_ramp.h"
 #include "view/svg_text.h"
@@ -49,13 +47,6 @@ std::string Degrees(float v, char positive, char negative) {
   return shown + "\xC2\xB0 " + (v < 0 ? negative : positive);
 }
 
-// The name of a tile without its folder and ".DEM".
-std::string TileLabel(const std::string& path, std::size_t folder) {
-  std::string name = path.substr(std::min(folder, path.size()));
-  if (name.size() >= 4) name.erase(name.size() - 4);
-  return name;
-}
-
 class Painter {
  public:
   Painter(const companion::LwmFile& file, const Marks& marks, const PictureOptions& options)
@@ -68,15 +59,12 @@ class Painter {
 
     // The tiles as the converter names and needs them, and their borders in the cell: east of
     // the primary tile, and south of it.
-    Run run;
-    run.XGeo1 = file.Corner.XGeo1;
-    run.YGeo1 = file.Corner.YGeo1;
-    NameTiles(run);
-    const std::string* paths[4] = {&run.DEM1, &run.DEM2, &run.DEM3, &run.DEM4};
-    for (int i = 0; i < 4; ++i) tiles_[i] = TileLabel(*paths[i], run.DemFolder.size());
-    needed_ = TilesNeeded(file.Corner.Xoffs, file.Corner.Yoffs);
-    double east = needed_.East ? 1.0 - file.Corner.Xoffs : kCellWidth;
-    double south = needed_.South ? static_cast<double>(file.Corner.Yoffs) : kCellHeight;
+    for (const NeededTile& tile : TilesOfCell(file.Corner)) {
+      tiles_[tile.Place] = tile.FileName.substr(0, tile.FileName.size() - 4);  // without ".DEM"
+      needed_[tile.Place] = true;
+    }
+    double east = needed_[1] ? 1.0 - file.Corner.Xoffs : kCellWidth;
+    double south = needed_[2] ? static_cast<double>(file.Corner.Yoffs) : kCellHeight;
     border_x_ = map_.Left + east * (map_.Width / kCellWidth);
     border_y_ = map_.Top + south * (map_.Height / kCellHeight);
   }
@@ -199,9 +187,8 @@ class Painter {
     y += kLineStep + 4;
 
     std::string tiles = tiles_[0];
-    if (needed_.East) tiles += ", " + tiles_[1];
-    if (needed_.South) tiles += ", " + tiles_[2];
-    if (needed_.SouthEast) tiles += ", " + tiles_[3];
+    for (int place = 1; place < 4; ++place)
+      if (needed_[place]) tiles += ", " + tiles_[place];
     std::string cell = !file_.Located.Found
                            ? "no usable cell line: the corner stays at "
                            : "cell " + Shown(file_.Located.Cell.XCell1) + "/" +
@@ -343,13 +330,12 @@ class Painter {
   }
 
   void TileBorders() {
-    const NeededTiles& needed = needed_;
     const double xb = border_x_, yb = border_y_;
-    if (needed.East || needed.South) {
+    if (needed_[1] || needed_[2]) {
       out_ +=
           "<path id=\"tile-borders\" fill=\"none\" stroke=\"#303030\" stroke-width=\"1.4\" "
           "stroke-dasharray=\"9 5\" d=\"";
-      if (needed.East) {
+      if (needed_[1]) {
         out_ += 'M';
         Number(xb);
         out_ += ' ';
@@ -357,7 +343,7 @@ class Painter {
         out_ += 'v';
         Number(map_.Height);
       }
-      if (needed.South) {
+      if (needed_[2]) {
         out_ += 'M';
         Number(map_.Left);
         out_ += ' ';
@@ -371,7 +357,6 @@ class Painter {
 
   // The names of the tiles in their corners of the cell, over everything else of the map.
   void TileNames() {
-    const NeededTiles& needed = needed_;
     const double xb = border_x_, yb = border_y_;
     struct Region {
       const std::string* Name;
@@ -382,9 +367,9 @@ class Painter {
     double right = map_.Left + map_.Width, bottom = map_.Top + map_.Height;
     const Region regions[4] = {
         {&tiles_[0], map_.Left, map_.Top, xb > map_.Left && yb > map_.Top},
-        {&tiles_[1], xb, map_.Top, needed.East && xb < right && yb > map_.Top},
-        {&tiles_[2], map_.Left, yb, needed.South && yb < bottom && xb > map_.Left},
-        {&tiles_[3], xb, yb, needed.SouthEast && xb < right && yb < bottom},
+        {&tiles_[1], xb, map_.Top, needed_[1] && xb < right && yb > map_.Top},
+        {&tiles_[2], map_.Left, yb, needed_[2] && yb < bottom && xb > map_.Left},
+        {&tiles_[3], xb, yb, needed_[3] && xb < right && yb < bottom},
     };
     out_ +=
         "<g id=\"tile-names\" font-size=\"12\" fill=\"#202020\" stroke=\"#ffffff\" "
@@ -639,7 +624,7 @@ class Painter {
   bool dots_ = false;
   std::string unit_;
   std::string tiles_[4];  ///< primary, east, south, south-east
-  NeededTiles needed_;
+  bool needed_[4] = {};
   double border_x_ = 0, border_y_ = 0;
   std::string out_;
 };

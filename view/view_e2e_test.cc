@@ -15,11 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "base/channels.h"
-#include "base/run.h"
 #include "companion/lwm_file.h"
-#include "terrain/height_sampling.h"
-#include "terrain/tile_naming.h"
 #include "tests/e2e/case_runner.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
@@ -220,7 +216,7 @@ TEST_F(ViewTest, WhatCannotBeReadEndsWithStatus1) {
        "orolift-view: cannot read BAD.TMP, line 5 (the polygon block of line 2): invalid "
        "argument\n"},
       {{"GOOD.LWM", "--tiles", "tiles"},
-       "orolift-view: cannot read the tile tiles/N48E008.DEM: Datei nicht gefunden (failure 53)\n"},
+       "orolift-view: cannot read the tile tiles/N48E008.DEM: no such file\n"},
       {{"GOOD.LWM", "-o", "nowhere/GOOD.svg"},
        "orolift-view: cannot write nowhere/GOOD.svg: No such file or directory\n"},
   };
@@ -453,7 +449,8 @@ TEST_F(ViewTest, TheTitleBlockCountsWhatTheFileHolds) {
 TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
   std::ostringstream source;
   source << "lwmfileheader 513, 2\r\nlwmcellid        16, 401, 116\r\n";
-  const int areas[][2] = {{0, 0}, {2, 9}, {2, 10}, {3, 31}, {17, 14}, {31, 0}, {31, 31}};
+  const int areas[][2] = {{0, 0},  {2, 9},   {2, 10}, {2, 25}, {0, 30},
+                          {3, 31}, {17, 14}, {31, 0}, {31, 31}};
   for (const auto& area : areas) {
     source << "lwmdataareadrawpolygons 1, 0, 0, " << area[0] << ", " << area[1] << "\r\n";
     source << "  lwmpoly2 9, 1, 0, 0\r\n";
@@ -469,26 +466,29 @@ TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
 
   companion::LwmFile lifted = companion::ReadLwmFile("TEMP1.TMP");
   companion::LwmFile drawn = companion::ReadLwmFile("PLACES.LWM");
-  ::Run run;
-  run.XGeo1 = drawn.Corner.XGeo1;
-  run.YGeo1 = drawn.Corner.YGeo1;
-  run.Xoffs = drawn.Corner.Xoffs;
-  run.Yoffs = drawn.Corner.Yoffs;
-  view::Relief relief = view::MakeRelief(run, "tiles");
+  view::Relief relief = view::MakeRelief(drawn.Corner, "tiles");
   ASSERT_EQ(drawn.Points.size(), lifted.Points.size());
-  ASSERT_EQ(drawn.Points.size(), 63u);
+  ASSERT_EQ(drawn.Points.size(), 81u);
 
-  NameTiles(run);
-  for (int tile = 0; tile < 4; ++tile) {
-    const std::string* names[] = {&run.DEM1, &run.DEM2, &run.DEM3, &run.DEM4};
-    OpenChannel(run.Files, tile + 1, "tiles/" + names[tile]->substr(run.DemFolder.size()),
-                ChannelMode::ByteReading);
-  }
+  int tiles_seen[4] = {};
   for (std::size_t i = 0; i < drawn.Points.size(); ++i) {
     const companion::LwmPoint& point = drawn.Points[i];
     SCOPED_TRACE(testing::Message() << "line " << point.Line << ": " << point.Xp << ", " << point.Yp
                                     << " in " << point.Xarea << "/" << point.Yarea);
-    EXPECT_EQ(SampleHeight(run, point.Xpos, point.Ypos), lifted.Points[i].Height);
+    // The sample that the height sampling reads at the viewer's place of the point, worked out
+    // here: the column from 1201 samples a degree, the row from 2402 bytes a degree, halved;
+    // a point east of the primary tile's east edge or south of its south edge reads the next
+    // tile's sample.
+    long double Xp = std::floor((static_cast<long double>(drawn.Corner.Xoffs) + point.Xpos) * 1201);
+    long double Yp = std::floor((static_cast<long double>(drawn.Corner.Yoffs) - point.Ypos) * 2402);
+    int tile = (Xp >= 1201 ? 1 : 0) + (Yp < 0 ? 2 : 0);
+    int column = static_cast<int>(Xp >= 1201 ? Xp - 1201 : Xp);
+    int row = static_cast<int>(std::floor((Yp < 0 ? Yp + 2402 : Yp) / 2));
+    ++tiles_seen[tile];
+    // The height that the converter wrote names the column and row that it read.
+    auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(lifted.Points[i].Height));
+    EXPECT_EQ(bits >> 8, column & 0xff) << "column " << column << " of tile " << tile;
+    EXPECT_EQ(bits & 0xff, row & 0xff) << "row " << row << " of tile " << tile;
     // The temporary file writes a 0 of the source as 1; other numbers place alike.
     if (point.Xp != 0) {
       EXPECT_EQ(lifted.Points[i].Xpos, point.Xpos);
@@ -499,14 +499,14 @@ TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
     // The relief's sample under the point, found from the relief's place in degrees.
     double west = relief.FirstColumn / 1201.0 - drawn.Corner.Xoffs;
     double north = drawn.Corner.Yoffs - (relief.TopRow + 1) / 1201.0;
-    int column = static_cast<int>(std::floor((point.Xpos - west) * 1201));
-    int row = static_cast<int>(std::floor((point.Ypos - north) * 1201));
-    column = std::min(column, relief.Columns - 1);  // the east edge reads the last column
-    row = std::min(row, relief.Rows - 1);
-    EXPECT_EQ(relief.Heights[static_cast<std::size_t>(row) * relief.Columns + column],
+    int relief_column = static_cast<int>(std::floor((point.Xpos - west) * 1201));
+    int relief_row = static_cast<int>(std::floor((point.Ypos - north) * 1201));
+    relief_column = std::min(relief_column, relief.Columns - 1);  // the east edge: the last one
+    relief_row = std::min(relief_row, relief.Rows - 1);
+    EXPECT_EQ(relief.Heights[static_cast<std::size_t>(relief_row) * relief.Columns + relief_column],
               lifted.Points[i].Height);
   }
-  CloseAllChannels(run.Files);
+  for (int tile = 0; tile < 4; ++tile) EXPECT_GT(tiles_seen[tile], 0) << "tile " << tile;
 
   // The picture puts the relief's samples at those places.
   Ran ran = View(here(), {"PLACES.LWM", "--tiles", "tiles"});
