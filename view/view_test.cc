@@ -15,6 +15,7 @@
 #include "view/picture.h"
 #include "view/relief.h"
 #include "view/svg_text.h"
+#include "view/svg_writer.h"
 
 namespace {
 
@@ -168,6 +169,30 @@ TEST(SvgText, EscapedAndWellFormedUtf8) {
   EXPECT_EQ(counts, "0 999 1,000 1,234,567 ");
   EXPECT_EQ(view::Shown(-12), "-12");
   EXPECT_EQ(view::Shown(450), "450");
+}
+
+// Elements close themselves only when they got no content; every text and attribute value is
+// escaped; a tooltip is a title element; an element laid out in lines ends a line after its
+// start tag and after each element in it.
+TEST(SvgWriter, ElementsAttributesAndTooltips) {
+  view::SvgWriter svg;
+  svg.Open("svg", view::SvgWriter::Layout::Lines).Attribute("width", 12.34);
+  svg.Open("rect").Attribute("class", "a\"<b>&").Close();
+  svg.Open("rect").Attribute("x", -0.04).Title("line 3: 7 m & more").Close();
+  svg.Open("g").Attribute("id", "names");
+  svg.TextElement("text", "N49E007").Open("text").Text("<x>").Close();
+  svg.Close();
+  svg.Open("g").Close();
+  svg.Open("circle");  // left open: Finish closes it
+  EXPECT_EQ(svg.Finish(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg width=\"12.3\">\n"
+            "<rect class=\"a&quot;&lt;b&gt;&amp;\"/>\n"
+            "<rect x=\"0\"><title>line 3: 7 m &amp; more</title></rect>\n"
+            "<g id=\"names\"><text>N49E007</text><text>&lt;x&gt;</text></g>\n"
+            "<g/>\n"
+            "<circle/>\n"
+            "</svg>\n");
 }
 
 // A ridge from south-west to north-east: its north-west flank faces the light, its south-east
