@@ -15,13 +15,17 @@ namespace view {
 namespace {
 
 constexpr double kTitleHeight = 170;
+// Room for the degrees of the cell's edges: latitudes left of the map, longitudes below it.
+constexpr double kLatitudeWidth = 92;
+constexpr double kLongitudeHeight = 36;
 constexpr double kLegendWidth = 250;
 
 Drawing LayOut(const companion::LwmFile& file, const Marks& marks, const PictureOptions& options) {
   Drawing drawing{file, marks, options, PlaceMap(file.Corner.YGeo1)};
   const MapPlace& map = drawing.Map;
   drawing.Width = map.Left + map.Width + kBand + kMargin + kLegendWidth;
-  drawing.Height = std::max(map.Top + map.Height + kBand + kMargin, map.Top + 470);
+  drawing.Height =
+      std::max(map.Top + map.Height + kBand + kLongitudeHeight + kMargin, map.Top + 470);
   drawing.Heights = marks.Form != companion::LwmForm::Source;
   drawing.Unit = marks.Form == companion::LwmForm::Temporary ? " m" : "";
   drawing.Dots = file.Points.size() <= options.DotLimit;
@@ -152,12 +156,23 @@ std::string Degrees(double v, char positive, char negative) {
   return shown + "\xC2\xB0 " + (v < 0 ? negative : positive);
 }
 
+std::string PlaceOnEarth(const companion::LwmFile& file, const companion::LwmPoint& point) {
+  // Both sums are exact in double precision: the corner is a multiple of 1/128 degree, the
+  // place a single-precision number below 1.
+  double longitude = static_cast<double>(file.Corner.XGeo1) + point.Xpos;
+  double latitude = static_cast<double>(file.Corner.YGeo1) - point.Ypos;
+  char text[80];
+  std::snprintf(text, sizeof text, "%.5f\xC2\xB0 %c, %.5f\xC2\xB0 %c", std::fabs(longitude),
+                longitude < 0 ? 'W' : 'E', std::fabs(latitude), latitude < 0 ? 'S' : 'N');
+  return text;
+}
+
 MapPlace PlaceMap(float YGeo1) {
   // True to shape at the middle latitude; near the poles no narrower than a fifth.
   double latitude = (YGeo1 - kCellHeight / 2.0) * 3.14159265358979323846 / 180;
   double squeeze = std::max(std::cos(latitude), 0.2);
   MapPlace map;
-  map.Left = kMargin + kBand;
+  map.Left = kMargin + kLatitudeWidth + kBand;
   map.Top = kTitleHeight + kBand;
   map.Width = kMapWidth;
   // Rounded to a tenth, as every coordinate of the picture is written.

@@ -1,7 +1,11 @@
 // The map of the cell: its ground and areas, the relief under it, the tile borders and names,
-// the polygons, a dot for every point and a mark for every point that needs a look.
+// the polygons, a dot for every point and a mark for every point that needs a look, and the
+// degrees of its edges.
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "terrain/cell_size.h"
 #include "view/picture_parts.h"
 #include "view/svg_text.h"
 
@@ -164,7 +168,8 @@ void Polygons(SvgWriter& svg, const Drawing& drawing) {
 std::string PointTitle(const Drawing& drawing, std::size_t i) {
   const companion::LwmPoint& point = drawing.File.Points[i];
   std::string title = "line " + std::to_string(point.Line) + ": Xp " + Shown(point.Xp) + ", Yp " +
-                      Shown(point.Yp) + ", area " + Shown(point.Xarea) + "/" + Shown(point.Yarea);
+                      Shown(point.Yp) + ", area " + Shown(point.Xarea) + "/" + Shown(point.Yarea) +
+                      " at " + PlaceOnEarth(drawing.File, point);
   if (drawing.Heights) title += ", height " + HeightText(drawing, point.Height);
   std::uint8_t mark = drawing.Marked.Points[i];
   if (mark & kVoidMark) title += ", a void of the elevation data";
@@ -218,6 +223,67 @@ void MarksOnTop(SvgWriter& svg, const Drawing& drawing) {
   svg.Close();
 }
 
+// A degree at the edge of the map: a tick across the band and its label beyond it.
+struct Degree {
+  double At;  ///< where along the edge, in the picture
+  std::string Label;
+  int Row;  ///< 0 for the cell's edges, 1 for a whole degree inside (below, for longitudes)
+};
+
+// The degrees of the cell's edges, and the whole degrees inside it where a tile border runs:
+// longitudes below the map, latitudes left of it.
+void DegreeTicks(SvgWriter& svg, const Drawing& drawing) {
+  const MapPlace& map = drawing.Map;
+  const CellCorner& corner = drawing.File.Corner;
+  const double right = map.Left + map.Width, bottom = map.Top + map.Height;
+  std::vector<Degree> longitudes = {
+      {map.Left, Degrees(corner.XGeo1, 'E', 'W'), 0},
+      {right, Degrees(static_cast<double>(corner.XGeo1) + kCellWidth, 'E', 'W'), 0}};
+  std::vector<Degree> latitudes = {
+      {map.Top, Degrees(corner.YGeo1, 'N', 'S'), 0},
+      {bottom, Degrees(static_cast<double>(corner.YGeo1) - kCellHeight, 'N', 'S'), 0}};
+  // The east border is the primary tile's east edge, the south border its south edge.
+  if (drawing.Needed[1] && drawing.BorderX > map.Left && drawing.BorderX < right)
+    longitudes.push_back(
+        {drawing.BorderX, Degrees(std::floor(static_cast<double>(corner.XGeo1)) + 1, 'E', 'W'), 1});
+  if (drawing.Needed[2] && drawing.BorderY > map.Top && drawing.BorderY < bottom)
+    latitudes.push_back(
+        {drawing.BorderY, Degrees(std::floor(static_cast<double>(corner.YGeo1)), 'N', 'S'), 1});
+
+  std::string d;
+  for (const Degree& degree : longitudes)
+    AppendStroke(d, degree.At, bottom, 'v', kBand + 5 + 14 * degree.Row);
+  for (const Degree& degree : latitudes)
+    AppendStroke(d, map.Left - kBand - 5, degree.At, 'h', kBand + 5);
+  svg.Open("g", SvgWriter::Layout::Lines)
+      .Attribute("id", "degrees")
+      .Attribute("font-size", "12")
+      .Attribute("fill", "#202020");
+  svg.Open("path")
+      .Attribute("fill", "none")
+      .Attribute("stroke", "#202020")
+      .Attribute("stroke-width", "1")
+      .Attribute("d", d)
+      .Close();
+  for (const Degree& degree : longitudes)
+    svg.Open("text")
+        .Attribute("class", "longitude")
+        .Attribute("x", degree.At)
+        .Attribute("y", bottom + kBand + 17 + 14 * degree.Row)
+        .Attribute("text-anchor", "middle")
+        .Text(degree.Label)
+        .Close();
+  for (const Degree& degree : latitudes)
+    svg.Open("text")
+        .Attribute("class", "latitude")
+        .Attribute("x", map.Left - kBand - 8)
+        .Attribute("y", degree.At + 4)
+        .Attribute("text-anchor", "end")
+        .Text(degree.Label)
+        .Close();
+  svg.Close();
+}
+
 }  // namespace
 
 void DrawMap(SvgWriter& svg, const Drawing& drawing) {
@@ -240,6 +306,7 @@ void DrawMap(SvgWriter& svg, const Drawing& drawing) {
   Dots(svg, drawing);
   MarksOnTop(svg, drawing);
   TileNames(svg, drawing);
+  DegreeTicks(svg, drawing);
   svg.Close();
 }
 

@@ -70,6 +70,11 @@ std::string Plural(std::size_t n, const char* one, const char* many);
 /// edges are multiples of 1/128 degree.
 std::string Degrees(double v, char positive, char negative);
 
+/// A point's place on the Earth to five decimals of a degree ("7.98125° E, 49.20312° N"): its
+/// longitude and latitude from the cell's corner and the point's place in the cell, as the
+/// converter places it.
+std::string PlaceOnEarth(const companion::LwmFile& file, const companion::LwmPoint& point);
+
 /// The title block above the map: the file, its cell and tiles, its counts, heights and marks.
 void DrawTitleBlock(SvgWriter& svg, const Drawing& drawing);
 

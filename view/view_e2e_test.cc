@@ -526,6 +526,71 @@ TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
   EXPECT_NEAR(std::stod(m[4]), relief.Rows / 1201.0 * degrees_y, 0.01);
 }
 
+// Where on Earth: the degrees of the cell's edges below and left of the map, with the whole
+// degrees inside it where a tile border runs, and each point's longitude and latitude in its
+// tooltip, from the cell's corner and the point's place in it.
+TEST_F(ViewTest, TheDegreesOfTheCellAndOfEveryPoint) {
+  NEEDS_RENDERER();
+  auto texts = [](const std::string& svg, const std::string& kind) {
+    std::vector<std::string> found;
+    std::regex text("<text class=\"" + kind + "\"[^>]*>([^<]*)</text>");
+    for (std::sregex_iterator m(svg.begin(), svg.end(), text), end; m != end; ++m)
+      found.push_back((*m)[1]);
+    return found;
+  };
+  const struct {
+    const char* Cell;
+    std::vector<std::string> Longitudes, Latitudes;
+    const char* Tooltip;
+  } rows[] = {
+      // Four tiles: the borders at 8 degrees east and 49 north cross the cell.
+      {"401, 116",
+       {"7.96875\xC2\xB0 E", "8.4375\xC2\xB0 E", "8\xC2\xB0 E"},
+       {"49.21875\xC2\xB0 N", "48.8671875\xC2\xB0 N", "49\xC2\xB0 N"},
+       "line 4: Xp 128, Yp 64, area 16/8 at 8.21045\xC2\xB0 E, 49.12811\xC2\xB0 N"},
+      // One tile: no border inside.
+      {"400, 120",
+       {"7.5\xC2\xB0 E", "7.96875\xC2\xB0 E"},
+       {"47.8125\xC2\xB0 N", "47.4609375\xC2\xB0 N"},
+       "line 4: Xp 128, Yp 64, area 16/8 at 7.74170\xC2\xB0 E, 47.72186\xC2\xB0 N"},
+      // West and south.
+      {"380, 257",
+       {"1.875\xC2\xB0 W", "1.40625\xC2\xB0 W"},
+       {"0.3515625\xC2\xB0 S", "0.703125\xC2\xB0 S"},
+       "line 4: Xp 128, Yp 64, area 16/8 at 1.63330\xC2\xB0 W, 0.44220\xC2\xB0 S"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Cell);
+    folder_.Put("PLACE.LWM", std::string("lwmcellid        16, ") + row.Cell +
+                                 "\r\nlwmdataareadrawpolygons 1, 0, 0, 16, 8\r\n"
+                                 "lwmpoly2 1, 1, 0, 0\r\nlwmpoint 128, 64\r\n");
+    Ran ran = View(here(), {"PLACE.LWM"});
+    ASSERT_EQ(ran.Status, 0) << ran.Err;
+    ExpectWellFormed(here() / "PLACE.svg");
+    std::string svg = folder_.Get("PLACE.svg");
+    EXPECT_EQ(texts(svg, "longitude"), row.Longitudes);
+    EXPECT_EQ(texts(svg, "latitude"), row.Latitudes);
+    EXPECT_NE(svg.find("<title>" + std::string(row.Tooltip) + "</title>"), std::string::npos);
+
+    // The labels are drawn inside the picture, left of the map and below it.
+    Image image = Render(here() / "PLACE.svg");
+    view::MapPlace cell = CellOf(svg);
+    auto dark = [&](double x0, double y0, double x1, double y1) {
+      int n = 0;
+      for (int y = static_cast<int>(y0); y < y1; ++y)
+        for (int x = static_cast<int>(x0); x < x1; ++x) {
+          Rgb c = image.At(x, y);
+          n += c.Red >= 0 && c.Red + c.Green + c.Blue < 300;
+        }
+      return n;
+    };
+    EXPECT_GT(dark(0, cell.Top - 8, cell.Left - 20, cell.Top + 6), 30);  // the north edge
+    EXPECT_GT(dark(cell.Left - 45, cell.Top + cell.Height + 22, cell.Left + 45,
+                   cell.Top + cell.Height + 38),
+              30);  // the west edge
+  }
+}
+
 // Dots and tooltips for every point of a file up to --points, marks always; names that XML
 // must escape, and bytes that are no UTF-8, keep the picture well-formed.
 TEST_F(ViewTest, DotsUpToTheLimitAndMarksAlways) {

@@ -9,10 +9,12 @@
 #include "base/run.h"
 #include "companion/lwm_file.h"
 #include "lifting/point_conversion.h"
+#include "terrain/cell_corner.h"
 #include "tests/scratch_folder.h"
 #include "view/marks.h"
 #include "view/options.h"
 #include "view/picture.h"
+#include "view/picture_parts.h"
 #include "view/relief.h"
 #include "view/svg_text.h"
 #include "view/svg_writer.h"
@@ -95,6 +97,30 @@ TEST(RampIndex, LowestToHighestOverTheWholeRamp) {
   EXPECT_EQ(view::RampIndex(50, 100, 300), 0);
   EXPECT_EQ(view::RampIndex(400, 100, 300), 255);
   EXPECT_EQ(view::RampIndex(7, 7, 7), 128);  // one height: the middle
+}
+
+// A point's longitude and latitude: the cell's corner, east by Xpos and south by Ypos, as the
+// point conversion places it; on the corners of the cell, across the prime meridian and the
+// equator.
+TEST(PlaceOnEarth, FromTheCellsCornerAndThePointsPlace) {
+  const struct {
+    CellId Cell;
+    float Xp, Yp, Xarea, Yarea;
+    const char* Place;
+  } rows[] = {
+      {{401, 116}, 0, 0, 0, 0, "7.96875\xC2\xB0 E, 49.21875\xC2\xB0 N"},
+      {{401, 116}, 256, 256, 31, 31, "8.43750\xC2\xB0 E, 48.86719\xC2\xB0 N"},
+      {{383, 256}, 256, 256, 31, 31, "0.00000\xC2\xB0 E, 0.35156\xC2\xB0 S"},
+      {{383, 255}, 0, 128, 0, 15, "0.46875\xC2\xB0 W, 0.18127\xC2\xB0 N"},
+      {{0, 0}, 0, 0, 0, 0, "180.00000\xC2\xB0 W, 90.00000\xC2\xB0 N"},
+  };
+  for (const auto& row : rows) {
+    LwmFile file;
+    file.Corner = CornerOfCell(row.Cell);
+    companion::LwmPoint point;
+    PlacePoint(row.Xp, row.Yp, row.Xarea, row.Yarea, point.Xpos, point.Ypos);
+    EXPECT_EQ(view::PlaceOnEarth(file, point), row.Place) << CellText(row.Cell);
+  }
 }
 
 TEST(ParseOptions, WhatTheCommandLineAsksFor) {
