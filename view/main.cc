@@ -1,13 +1,12 @@
 // orolift-view: draws a file of the converter over its scenery cell as an SVG picture.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "companion/lwm_file.h"
 #include "companion/problem.h"
+#include "companion/whole_files.h"
 #include "orolift_version.h"
 #include "view/marks.h"
 #include "view/options.h"
@@ -16,6 +15,9 @@
 #include "view/svg_text.h"
 #ifdef OROLIFT_VIEW_RELIEF
 #include "view/png_image.h"
+#endif
+#ifdef OROLIFT_VIEW_PNG
+#include "view/picture_png.h"
 #endif
 
 namespace {
@@ -28,25 +30,6 @@ void Complain(const std::string& text) {
   std::fprintf(stderr, "orolift-view: %s\n", text.c_str());
 }
 
-bool WritePicture(const std::string& path, const std::string& picture) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    Complain("cannot write " + path + ": " + std::strerror(errno));
-    return false;
-  }
-  bool written = std::fwrite(picture.data(), 1, picture.size(), file) == picture.size();
-  int error = errno;
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    Complain("cannot write " + path + ": " + std::strerror(error));
-    std::remove(path.c_str());
-  }
-  return written;
-}
-
 int Draw(const view::Options& options) {
   std::string picture_name =
       options.Picture.empty() ? view::PictureNameFor(options.File) : options.Picture;
@@ -54,6 +37,20 @@ int Draw(const view::Options& options) {
     Complain("the picture would replace " + options.File + "; name it with -o");
     return kWrongUsage;
   }
+  std::optional<view::PictureKind> kind = view::PictureKindOf(picture_name);
+  if (!kind) {
+    Complain("the picture's name ends in .svg or .png, not " + picture_name);
+    return kWrongUsage;
+  }
+#ifndef OROLIFT_VIEW_PNG
+  if (*kind == view::PictureKind::Png) {
+    Complain(
+        "this orolift-view was built without librsvg (Debian package librsvg2-dev): it "
+        "writes SVG pictures only, not " +
+        picture_name);
+    return kWrongUsage;
+  }
+#endif
 
   companion::LwmFile file;
   companion::LwmError error;
@@ -83,7 +80,11 @@ int Draw(const view::Options& options) {
 #endif
   }
 
-  if (!WritePicture(picture_name, view::DrawPicture(file, marks, drawing))) return kCannotRead;
+  std::string picture = view::DrawPicture(file, marks, drawing);
+#ifdef OROLIFT_VIEW_PNG
+  if (*kind == view::PictureKind::Png) picture = view::RenderPng(picture);
+#endif
+  companion::WriteWholeFile(picture_name, picture);
   std::string done = "wrote " + picture_name + ": ";
   view::AppendCount(done, file.Polygons.size());
   done += file.Polygons.size() == 1 ? " polygon, " : " polygons, ";

@@ -1,5 +1,6 @@
 #include "view/options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -22,7 +23,8 @@ const char kUsage[] =
     "Options:\n"
     "  --tiles DIR             shade the terrain under the cell from the elevation tiles in\n"
     "                          DIR, sampled as the converter samples them\n"
-    "  -o PICTURE.svg          where the picture goes (default: FILE's name with .svg)\n"
+    "  -o PICTURE.svg|.png     where the picture goes, as SVG or rendered as PNG (default:\n"
+    "                          FILE's name with .svg)\n"
     "  --points all|none|N     dots and tooltips for every point of a file of at most N\n"
     "                          points (default 100000); marked points are always drawn\n"
     "  --flag-spread METRES    mark a polygon whose heights differ by more than METRES\n"
@@ -143,6 +145,18 @@ std::string ParseOptions(const std::vector<std::string_view>& arguments, Options
   if (options.Help || options.Version) return "";
   if (options.File.empty()) return "no FILE given";
   return "";
+}
+
+std::optional<PictureKind> PictureKindOf(std::string_view name) {
+  std::size_t slash = name.find_last_of("/\\");
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  if (name.size() <= 4 || name[name.size() - 4] != '.') return std::nullopt;
+  std::string extension;
+  for (char c : name.substr(name.size() - 3))
+    extension += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == "svg") return PictureKind::Svg;
+  if (extension == "png") return PictureKind::Png;
+  return std::nullopt;
 }
 
 std::string PictureNameFor(std::string_view file) {

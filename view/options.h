@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,13 @@ struct Options {
 /// Reads the command line `arguments` (without the program's name) into `options`. Returns
 /// "" or what is wrong with it.
 std::string ParseOptions(const std::vector<std::string_view>& arguments, Options& options);
+
+/// What a picture is written as.
+enum class PictureKind { Svg, Png };
+
+/// The kind of the picture `name` by its extension, ".svg" or ".png" in any letter case;
+/// nothing for any other name.
+std::optional<PictureKind> PictureKindOf(std::string_view name);
 
 /// `file`'s name with the extension ".svg" in place of its own, or added when it has none.
 std::string PictureNameFor(std::string_view file);

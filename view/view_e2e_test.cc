@@ -66,12 +66,8 @@ struct Image {
   }
 };
 
-// The picture rendered by rsvg-convert at its own size, one pixel a unit.
-Image Render(const fs::path& svg) {
-  fs::path png = svg;
-  png.replace_extension(".png");
-  Ran ran = RunIn(svg.parent_path(), {"rsvg-convert", "-o", png.string(), svg.string()});
-  EXPECT_EQ(ran.Status, 0) << ran.Err;
+// The pixels of the PNG file `png`.
+Image ReadPng(const fs::path& png) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   Image read;
@@ -86,6 +82,15 @@ Image Render(const fs::path& svg) {
   if (!png_image_finish_read(&image, nullptr, read.Bytes.data(), 0, nullptr))
     ADD_FAILURE() << "cannot read " << png;
   return read;
+}
+
+// The picture rendered by rsvg-convert at its own size, one pixel a unit.
+Image Render(const fs::path& svg) {
+  fs::path png = svg;
+  png.replace_extension(".png");
+  Ran ran = RunIn(svg.parent_path(), {"rsvg-convert", "-o", png.string(), svg.string()});
+  EXPECT_EQ(ran.Status, 0) << ran.Err;
+  return ReadPng(png);
 }
 
 #define NEEDS_RENDERER()                                                                  \
@@ -589,6 +594,69 @@ TEST_F(ViewTest, TheDegreesOfTheCellAndOfEveryPoint) {
                    cell.Top + cell.Height + 38),
               30);  // the west edge
   }
+}
+
+// -o NAME.png writes the picture rendered as PNG (where the build has librsvg), the pixels
+// that an SVG renderer shows of the SVG picture; any other name than *.svg and *.png is
+// refused, and no file is written under it.
+TEST_F(ViewTest, APngPictureOrAnSvgOneAndNothingElse) {
+  folder_.Put("LAKE.TMP", "lwmcellid        16, 400, 120\r\n" + Square(2, 2, 10, 10, 100) +
+                              Square(12, 2, 20, 10, 300));
+  const struct {
+    const char* Name;
+    std::string Err;
+  } refused[] = {
+      {"LAKE.jpg", "orolift-view: the picture's name ends in .svg or .png, not LAKE.jpg\n"},
+      {"LAKE", "orolift-view: the picture's name ends in .svg or .png, not LAKE\n"},
+      {"dir/.png", "orolift-view: the picture's name ends in .svg or .png, not dir/.png\n"},
+#ifndef OROLIFT_VIEW_PNG
+      {"LAKE.png",
+       "orolift-view: this orolift-view was built without librsvg (Debian package "
+       "librsvg2-dev): it writes SVG pictures only, not LAKE.png\n"},
+#endif
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.Name);
+    Ran ran = View(here(), {"LAKE.TMP", "-o", row.Name});
+    EXPECT_EQ(ran.Status, 2);
+    EXPECT_EQ(ran.Err, row.Err);
+    EXPECT_FALSE(fs::exists(here() / row.Name));
+  }
+#ifdef OROLIFT_VIEW_PNG
+  NEEDS_RENDERER();
+  for (const char* name : {"LAKE.png", "LAKE2.PNG"}) {
+    SCOPED_TRACE(name);
+    Ran ran = View(here(), {"LAKE.TMP", "-o", name});
+    ASSERT_EQ(ran.Status, 0) << ran.Err;
+    EXPECT_EQ(ran.Out.rfind(std::string("wrote ") + name + ": 2 polygons", 0), 0u) << ran.Out;
+    EXPECT_EQ(folder_.Get(name).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  }
+  ASSERT_EQ(View(here(), {"LAKE.TMP", "-o", "LAKE.svg"}).Status, 0);
+  std::string svg = folder_.Get("LAKE.svg");
+  Image seen = ReadPng(here() / "LAKE.png"), rendered = Render(here() / "LAKE.svg");
+  ASSERT_EQ(seen.Width, rendered.Width);
+  ASSERT_EQ(seen.Height, rendered.Height);
+  std::smatch size;
+  ASSERT_TRUE(std::regex_search(svg, size, std::regex("width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
+  EXPECT_EQ(seen.Width, static_cast<int>(std::ceil(std::stod(size[1]))));
+  EXPECT_EQ(seen.Height, static_cast<int>(std::ceil(std::stod(size[2]))));
+  int differing = 0;
+  for (int y = 0; y < seen.Height; ++y)
+    for (int x = 0; x < seen.Width; ++x) {
+      Rgb a = seen.At(x, y), b = rendered.At(x, y);
+      differing +=
+          std::abs(a.Red - b.Red) + std::abs(a.Green - b.Green) + std::abs(a.Blue - b.Blue) > 6;
+    }
+  EXPECT_LT(differing, seen.Width * seen.Height / 1000);
+  // And the polygon of 300 m shows the top of the ramp.
+  view::MapPlace cell = CellOf(svg);
+  double x, y;
+  PixelOf(cell, 128, 128, 16, 6, x, y);
+  const RampColour& top = kHeightRamp[255];
+  Rgb c = seen.At(x, y);
+  EXPECT_NEAR(c.Red, 255 - 0.35 * (255 - top.Red), 2);
+  EXPECT_NEAR(c.Blue, 255 - 0.35 * (255 - top.Blue), 2);
+#endif
 }
 
 // Dots and tooltips for every point of a file up to --points, marks always; names that XML
