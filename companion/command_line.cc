@@ -43,8 +43,10 @@ std::optional<int> ReadCommandLine(CLI::App& app, const std::vector<std::string>
     out << version.what() << "\n";
     return kSucceeded;
   } catch (const CLI::ParseError& error) {
+    // CLI11 starts its sentences with a capital ("The following argument..."); a name in
+    // capitals ("FILE is required") stays as it is.
     std::string what = error.what();
-    if (!what.empty())
+    if (what.size() > 1 && std::islower(static_cast<unsigned char>(what[1])))
       what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
     err << app.get_name() << ": " << what << "\n"
         << UsageLine(app) << "\n"
