@@ -190,8 +190,11 @@ std::string DrawPicture(const companion::LwmFile& file, const Marks& marks,
                         const PictureOptions& options) {
   Drawing drawing = LayOut(file, marks, options);
   SvgWriter svg;
-  svg.Reserve(4096 + file.Points.size() * (drawing.Dots ? 110 : 14) + file.Polygons.size() * 120 +
-              options.ReliefPng.size() * 4 / 3);
+  std::size_t relief =
+      options.Shading ? static_cast<std::size_t>(options.Shading->Columns) * options.Shading->Rows
+                      : 0;
+  svg.Reserve(4096 + file.Points.size() * (drawing.Dots ? 130 : 14) + file.Polygons.size() * 120 +
+              relief);
   DrawHead(svg, drawing);
   DrawTitleBlock(svg, drawing);
   DrawMap(svg, drawing);

@@ -4,12 +4,16 @@
 
 #include "terrain/cell_size.h"
 #include "view/picture_parts.h"
+#ifdef OROLIFT_VIEW_RELIEF
+#include "view/png_image.h"
+#endif
 
 namespace view {
 
 void DrawRelief(SvgWriter& svg, const Drawing& drawing) {
+#ifdef OROLIFT_VIEW_RELIEF
   const PictureOptions& options = drawing.Options;
-  if (!options.Shading || options.ReliefPng.empty()) return;
+  if (!options.Shading) return;
   const Relief& relief = *options.Shading;
   const MapPlace& map = drawing.Map;
   // Sample c covers c/1201 to (c+1)/1201 degrees east of the primary tile's west edge.
@@ -30,8 +34,14 @@ void DrawRelief(SvgWriter& svg, const Drawing& drawing) {
       .Attribute("height", thousandths(relief.Rows / 1201.0 * (map.Height / kCellHeight)))
       .Attribute("preserveAspectRatio", "none")
       .Attribute("clip-path", "url(#cell-clip)")
-      .Attribute("xlink:href", "data:image/png;base64," + options.ReliefPng)
+      .Attribute("xlink:href",
+                 "data:image/png;base64," +
+                     Base64(EncodePng(relief.Columns, relief.Rows, relief.Shades, ReliefPalette())))
       .Close();
+#else
+  (void)svg;
+  (void)drawing;  // a build without libpng draws no relief
+#endif
 }
 
 std::array<std::array<std::uint8_t, 3>, 256> ReliefPalette() {

@@ -162,39 +162,36 @@ class ViewTest : public testing::Test {
   const fs::path& here() const { return folder_.path(); }
 };
 
-TEST_F(ViewTest, UsageHelpAndVersion) {
+// The command line as every companion reads it: wrong usage ends with status 2, saying what
+// is wrong, and so does a picture name that would replace FILE or is no picture's; --help lists
+// every option.
+TEST_F(ViewTest, UsageAndHelp) {
+  const std::string usage = "Usage: orolift-view [OPTIONS] FILE\nTry 'orolift-view --help'.\n";
   const struct {
     std::vector<std::string> Arguments;
-    int Status;
     std::string Err;
   } rows[] = {
-      {{}, 2, "orolift-view: no FILE given\nTry 'orolift-view --help'.\n"},
+      {{}, "orolift-view: FILE is required\n" + usage},
       {{"A.TMP", "B.TMP"},
-       2,
-       "orolift-view: one FILE only, not also B.TMP\nTry 'orolift-view --help'.\n"},
+       "orolift-view: the following argument was not expected: B.TMP\n" + usage},
       {{"A.TMP", "--shade"},
-       2,
-       "orolift-view: unknown option --shade\nTry 'orolift-view --help'.\n"},
+       "orolift-view: the following argument was not expected: --shade\n" + usage},
       {{"A.TMP", "--points", "lots"},
-       2,
-       "orolift-view: --points takes all, none or a whole number, not lots\nTry 'orolift-view "
-       "--help'.\n"},
-      {{"A.svg"}, 2, "orolift-view: the picture would replace A.svg; name it with -o\n"},
+       "orolift-view: --points: all, none or a whole number, not lots\n" + usage},
+      {{"A.svg"}, "orolift-view: the picture would replace A.svg; name it with -o\n"},
   };
   for (const auto& row : rows) {
     Ran ran = View(here(), row.Arguments);
-    EXPECT_EQ(ran.Status, row.Status);
+    EXPECT_EQ(ran.Status, 2);
     EXPECT_EQ(ran.Err, row.Err);
     EXPECT_EQ(ran.Out, "");
   }
   Ran help = View(here(), {"--help"});
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Out.rfind("Usage: orolift-view FILE [--tiles DIR] [-o PICTURE.svg]", 0), 0u);
-  EXPECT_NE(help.Out.find("--flag-spread METRES"), std::string::npos);
-  Ran version = View(here(), {"--version"});
-  EXPECT_EQ(version.Status, 0);
-  EXPECT_EQ(version.Out, "orolift-view 1.0\n");
-  EXPECT_EQ(version.Err, "");
+  for (const char* option :
+       {"Usage: orolift-view [OPTIONS] FILE", "--tiles DIR", "-o,--output PICTURE.svg|.png",
+        "--points all|none|N", "--flag-spread METRES", "--heights metres|scaled", "Exit status: "})
+    EXPECT_NE(help.Out.find(option), std::string::npos) << option;
 }
 
 // A file that cannot be read is named with its line and what was wrong there; a missing tile

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/run.h"
+#include "companion/command_line.h"
 #include "companion/lwm_file.h"
 #include "lifting/point_conversion.h"
 #include "terrain/cell_corner.h"
@@ -123,48 +126,84 @@ TEST(PlaceOnEarth, FromTheCellsCornerAndThePointsPlace) {
   }
 }
 
-TEST(ParseOptions, WhatTheCommandLineAsksFor) {
+// Reads `arguments` as orolift-view's command line into `options`; the status when the program
+// ends there, and what it wrote on standard error.
+std::optional<int> ReadArguments(const std::vector<std::string>& arguments, view::Options& options,
+                                 std::string& err) {
+  std::unique_ptr<CLI::App> app = view::CommandLine(options);
+  std::ostringstream out, complaint;
+  std::optional<int> status = companion::ReadCommandLine(*app, arguments, out, complaint);
+  err = complaint.str();
+  return status;
+}
+
+TEST(CommandLine, WhatTheCommandLineAsksFor) {
   view::Options options;
-  EXPECT_EQ(view::ParseOptions({"TEMP1.TMP", "--tiles", "dems", "-o", "x.svg", "--points", "none",
-                                "--flag-spread=12.5", "--heights", "scaled"},
-                               options),
-            "");
+  std::string err;
+  EXPECT_EQ(ReadArguments({"TEMP1.TMP", "--tiles", "dems", "-o", "x.png", "--points", "none",
+                           "--flag-spread=12.5", "--heights", "scaled"},
+                          options, err),
+            std::nullopt)
+      << err;
   EXPECT_EQ(options.File, "TEMP1.TMP");
-  EXPECT_TRUE(options.Shade);
   EXPECT_EQ(options.TileFolder, "dems");
-  EXPECT_EQ(options.Picture, "x.svg");
+  EXPECT_EQ(options.Picture, "x.png");
   EXPECT_EQ(options.DotLimit, 0u);
   EXPECT_EQ(options.SpreadMetres, 12.5);
   EXPECT_EQ(options.Heights, view::HeightsRule::Scaled);
 
+  view::Options defaults;
+  EXPECT_EQ(ReadArguments({"F"}, defaults, err), std::nullopt);
+  EXPECT_EQ(defaults.TileFolder, "");
+  EXPECT_EQ(defaults.Picture, "");
+  EXPECT_EQ(defaults.DotLimit, 100000u);
+  EXPECT_EQ(defaults.SpreadMetres, 50);
+  EXPECT_EQ(defaults.Heights, view::HeightsRule::ByName);
+
   view::Options all;
-  EXPECT_EQ(view::ParseOptions({"--points=all", "--", "-odd.tmp"}, all), "");
+  EXPECT_EQ(ReadArguments({"--points=all", "--heights=metres", "--", "-odd.tmp"}, all, err),
+            std::nullopt)
+      << err;
   EXPECT_EQ(all.DotLimit, std::numeric_limits<std::size_t>::max());
+  EXPECT_EQ(all.Heights, view::HeightsRule::Metres);
   EXPECT_EQ(all.File, "-odd.tmp");
   view::Options some;
-  EXPECT_EQ(view::ParseOptions({"--points", "250", "F"}, some), "");
+  EXPECT_EQ(ReadArguments({"--points", "250", "F"}, some, err), std::nullopt);
   EXPECT_EQ(some.DotLimit, 250u);
-  EXPECT_EQ(some.DotLimit, 250u);
+}
 
+// Wrong usage ends the program with status 2: what is wrong, the usage line, and a hint.
+TEST(CommandLine, WrongUsageSaysWhatIsWrong) {
   const struct {
-    std::vector<std::string_view> Arguments;
+    std::vector<std::string> Arguments;
     const char* Complaint;
   } wrong[] = {
-      {{}, "no FILE given"},
-      {{"A", "B"}, "one FILE only, not also B"},
-      {{"A", "--tiles"}, "--tiles needs a value"},
-      {{"A", "--points", "many"}, "--points takes all, none or a whole number, not many"},
-      {{"A", "--points", "-3"}, "--points takes all, none or a whole number, not -3"},
-      {{"A", "--flag-spread", "-1"}, "--flag-spread takes metres, a number of 0 or more, not -1"},
-      {{"A", "--flag-spread", "5m"}, "--flag-spread takes metres, a number of 0 or more, not 5m"},
-      {{"A", "--heights", "feet"}, "--heights takes metres or scaled, not feet"},
-      {{"A", "--colour"}, "unknown option --colour"},
-      {{"A", "--help=yes"}, "--help takes no value"},
+      {{}, "FILE is required"},
+      {{"A", "B"}, "the following argument was not expected: B"},
+      {{"A", "--tiles"}, "--tiles: 1 required DIR missing"},
+      {{"A", "--points", "many"}, "--points: all, none or a whole number, not many"},
+      {{"A", "--points", "-3"}, "--points: all, none or a whole number, not -3"},
+      {{"A", "--flag-spread", "-1"}, "--flag-spread: metres, a number of 0 or more, not -1"},
+      {{"A", "--flag-spread", "5m"}, "--flag-spread: metres, a number of 0 or more, not 5m"},
+      {{"A", "--heights", "feet"}, "--heights: metres or scaled, not feet"},
+      {{"A", "--colour"}, "the following argument was not expected: --colour"},
   };
   for (const auto& row : wrong) {
+    SCOPED_TRACE(row.Complaint);
     view::Options ignored;
-    EXPECT_EQ(view::ParseOptions(row.Arguments, ignored), row.Complaint);
+    std::string err;
+    EXPECT_EQ(ReadArguments(row.Arguments, ignored, err), 2);
+    EXPECT_EQ(err, std::string("orolift-view: ") + row.Complaint +
+                       "\nUsage: orolift-view [OPTIONS] FILE\nTry 'orolift-view --help'.\n");
   }
+}
+
+TEST(PictureKindOf, SvgOrPngInAnyLetterCase) {
+  EXPECT_EQ(view::PictureKindOf("a.svg"), view::PictureKind::Svg);
+  EXPECT_EQ(view::PictureKindOf("dir.png/A.SVG"), view::PictureKind::Svg);
+  EXPECT_EQ(view::PictureKindOf("pictures/a.Png"), view::PictureKind::Png);
+  for (const char* name : {"a.jpg", "a", "svg", ".svg", "dir/.png", "a.svg/", "a.svgz"})
+    EXPECT_EQ(view::PictureKindOf(name), std::nullopt) << name;
 }
 
 TEST(PictureNameFor, TheFilesNameWithSvg) {
