@@ -1,11 +1,8 @@
 // End-to-end tests of orolift-view: the real program in a scratch folder, on files that the
 // real converter wrote, its pictures rendered by a real SVG renderer (rsvg-convert) and their
 // pixels read back.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -40,8 +37,9 @@ Ran View(const fs::path& folder, std::vector<std::string> arguments) {
   return RunIn(folder, arguments);
 }
 
+// Whether `program` is there to run: it answers --version.
 bool Found(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+  return RunIn(fs::current_path(), {program, "--version"}).Status == 0;
 }
 
 // The picture's SVG parsed by a real XML parser.
