@@ -42,14 +42,24 @@ std::optional<std::size_t> DotLimitOf(const std::string& text) {
   return n;
 }
 
-// A check of an option's value: "" when `good` takes it, else what the option takes.
-template <typename Good>
-CLI::Validator Takes(const char* what, Good good) {
-  return CLI::Validator(
-      [what, good](const std::string& text) {
-        return good(text) ? std::string() : std::string(what) + ", not " + text;
-      },
-      "");
+// An option whose value `parse` reads into `into`: a value it cannot read is wrong usage,
+// saying that the option takes `takes`.
+template <typename Value, typename Parse>
+void AddParsedOption(CLI::App& app, const char* name, Value& into, Parse parse, const char* type,
+                     const char* takes, const char* description) {
+  app.add_option_function<std::string>(
+         name, [&into, parse](const std::string& text) { into = *parse(text); }, description)
+      ->type_name(type)
+      ->check(CLI::Validator(
+          [takes, parse](const std::string& text) {
+            return parse(text) ? std::string() : std::string(takes) + ", not " + text;
+          },
+          ""));
+}
+
+std::optional<std::string> FolderOf(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text;
 }
 
 std::optional<double> MetresOf(const std::string& text) {
@@ -74,39 +84,26 @@ std::unique_ptr<CLI::App> CommandLine(Options& options) {
   app->add_option("FILE", options.File, "the LWM3 file or LWM2 source to draw")
       ->required()
       ->type_name("");
-  app->add_option("--tiles", options.TileFolder,
+  AddParsedOption(*app, "--tiles", options.TileFolder, FolderOf, "DIR", "a folder",
                   "shade the terrain under the cell from the elevation\n"
-                  "tiles in DIR, sampled as the converter samples them")
-      ->type_name("DIR")
-      ->check(Takes("a folder", [](const std::string& folder) { return !folder.empty(); }));
+                  "tiles in DIR, sampled as the converter samples them");
   app->add_option("-o,--output", options.Picture,
                   "where the picture goes, as SVG or rendered as PNG\n"
                   "(default: FILE's name with .svg)")
       ->type_name("PICTURE.svg|.png");
-  app->add_option_function<std::string>(
-         "--points", [&options](const std::string& text) { options.DotLimit = *DotLimitOf(text); },
-         "dots and tooltips for every point of a file of at most\n"
-         "N points (default 100000); marked points are always\n"
-         "drawn")
-      ->type_name("all|none|N")
-      ->check(Takes("all, none or a whole number",
-                    [](const std::string& text) { return DotLimitOf(text).has_value(); }));
-  app->add_option_function<std::string>(
-         "--flag-spread",
-         [&options](const std::string& text) { options.SpreadMetres = *MetresOf(text); },
-         "mark a polygon whose heights differ by more than\n"
-         "METRES (default 50: a lake should be nearly flat)")
-      ->type_name("METRES")
-      ->check(Takes("metres, a number of 0 or more",
-                    [](const std::string& text) { return MetresOf(text).has_value(); }));
-  app->add_option_function<std::string>(
-         "--heights",
-         [&options](const std::string& text) { options.Heights = *HeightsRuleOf(text); },
-         "read the heights of an LWM3 file as metres or as\n"
-         "0..255, whatever its name")
-      ->type_name("metres|scaled")
-      ->check(Takes("metres or scaled",
-                    [](const std::string& text) { return HeightsRuleOf(text).has_value(); }));
+  AddParsedOption(*app, "--points", options.DotLimit, DotLimitOf, "all|none|N",
+                  "all, none or a whole number",
+                  "dots and tooltips for every point of a file of at most\n"
+                  "N points (default 100000); marked points are always\n"
+                  "drawn");
+  AddParsedOption(*app, "--flag-spread", options.SpreadMetres, MetresOf, "METRES",
+                  "metres, a number of 0 or more",
+                  "mark a polygon whose heights differ by more than\n"
+                  "METRES (default 50: a lake should be nearly flat)");
+  AddParsedOption(*app, "--heights", options.Heights, HeightsRuleOf, "metres|scaled",
+                  "metres or scaled",
+                  "read the heights of an LWM3 file as metres or as\n"
+                  "0..255, whatever its name");
   return app;
 }
 

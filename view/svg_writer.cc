@@ -74,20 +74,22 @@ SvgWriter& SvgWriter::Open(std::string_view name, Layout layout) {
   return *this;
 }
 
-SvgWriter& SvgWriter::Attribute(std::string_view name, std::string_view value) {
+void SvgWriter::StartAttribute(std::string_view name) {
   out_ += ' ';
   out_ += name;
   out_ += "=\"";
+}
+
+SvgWriter& SvgWriter::Attribute(std::string_view name, std::string_view value) {
+  StartAttribute(name);
   AppendEscaped(out_, value);
   out_ += '"';
   return *this;
 }
 
 SvgWriter& SvgWriter::Attribute(std::string_view name, double value) {
-  out_ += ' ';
-  out_ += name;
-  out_ += "=\"";
-  AppendTenths(out_, value);
+  StartAttribute(name);
+  AppendTenths(out_, value);  // digits, a point and a sign: nothing to escape
   out_ += '"';
   return *this;
 }

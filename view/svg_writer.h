@@ -61,6 +61,9 @@ class SvgWriter {
   // Ends the start tag of the element open now, when it is still open, because content follows.
   void StartContent();
 
+  // Writes " `name`=\"", the start of an attribute.
+  void StartAttribute(std::string_view name);
+
   std::string out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   std::vector<Element> open_;
   bool in_start_tag_ = false;
