@@ -3,15 +3,11 @@
 #include "base/texts.h"
 
 bool SplitOffComment(Run& run) {
-  return SplitOffLineComment(run.CurrentLine, run.Comment);
-}
-
-bool SplitOffLineComment(std::string& line, std::string& comment) {
-  long p = Search(1, line, ";");
+  long p = CommentStart(run.CurrentLine);
   if (p == 0) return false;
   if (p == 1) return true;
-  comment.assign(Mid(line, p));
-  line.resize(static_cast<std::size_t>(p - 1));
+  run.Comment.assign(Mid(run.CurrentLine, p));
+  run.CurrentLine.resize(static_cast<std::size_t>(p - 1));
   return false;
 }
 
