@@ -1,5 +1,7 @@
 #include "companion/command_line.h"
 
+#include <cctype>
+
 #include "companion/exit_status.h"
 #include "orolift_version.h"
 
@@ -43,10 +45,10 @@ std::optional<int> ReadCommandLine(CLI::App& app, const std::vector<std::string>
     out << version.what() << "\n";
     return kSucceeded;
   } catch (const CLI::ParseError& error) {
-    // CLI11 starts its sentences with a capital ("The following argument..."); a name in
-    // capitals ("FILE is required") stays as it is.
     std::string what = error.what();
-    if (what.size() > 1 && std::islower(static_cast<unsigned char>(what[1])))
+    // "The following argument was not expected" reads on after the program's name in lower
+    // case; a name in capitals ("SOURCE is required") keeps them.
+    if (what.size() > 1 && !std::isupper(static_cast<unsigned char>(what[1])))
       what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
     err << app.get_name() << ": " << what << "\n"
         << UsageLine(app) << "\n"
