@@ -1,6 +1,7 @@
 #include "view/picture.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -29,6 +30,8 @@ Drawing LayOut(const companion::LwmFile& file, const Marks& marks, const Picture
   drawing.Heights = marks.Form != companion::LwmForm::Source;
   drawing.Unit = marks.Form == companion::LwmForm::Temporary ? " m" : "";
   drawing.Dots = file.Points.size() <= options.DotLimit;
+  for (std::size_t i = 0; i < 256; ++i)
+    AppendColour(drawing.Ramp[i], kHeightRamp[i].Red, kHeightRamp[i].Green, kHeightRamp[i].Blue);
 
   // The tiles as the converter names and needs them, and their borders in the cell: east of
   // the primary tile, and south of it.
@@ -92,10 +95,10 @@ void DrawHead(SvgWriter& svg, const Drawing& drawing) {
       int index = std::min(255, i * 16);
       char offset[16];
       std::snprintf(offset, sizeof offset, "%.4f", index / 255.0);
-      const RampColour& c = kHeightRamp[static_cast<std::size_t>(index)];
-      std::string colour;
-      AppendColour(colour, c.Red, c.Green, c.Blue);
-      svg.Open("stop").Attribute("offset", offset).Attribute("stop-color", colour).Close();
+      svg.Open("stop")
+          .Attribute("offset", offset)
+          .Attribute("stop-color", drawing.Ramp[static_cast<std::size_t>(index)])
+          .Close();
     }
     svg.Close();
   }
@@ -131,12 +134,9 @@ std::string HeightText(const Drawing& drawing, float height) {
   return Shown(height) + drawing.Unit;
 }
 
-std::string RampColourOf(const Drawing& drawing, float height) {
-  const RampColour& c = kHeightRamp[static_cast<std::size_t>(
+const std::string& RampColourOf(const Drawing& drawing, float height) {
+  return drawing.Ramp[static_cast<std::size_t>(
       RampIndex(height, drawing.Marked.Lowest, drawing.Marked.Highest))];
-  std::string colour;
-  AppendColour(colour, c.Red, c.Green, c.Blue);
-  return colour;
 }
 
 std::string Plural(std::size_t n, const char* one, const char* many) {
@@ -156,15 +156,25 @@ std::string Degrees(double v, char positive, char negative) {
   return shown + "\xC2\xB0 " + (v < 0 ? negative : positive);
 }
 
-std::string PlaceOnEarth(const companion::LwmFile& file, const companion::LwmPoint& point) {
+void AppendPlaceOnEarth(std::string& out, const companion::LwmFile& file,
+                        const companion::LwmPoint& point) {
   // Both sums are exact in double precision: the corner is a multiple of 1/128 degree, the
-  // place a single-precision number below 1.
+  // place a single-precision number below 1. Each is rounded to five decimals as printf would
+  // round it, the exact value's nearest.
   double longitude = static_cast<double>(file.Corner.XGeo1) + point.Xpos;
   double latitude = static_cast<double>(file.Corner.YGeo1) - point.Ypos;
-  char text[80];
-  std::snprintf(text, sizeof text, "%.5f\xC2\xB0 %c, %.5f\xC2\xB0 %c", std::fabs(longitude),
-                longitude < 0 ? 'W' : 'E', std::fabs(latitude), latitude < 0 ? 'S' : 'N');
-  return text;
+  auto degrees = [&out](double v, char positive, char negative) {
+    char digits[32];
+    auto end =
+        std::to_chars(digits, digits + sizeof digits, std::fabs(v), std::chars_format::fixed, 5)
+            .ptr;
+    out.append(digits, end);
+    out += "\xC2\xB0 ";
+    out += v < 0 ? negative : positive;
+  };
+  degrees(longitude, 'E', 'W');
+  out += ", ";
+  degrees(latitude, 'N', 'S');
 }
 
 MapPlace PlaceMap(float YGeo1) {
@@ -193,7 +203,7 @@ std::string DrawPicture(const companion::LwmFile& file, const Marks& marks,
   std::size_t relief =
       options.Shading ? static_cast<std::size_t>(options.Shading->Columns) * options.Shading->Rows
                       : 0;
-  svg.Reserve(4096 + file.Points.size() * (drawing.Dots ? 130 : 14) + file.Polygons.size() * 120 +
+  svg.Reserve(4096 + file.Points.size() * (drawing.Dots ? 200 : 14) + file.Polygons.size() * 120 +
               relief);
   DrawHead(svg, drawing);
   DrawTitleBlock(svg, drawing);

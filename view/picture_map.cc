@@ -164,24 +164,42 @@ void Polygons(SvgWriter& svg, const Drawing& drawing) {
   svg.Close();
 }
 
-// The tooltip of a point: its line, its numbers and area, its height and its marks.
-std::string PointTitle(const Drawing& drawing, std::size_t i) {
+// The tooltip of a point, into `title`: its line, its numbers and area, where on Earth it
+// lies, its height and its marks.
+void PointTitle(const Drawing& drawing, std::size_t i, std::string& title) {
   const companion::LwmPoint& point = drawing.File.Points[i];
-  std::string title = "line " + std::to_string(point.Line) + ": Xp " + Shown(point.Xp) + ", Yp " +
-                      Shown(point.Yp) + ", area " + Shown(point.Xarea) + "/" + Shown(point.Yarea) +
-                      " at " + PlaceOnEarth(drawing.File, point);
-  if (drawing.Heights) title += ", height " + HeightText(drawing, point.Height);
+  title = "line ";
+  title += std::to_string(point.Line);
+  title += ": Xp ";
+  title += Shown(point.Xp);
+  title += ", Yp ";
+  title += Shown(point.Yp);
+  title += ", area ";
+  title += Shown(point.Xarea);
+  title += '/';
+  title += Shown(point.Yarea);
+  title += " at ";
+  AppendPlaceOnEarth(title, drawing.File, point);
+  if (drawing.Heights) {
+    title += ", height ";
+    title += HeightText(drawing, point.Height);
+  }
   std::uint8_t mark = drawing.Marked.Points[i];
   if (mark & kVoidMark) title += ", a void of the elevation data";
-  if (mark & kOutsideMark)
-    title += ", outside the cell (Xpos " + Shown(point.Xpos) + ", Ypos " + Shown(point.Ypos) + ")";
-  return title;
+  if (mark & kOutsideMark) {
+    title += ", outside the cell (Xpos ";
+    title += Shown(point.Xpos);
+    title += ", Ypos ";
+    title += Shown(point.Ypos);
+    title += ')';
+  }
 }
 
 void Dots(SvgWriter& svg, const Drawing& drawing) {
   if (!drawing.Dots) return;
   const companion::LwmFile& file = drawing.File;
   svg.Open("g", SvgWriter::Layout::Lines).Attribute("id", "dots");
+  std::string title;
   for (std::size_t i = 0; i < file.Points.size(); ++i) {
     if (drawing.Marked.Points[i] != 0) continue;  // drawn as a mark
     double x, y;
@@ -189,7 +207,8 @@ void Dots(SvgWriter& svg, const Drawing& drawing) {
     svg.Open("circle").Attribute("cx", x).Attribute("cy", y).Attribute("r", kDotRadius);
     svg.Attribute("fill",
                   drawing.Heights ? RampColourOf(drawing, file.Points[i].Height) : kFlatDot);
-    svg.Title(PointTitle(drawing, i)).Close();
+    PointTitle(drawing, i, title);
+    svg.Title(title).Close();
   }
   svg.Close();
 }
@@ -201,6 +220,7 @@ void MarksOnTop(SvgWriter& svg, const Drawing& drawing) {
       .Attribute("stroke", "#ffffff")
       .Attribute("stroke-width", "1.5");
   std::size_t drawn = 0;
+  std::string title;
   for (std::size_t i = 0; i < file.Points.size() && drawn < kMarkLimit; ++i) {
     std::uint8_t mark = drawing.Marked.Points[i];
     if (mark == 0) continue;
@@ -218,7 +238,8 @@ void MarksOnTop(SvgWriter& svg, const Drawing& drawing) {
           .Attribute("height", 2 * kMarkRadius)
           .Attribute("fill", kOutsideColour);
     }
-    svg.Title(PointTitle(drawing, i)).Close();
+    PointTitle(drawing, i, title);
+    svg.Title(title).Close();
   }
   svg.Close();
 }

@@ -42,6 +42,8 @@ struct Drawing {
   /// south-east), and which of them it needs.
   std::array<std::string, 4> Tiles = {};
   std::array<bool, 4> Needed = {};
+  /// The height ramp's colours as the picture writes them, "#rrggbb", lowest first.
+  std::array<std::string, 256> Ramp = {};
   /// Where the tile borders run in the picture: east of the primary tile and south of it (the
   /// cell's east and south edges when the cell does not reach across them).
   double BorderX = 0, BorderY = 0;
@@ -61,7 +63,7 @@ void AppendStroke(std::string& d, double x, double y, char direction, double len
 std::string HeightText(const Drawing& drawing, float height);
 
 /// The colour of `height` on the height ramp from the file's lowest to its highest height.
-std::string RampColourOf(const Drawing& drawing, float height);
+const std::string& RampColourOf(const Drawing& drawing, float height);
 
 /// "`n` `one`" or "`n` `many`", `n` with commas between thousands.
 std::string Plural(std::size_t n, const char* one, const char* many);
@@ -70,10 +72,11 @@ std::string Plural(std::size_t n, const char* one, const char* many);
 /// edges are multiples of 1/128 degree.
 std::string Degrees(double v, char positive, char negative);
 
-/// A point's place on the Earth to five decimals of a degree ("7.98125° E, 49.20312° N"): its
-/// longitude and latitude from the cell's corner and the point's place in the cell, as the
-/// converter places it.
-std::string PlaceOnEarth(const companion::LwmFile& file, const companion::LwmPoint& point);
+/// Appends a point's place on the Earth to five decimals of a degree ("7.98125° E, 49.20312°
+/// N"): its longitude and latitude from the cell's corner and the point's place in the cell, as
+/// the converter places it.
+void AppendPlaceOnEarth(std::string& out, const companion::LwmFile& file,
+                        const companion::LwmPoint& point);
 
 /// The title block above the map: the file, its cell and tiles, its counts, heights and marks.
 void DrawTitleBlock(SvgWriter& svg, const Drawing& drawing);

@@ -105,7 +105,7 @@ TEST(RampIndex, LowestToHighestOverTheWholeRamp) {
 // A point's longitude and latitude: the cell's corner, east by Xpos and south by Ypos, as the
 // point conversion places it; on the corners of the cell, across the prime meridian and the
 // equator.
-TEST(PlaceOnEarth, FromTheCellsCornerAndThePointsPlace) {
+TEST(AppendPlaceOnEarth, FromTheCellsCornerAndThePointsPlace) {
   const struct {
     CellId Cell;
     float Xp, Yp, Xarea, Yarea;
@@ -122,7 +122,9 @@ TEST(PlaceOnEarth, FromTheCellsCornerAndThePointsPlace) {
     file.Corner = CornerOfCell(row.Cell);
     companion::LwmPoint point;
     PlacePoint(row.Xp, row.Yp, row.Xarea, row.Yarea, point.Xpos, point.Ypos);
-    EXPECT_EQ(view::PlaceOnEarth(file, point), row.Place) << CellText(row.Cell);
+    std::string place;
+    view::AppendPlaceOnEarth(place, file, point);
+    EXPECT_EQ(place, row.Place) << CellText(row.Cell);
   }
 }
 
