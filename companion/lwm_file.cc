@@ -1,8 +1,6 @@
 #include "companion/lwm_file.h"
 
-#include <array>
 #include <memory>
-#include <optional>
 
 #include "base/channels.h"
 #include "base/failures.h"
@@ -26,29 +24,31 @@ namespace {
 struct Reading {
   Channels Files;
   std::string CurrentLine;
+  std::string Comment;
+  std::string PolyHeader;
   float PointCount = 0;
   std::size_t PointIndex = 0;
   float Xarea = 0, Yarea = 0;
 };
 
-// Splits the comment off the line read, as the passes do, and drops it: nothing is written.
-// True for a full-line comment.
+// A full-line comment in a block is passed over: nothing is written.
 bool SplitOff(Reading& reading) {
-  long p = CommentStart(reading.CurrentLine);
-  if (p > 1) reading.CurrentLine.resize(static_cast<std::size_t>(p - 1));
-  return p == 1;
+  return SplitOffLineComment(reading.CurrentLine, reading.Comment);
 }
 
-// The height range that an LWM3 header drops, `rest` (", lowest, 0, highest, 0"). The output
-// pass never reads it, so a range that cannot be read is no failure here.
-void ReadHeaderRange(std::string_view rest, LwmPolygon& polygon) {
+// The height range behind the third comma of an LWM3 header, ", lowest, 0, highest, 0". The
+// output pass never reads it, so a header whose range cannot be read is no failure here.
+void ReadHeaderRange(std::string_view line, long p, LwmPolygon& polygon) {
   try {
-    long c4 = Search(2, rest, ",");
-    long c5 = c4 > 0 ? Search(c4 + 1, rest, ",") : 0;
-    long c6 = c5 > 0 ? Search(c5 + 1, rest, ",") : 0;
+    long c1 = Search(p + 9, line, ",");
+    long c2 = Search(c1 + 1, line, ",");
+    long c3 = Search(c2 + 1, line, ",");
+    long c4 = c3 > 0 ? Search(c3 + 1, line, ",") : 0;
+    long c5 = c4 > 0 ? Search(c4 + 1, line, ",") : 0;
+    long c6 = c5 > 0 ? Search(c5 + 1, line, ",") : 0;
     if (c5 == 0) return;
-    polygon.RangeLowest = SingleValue(Mid(rest, 2, c4 - 1));
-    polygon.RangeHighest = SingleValue(c6 > 0 ? Mid(rest, c5 + 1, c6 - c5) : Mid(rest, c5 + 1));
+    polygon.RangeLowest = SingleValue(Mid(line, c3 + 1, c4 - c3));
+    polygon.RangeHighest = SingleValue(c6 > 0 ? Mid(line, c5 + 1, c6 - c5) : Mid(line, c5 + 1));
     polygon.HasRange = true;
   } catch (const Failure&) {
     polygon.HasRange = false;
@@ -87,15 +87,13 @@ class Reader {
       } else if (SearchLower(1, line, "lwmfileheader") > 0) {
       } else if (long area = SearchLower(1, line, "lwmdataareadrawpolygons"); area > 0) {
         reads_ = Reads::AreaLine;
-        if (std::optional<std::array<std::string_view, 2>> texts = AreaTexts(line, area)) {
-          in_.Xarea = SingleValue((*texts)[0]);
-          in_.Yarea = SingleValue((*texts)[1]);
-        }
+        TakeArea(line, area, in_.Xarea, in_.Yarea);
       } else if (long poly2 = file_.Lwm3 ? 0 : SearchLower(1, line, "lwmpoly2"); poly2 > 0) {
         decided = true;
         ReadBlock(poly2, "lwmpoly2ex");
       }
       in_.CurrentLine.clear();
+      in_.Comment.clear();
     }
     CloseChannel(in_.Files, kReadChannel);
   }
@@ -116,10 +114,9 @@ class Reader {
     polygon.Line = block_line_ = Line();
     polygon.First = file_.Points.size();
     reads_ = Reads::PolyHeader;
-    PolyHeaderParts parts = SplitPolyHeader(in_.CurrentLine, p, ex_keyword);
-    in_.PointCount = SingleValue(parts.Count);
+    TakePolyHeader(in_.CurrentLine, p, ex_keyword, in_.PolyHeader, in_.PointCount);
     in_.PointIndex = 0;
-    if (file_.Lwm3) ReadHeaderRange(parts.Rest, polygon);
+    if (file_.Lwm3) ReadHeaderRange(in_.CurrentLine, p, polygon);
     reads_ = Reads::Block;
     if (file_.Lwm3) {
       ReadPointBlock<3>(

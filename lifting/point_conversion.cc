@@ -12,15 +12,10 @@ void PlacePoint(float Xp, float Yp, float Xarea, float Yarea, float& Xpos, float
   Ypos = StoreSingle((static_cast<long double>(Yp) / 256 + Yarea) * kCellHeight / 32);
 }
 
-std::array<std::string_view, 2> PointLineTexts(std::string_view line, long p) {
-  long c = Search(p + 8, line, ",");
-  return {Mid(line, p + 9, c - p - 9), Mid(line, c + 1)};
-}
-
 void ReadPointLine(std::string_view line, long p, float& Xp, float& Yp) {
-  std::array<std::string_view, 2> texts = PointLineTexts(line, p);
-  Xp = SingleValue(texts[0]);
-  Yp = SingleValue(texts[1]);
+  long c = Search(p + 8, line, ",");
+  Xp = SingleValue(Mid(line, p + 9, c - p - 9));
+  Yp = SingleValue(Mid(line, c + 1));
 }
 
 static void AddConverted(Run& run, float Xp, float Yp) {

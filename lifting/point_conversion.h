@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include "base/run.h"
@@ -10,15 +9,9 @@
 /// Full-line comments are written at once; other lines are dropped.
 void ConvertPoints(Run& run);
 
-/// The texts of the two numbers of the LWM2 point line `line`, whose "lwmpoint" keyword stands
-/// at position `p`: x from the second character after the keyword up to the first comma behind
-/// it, y from that comma to the end of the line. A line without that comma, or with it right
-/// behind the keyword, is failure 5.
-std::array<std::string_view, 2> PointLineTexts(std::string_view line, long p);
-
 /// Takes `Xp` and `Yp` from the LWM2 point line `line`, whose "lwmpoint" keyword stands at
-/// position `p`: the numeric values of its PointLineTexts. A line without that comma, or with
-/// it right behind the keyword, is failure 5.
+/// position `p`: the texts before and after the first comma behind the keyword. A line without
+/// that comma, or with it right behind the keyword, is failure 5.
 void ReadPointLine(std::string_view line, long p, float& Xp, float& Yp);
 
 /// The place of a point `Xp`, `Yp` of area `Xarea`, `Yarea` in degrees east (`Xpos`) and south

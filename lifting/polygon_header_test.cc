@@ -56,29 +56,4 @@ TEST(ReadPolyHeader, HeadersThatCannotBeTakenApartAreInvalidArguments) {
   }
 }
 
-// What the passes keep and drop of a header, for readers that rewrite nothing.
-TEST(SplitPolyHeader, TheCountTheKeptTextAndTheDroppedRange) {
-  const struct {
-    const char* Line;
-    const char* Keyword;
-    const char* Ex;
-    const char* Count;
-    const char* Kept;
-    const char* Rest;
-  } rows[] = {
-      {"    lwmPoly2ex 5, 1, 0, 12, 7 ", "lwmpoly2", "lwmpoly2ex", "5", "ex 5, 1, 0", ", 12, 7 "},
-      {"lwmpoly212, 1, 0, 4", "lwmpoly2", "lwmpoly2ex", "2", "12, 1, 0", ", 4"},
-      {"  LWMPoly3 3, 1, 0,  150, 0, 300, 0", "lwmpoly3", "lwmpoly3ex", "3", " 3, 1, 0",
-       ",  150, 0, 300, 0"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.Line);
-    std::string_view line = row.Line;
-    PolyHeaderParts parts = SplitPolyHeader(line, SearchLower(1, line, row.Keyword), row.Ex);
-    EXPECT_EQ(parts.Count, row.Count);
-    EXPECT_EQ(parts.Kept, row.Kept);
-    EXPECT_EQ(parts.Rest, row.Rest);
-  }
-}
-
 }  // namespace

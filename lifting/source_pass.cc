@@ -17,23 +17,20 @@ void RewriteFileHeader(Run& run) {
 
 }  // namespace
 
+void ReadArea(Run& run, long p) {
+  TakeArea(run.CurrentLine, p, run.Xarea, run.Yarea);
+}
+
 // Each comma search starts two characters after the comma found before it.
-std::optional<std::array<std::string_view, 2>> AreaTexts(std::string_view line, long p) {
+void TakeArea(std::string_view line, long p, float& Xarea, float& Yarea) {
   long c1 = Search(p + 25, line, ",");
   long c2 = Search(c1 + 2, line, ",");
   long c3 = Search(c2 + 2, line, ",");
   long c4 = Search(c3 + 2, line, ",");
   long c5 = Search(c4 + 2, line, ",");
-  if (c3 == 0) return std::nullopt;
-  std::string_view x = Mid(line, c3 + 1, c4 - c3);
-  return std::array{x, c5 > 0 ? Mid(line, c4 + 1, c5 - c4) : Mid(line, c4 + 1)};
-}
-
-void ReadArea(Run& run, long p) {
-  std::optional<std::array<std::string_view, 2>> texts = AreaTexts(run.CurrentLine, p);
-  if (!texts) return;
-  run.Xarea = SingleValue((*texts)[0]);
-  run.Yarea = SingleValue((*texts)[1]);
+  if (c3 == 0) return;
+  Xarea = SingleValue(Mid(line, c3 + 1, c4 - c3));
+  Yarea = SingleValue(c5 > 0 ? Mid(line, c4 + 1, c5 - c4) : Mid(line, c4 + 1));
 }
 
 void LiftHeights(Run& run) {

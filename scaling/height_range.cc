@@ -4,19 +4,9 @@
 #include "base/texts.h"
 #include "lifting/point_line.h"
 
-bool RangeScanHeight(std::string_view line, float& h) {
-  if (!line.empty() && line[0] == ';') return false;  // a full-line comment counts as empty
-  long q = SearchLower(1, line, "lwmpoint");
-  if (q == 0) return false;
+void ScanHeightRange(Run& run) {
   // The height is the third field behind the keyword; a comment stays on the line and ends the
   // number.
-  long r1 = Search(q + 8, line, ",");
-  long r2 = Search(r1 + 1, line, ",");
-  h = SingleValue(Mid(line, r2 + 1));
-  return true;
-}
-
-void ScanHeightRange(Run& run) {
   std::string& line = run.CurrentLine;
   Heights& range = run.HeightRange;
   while (!AtEnd(run.Files, kReadChannel)) {
@@ -30,8 +20,12 @@ void ScanHeightRange(Run& run) {
       continue;
     }
     ReadLine(run.Files, kReadChannel, line);
-    float h;
-    if (!RangeScanHeight(line, h)) continue;
+    if (!line.empty() && line[0] == ';') continue;  // a full-line comment counts as empty
+    long q = SearchLower(1, line, "lwmpoint");
+    if (q == 0) continue;
+    long r1 = Search(q + 8, line, ",");
+    long r2 = Search(r1 + 1, line, ",");
+    float h = SingleValue(Mid(line, r2 + 1));
     if (h > range.Highest) range.Highest = h;
     if (h < range.Lowest) range.Lowest = h;
   }
@@ -44,13 +38,13 @@ void OpenTempFile(Run& run) {
   OpenChannel(run.Files, kReadChannel, kTempFileName, ChannelMode::TextReading);
 }
 
-float ScaleFactorFor(Heights& range) {
-  long double width = static_cast<long double>(range.Highest) - range.Lowest;
-  if (width <= 0) return 0;
-  if (width < 256) range.Highest = StoreSingle(static_cast<long double>(range.Lowest) + 256);
-  return StoreSingle(256 / (static_cast<long double>(range.Highest) - range.Lowest));
-}
-
 void SetScaleFactor(Run& run) {
-  run.ScaleFactor = ScaleFactorFor(run.HeightRange);
+  Heights& range = run.HeightRange;
+  long double width = static_cast<long double>(range.Highest) - range.Lowest;
+  if (width > 0) {
+    if (width < 256) range.Highest = StoreSingle(static_cast<long double>(range.Lowest) + 256);
+    run.ScaleFactor = StoreSingle(256 / (static_cast<long double>(range.Highest) - range.Lowest));
+  } else {
+    run.ScaleFactor = 0;
+  }
 }

@@ -66,14 +66,4 @@ TEST(ScanHeightRange, TheThirdFieldOfEveryPointLine) {
   CloseAllChannels(run->Files);
 }
 
-TEST(RangeScanHeight, TheLinesItTakesAHeightFrom) {
-  float h = -1;
-  EXPECT_TRUE(RangeScanHeight("   ; LWMPoint3  1,  2,  900", h));
-  EXPECT_EQ(h, 900);
-  EXPECT_TRUE(RangeScanHeight("lwmpoint 5, 6", h));  // the whole line behind no second comma
-  EXPECT_EQ(h, 0);
-  EXPECT_FALSE(RangeScanHeight(";     LWMPoint3  1,  2,  9999", h));
-  EXPECT_FALSE(RangeScanHeight("    LWMPoly3 3, 1, 0,  150, 0, 300, 0", h));
-}
-
 }  // namespace

@@ -29,33 +29,24 @@ void WriteScaledPolygon(Run& run) {
 
 }  // namespace
 
-Point ReadPoint3Line(std::string_view line, long q, std::array<std::string_view, 3>* texts) {
+Point ReadPoint3Line(std::string_view line, long q) {
   long r1 = Search(q + 8, line, ",");
   long r2 = Search(r1 + 1, line, ",");
-  // Each text is taken just before its number is read, as a failure of either ends the run.
-  std::array<std::string_view, 3> taken;
-  std::array<std::string_view, 3>& at = texts ? *texts : taken;
-  at[0] = Mid(line, q + 9, r1 - q - 9);
-  float x = SingleValue(at[0]);
-  at[1] = Mid(line, r1 + 1, r2 - r1);
-  float y = SingleValue(at[1]);
-  at[2] = Mid(line, r2 + 1);
-  float h = SingleValue(at[2]);
+  float x = SingleValue(Mid(line, q + 9, r1 - q - 9));
+  float y = SingleValue(Mid(line, r1 + 1, r2 - r1));
+  float h = SingleValue(Mid(line, r2 + 1));
   return Point{x, y, h};
 }
 
-float ScaleHeight(const Heights& range, float factor, float h) {
+float ScaledHeight(const Run& run, float h) {
   long double v = 0;
-  if (factor > 0) {
+  if (run.ScaleFactor > 0) {
     // The absolute value comes after rounding down: a height just below the lowest gives 1.
-    v = std::fabs(RoundDown((static_cast<long double>(h) - range.Lowest) * factor));
+    v = std::fabs(
+        RoundDown((static_cast<long double>(h) - run.HeightRange.Lowest) * run.ScaleFactor));
   }
   if (v > 255) v = 255;
   return StoreSingle(v);
-}
-
-float ScaledHeight(const Run& run, float h) {
-  return ScaleHeight(run.HeightRange, run.ScaleFactor, h);
 }
 
 void WriteOutput(Run& run) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include "base/run.h"
@@ -13,13 +12,7 @@ void WriteOutput(Run& run);
 /// The x, y and height of the LWM3 point line `line`, whose "lwmpoint" keyword stands at
 /// position `q`: the texts around the first two commas behind the keyword. A line with fewer
 /// than two commas behind the keyword, or with the first right behind it, is failure 5.
-/// `texts`, when given, gets the texts as they are taken, each before its number is read: x,
-/// y with the comma that ends it, and the height.
-Point ReadPoint3Line(std::string_view line, long q,
-                     std::array<std::string_view, 3>* texts = nullptr);
-
-/// The height `h` scaled into 0..255 over `range` by `factor`, as the output pass scales it.
-float ScaleHeight(const Heights& range, float factor, float h);
+Point ReadPoint3Line(std::string_view line, long q);
 
 /// The height `h` scaled into 0..255 over `HeightRange` by `ScaleFactor`.
 float ScaledHeight(const Run& run, float h);

@@ -7,7 +7,6 @@
 
 #include "base/numbers.h"
 #include "scaling/height_range.h"
-#include "tests/failure_of.h"
 
 namespace {
 
@@ -36,19 +35,6 @@ TEST(ScaledHeight, RoundsDownTheExactProduct) {
     EXPECT_EQ(ScaledHeight(*run, row.Height), row.Scaled);
     EXPECT_EQ(NumberText(ScaledHeight(*run, row.Height)), NumberText(row.Scaled));
   }
-}
-
-// The texts are taken one by one, each just before its number: a number out of range ends the
-// reading before a missing comma behind it is found.
-TEST(ReadPoint3Line, EachTextJustBeforeItsNumber) {
-  std::array<std::string_view, 3> texts;
-  Point point = ReadPoint3Line("      LWMPoint3  1,  2 ,  300 ; x", 7, &texts);
-  EXPECT_EQ(texts[0], "  1");
-  EXPECT_EQ(texts[1], "  2 ,");
-  EXPECT_EQ(texts[2], "  300 ; x");
-  EXPECT_EQ(point.height, 300);
-  EXPECT_EQ(FailureOf([] { ReadPoint3Line("LWMPoint3 1e39, 5", 1); }), kOverflow);
-  EXPECT_EQ(FailureOf([] { ReadPoint3Line("LWMPoint3 1, 5", 1); }), kInvalidArgument);
 }
 
 }  // namespace
