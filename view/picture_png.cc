@@ -8,6 +8,12 @@
 
 #include "companion/problem.h"
 
+// The text of the picture is laid out through fontconfig, whose caches live as long as the
+// program and are never freed: not this program's leaks, for a build with the leak checker.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 namespace view {
 
 namespace {
