@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,21 +96,31 @@ Image Render(const fs::path& svg) {
   GTEST_SKIP() << "rsvg-convert is missing (Debian package librsvg2-bin; tools/setup.sh " \
                   "installs it)"
 
+// The element of the picture that holds `mark` (such as `id="cell-ground"`): its text from
+// "<" to ">", or "" when there is none.
+std::string ElementWith(const std::string& svg, const std::string& mark) {
+  std::size_t at = svg.find(mark);
+  if (at == std::string::npos) return "";
+  std::size_t start = svg.rfind('<', at);
+  return svg.substr(start, svg.find('>', at) - start + 1);
+}
+
+// The number that the attribute `name` of `element` holds; not a number when it has none.
+double NumberOf(const std::string& element, const std::string& name) {
+  std::size_t at = element.find(" " + name + "=\"");
+  if (at == std::string::npos) return std::nan("");
+  return std::stod(element.substr(at + name.size() + 3));
+}
+
 // The place of the cell in the picture, as the picture says.
 view::MapPlace CellOf(const std::string& svg) {
-  std::smatch m;
-  std::regex cell(
-      "<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\" "
-      "id=\"cell-ground\"");
+  std::string ground = ElementWith(svg, "id=\"cell-ground\"");
+  if (ground.empty()) ADD_FAILURE() << "no cell in the picture";
   view::MapPlace place;
-  if (!std::regex_search(svg, m, cell)) {
-    ADD_FAILURE() << "no cell in the picture";
-    return place;
-  }
-  place.Left = std::stod(m[1]);
-  place.Top = std::stod(m[2]);
-  place.Width = std::stod(m[3]);
-  place.Height = std::stod(m[4]);
+  place.Left = NumberOf(ground, "x");
+  place.Top = NumberOf(ground, "y");
+  place.Width = NumberOf(ground, "width");
+  place.Height = NumberOf(ground, "height");
   return place;
 }
 
@@ -122,19 +132,28 @@ void PixelOf(const view::MapPlace& cell, double Xp, double Yp, double Xarea, dou
 }
 
 std::string TitleLine(const std::string& svg, const std::string& id) {
-  std::smatch m;
-  if (!std::regex_search(svg, m, std::regex("<text id=\"" + id + "\"[^>]*>([^<]*)</text>")))
-    return "(no " + id + ")";
-  return m[1];
+  std::size_t at = svg.find("<text id=\"" + id + "\"");
+  if (at == std::string::npos) return "(no " + id + ")";
+  std::size_t from = svg.find('>', at) + 1;
+  return svg.substr(from, svg.find('<', from) - from);
 }
 
-// The number in `text` in front of `what` ("12 polygons"), commas between thousands.
-long CountIn(const std::string& text, const std::string& what) {
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex("([0-9,]+) " + what))) return -1;
-  std::string digits = m[1];
-  digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
-  return std::stol(digits);
+// The number in `text` in front of `what` or its plural and then `rest` ("12 polygons whose
+// heights"), commas between thousands; -1 when there is none.
+long CountIn(const std::string& text, const std::string& what, const std::string& rest = "") {
+  for (std::size_t at = text.find(" " + what); at != std::string::npos;
+       at = text.find(" " + what, at + 1)) {
+    std::size_t after = at + 1 + what.size();
+    if (after < text.size() && text[after] == 's') ++after;
+    if (text.compare(after, rest.size(), rest) != 0) continue;
+    std::string digits;
+    for (std::size_t i = at;
+         i > 0 && (std::isdigit(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == ',');
+         --i)
+      if (text[i - 1] != ',') digits.insert(digits.begin(), text[i - 1]);
+    if (!digits.empty()) return std::stol(digits);
+  }
+  return -1;
 }
 
 // A square polygon of four points over the areas from `x0`/`y0` to `x1`/`y1` (whole areas), in
@@ -434,11 +453,11 @@ TEST_F(ViewTest, TheTitleBlockCountsWhatTheFileHolds) {
     std::string svg = e2e::ReadFile(picture);
     EXPECT_EQ(TitleLine(svg, "title-file"), row.File + std::string(": ") + row.Kind);
     std::string counts = TitleLine(svg, "title-counts"), marks = TitleLine(svg, "title-marks");
-    EXPECT_EQ(CountIn(counts, "polygons"), row.Expected.Polygons);
-    EXPECT_EQ(CountIn(counts, "points"), row.Expected.Points);
-    EXPECT_EQ(CountIn(marks, "voids?"), row.Expected.Voids);
-    EXPECT_EQ(CountIn(marks, "points? outside the cell"), 1);
-    EXPECT_EQ(CountIn(marks, "polygons? whose heights"), row.Expected.Spread);
+    EXPECT_EQ(CountIn(counts, "polygon"), row.Expected.Polygons);
+    EXPECT_EQ(CountIn(counts, "point"), row.Expected.Points);
+    EXPECT_EQ(CountIn(marks, "void"), row.Expected.Voids);
+    EXPECT_EQ(CountIn(marks, "point", " outside the cell"), 1);
+    EXPECT_EQ(CountIn(marks, "polygon", " whose heights"), row.Expected.Spread);
   }
 }
 
@@ -513,17 +532,15 @@ TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
   ASSERT_EQ(ran.Status, 0) << ran.Err;
   std::string svg = folder_.Get("PLACES.svg");
   view::MapPlace cell = CellOf(svg);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(svg, m,
-                                std::regex("<image id=\"relief\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" "
-                                           "width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
+  std::string image = ElementWith(svg, "<image id=\"relief\"");
+  ASSERT_NE(image, "");
   double degrees_x = cell.Width / 0.46875, degrees_y = cell.Height / 0.3515625;
-  EXPECT_NEAR(std::stod(m[1]),
+  EXPECT_NEAR(NumberOf(image, "x"),
               cell.Left + (relief.FirstColumn / 1201.0 - drawn.Corner.Xoffs) * degrees_x, 0.01);
-  EXPECT_NEAR(std::stod(m[2]),
+  EXPECT_NEAR(NumberOf(image, "y"),
               cell.Top + (drawn.Corner.Yoffs - (relief.TopRow + 1) / 1201.0) * degrees_y, 0.01);
-  EXPECT_NEAR(std::stod(m[3]), relief.Columns / 1201.0 * degrees_x, 0.01);
-  EXPECT_NEAR(std::stod(m[4]), relief.Rows / 1201.0 * degrees_y, 0.01);
+  EXPECT_NEAR(NumberOf(image, "width"), relief.Columns / 1201.0 * degrees_x, 0.01);
+  EXPECT_NEAR(NumberOf(image, "height"), relief.Rows / 1201.0 * degrees_y, 0.01);
 }
 
 // Where on Earth: the degrees of the cell's edges below and left of the map, with the whole
@@ -531,11 +548,14 @@ TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
 // tooltip, from the cell's corner and the point's place in it.
 TEST_F(ViewTest, TheDegreesOfTheCellAndOfEveryPoint) {
   NEEDS_RENDERER();
+  // The texts of the labels of class `kind`, in the picture's order.
   auto texts = [](const std::string& svg, const std::string& kind) {
     std::vector<std::string> found;
-    std::regex text("<text class=\"" + kind + "\"[^>]*>([^<]*)</text>");
-    for (std::sregex_iterator m(svg.begin(), svg.end(), text), end; m != end; ++m)
-      found.push_back((*m)[1]);
+    const std::string start = "<text class=\"" + kind + "\"";
+    for (std::size_t at = svg.find(start); at != std::string::npos; at = svg.find(start, at + 1)) {
+      std::size_t from = svg.find('>', at) + 1;
+      found.push_back(svg.substr(from, svg.find('<', from) - from));
+    }
     return found;
   };
   const struct {
@@ -631,10 +651,9 @@ TEST_F(ViewTest, APngPictureOrAnSvgOneAndNothingElse) {
   Image seen = ReadPng(here() / "LAKE.png"), rendered = Render(here() / "LAKE.svg");
   ASSERT_EQ(seen.Width, rendered.Width);
   ASSERT_EQ(seen.Height, rendered.Height);
-  std::smatch size;
-  ASSERT_TRUE(std::regex_search(svg, size, std::regex("width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
-  EXPECT_EQ(seen.Width, static_cast<int>(std::ceil(std::stod(size[1]))));
-  EXPECT_EQ(seen.Height, static_cast<int>(std::ceil(std::stod(size[2]))));
+  std::string root = ElementWith(svg, "<svg ");
+  EXPECT_EQ(seen.Width, static_cast<int>(std::ceil(NumberOf(root, "width"))));
+  EXPECT_EQ(seen.Height, static_cast<int>(std::ceil(NumberOf(root, "height"))));
   int differing = 0;
   for (int y = 0; y < seen.Height; ++y)
     for (int x = 0; x < seen.Width; ++x) {
