@@ -20,12 +20,12 @@
 #include "batch/output_names.h"
 #include "batch/processes.h"
 #include "batch/programs.h"
-#include "companion/progress.h"
 #include "batch/runners.h"
 #include "batch/source_cell.h"
 #include "batch/sources.h"
 #include "batch/summary.h"
 #include "batch/tile_folders.h"
+#include "companion/progress.h"
 #include "host/files.h"
 #include "host/names.h"
 
@@ -172,7 +172,7 @@ void Batch::Fail(Job& job, const std::string& message) {
 int Batch::Prepare() {
   heights_ = options_.Conversion == Mode::Heights;
   std::string tried;
-  converter_ = FindProgram(options_.Converter, "OROLIFT_CONVERTER", "orolift", "", tried);
+  converter_ = FindProgram(options_.Converter, "OROLIFT_CONVERTER", "orolift", tried);
   if (converter_.empty())
     return Refuse("cannot find the converter orolift (looked at " + tried +
                   "); name it with --converter PROGRAM");
@@ -188,7 +188,7 @@ int Batch::Prepare() {
          ModeName(options_.Conversion) + ", which reads no tiles; they are left aside");
   if (heights_ && !options_.DemInputs.empty()) {
     tried.clear();
-    tile_maker_ = FindProgram(options_.TileMaker, "OROLIFT_TILES", "orolift-tiles", "tiles", tried);
+    tile_maker_ = FindProgram(options_.TileMaker, "OROLIFT_TILES", "orolift-tiles", tried);
     if (tile_maker_.empty())
       return Refuse("--dem needs the tile maker orolift-tiles, which is not found (looked at " +
                     tried + "); name it with --tile-maker PROGRAM");

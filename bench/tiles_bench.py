@@ -3,8 +3,8 @@
 
     tiles_bench.py BUILD_FOLDER
 
-Expects orolift-tiles (BUILD_FOLDER/tiles), tiles_floor and tiles_inputs (BUILD_FOLDER/bench) in
-BUILD_FOLDER. Writes the inputs into BUILD_FOLDER/tiles-bench-data once (kept for the next
+Expects orolift-tiles (at the top of BUILD_FOLDER, with every program), tiles_floor and
+tiles_inputs (BUILD_FOLDER/bench) in BUILD_FOLDER. Writes the inputs into BUILD_FOLDER/tiles-bench-data once (kept for the next
 run), then times, with warm caches and interleaved so that a change of load on the machine
 hits all of them alike, whole runs of the process, each the median of several, every run into
 an emptied output folder:
@@ -45,7 +45,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit("usage: tiles_bench.py BUILD_FOLDER")
     build = os.path.abspath(sys.argv[1])
-    tool = os.path.join(build, "tiles", "orolift-tiles")
+    tool = os.path.join(build, "orolift-tiles")
     floor = os.path.join(build, "bench", "tiles_floor")
     data = os.path.join(build, "tiles-bench-data")
     out = os.path.join(data, "out")

@@ -97,6 +97,19 @@ TEST_F(CheckE2e, TheExampleIsClean) {
   EXPECT_EQ(run.Status, 0);
 }
 
+// Saved with LF line ends alone, the example reads as it does with CR LF: the converter takes
+// each LF as a line end in a file without any CR.
+TEST_F(CheckE2e, TheExampleWithLfLineEndsIsClean) {
+  fs::path here = Here("example-lf");
+  std::string lf;
+  for (char c : Example())
+    if (c != '\r') lf += c;
+  WriteFile(here / "LAKES.LWM", lf);
+  CommandRun run = Check(here, {"LAKES.LWM"});
+  EXPECT_EQ(run.Out, "1 file, 93 lines, 7 polygons, 64 points: no findings\n");
+  EXPECT_EQ(run.Status, 0);
+}
+
 // The temporary file and the output that the converter itself makes of the example, with
 // heights from the tiles and without.
 TEST_F(CheckE2e, TheConvertersOwnFilesAreClean) {

@@ -157,12 +157,10 @@ TEST_F(Dem, WithoutATileFolderTheTilesWaitInACacheFolderForTheNextBatch) {
   }
 }
 
-// The real tile maker, where it is built: beside the batch, or in the build's folder of it.
+// The real tile maker, where it is built: beside the batch, at the top of the build folder.
 std::string TileMaker() {
-  for (const char* candidate :
-       {OROLIFT_BUILD "/orolift-tiles", OROLIFT_BUILD "/tiles/orolift-tiles"})
-    if (access(candidate, X_OK) == 0) return candidate;
-  return "";
+  const char* candidate = OROLIFT_BUILD "/orolift-tiles";
+  return access(candidate, X_OK) == 0 ? candidate : "";
 }
 
 // A synthetic SRTM-3 .hgt tile, made by GDAL from a raw raster of 1201 by 1201 samples whose
