@@ -19,6 +19,15 @@ cd "$(dirname "$0")/.."
 wine=/usr/lib/wine/wine64
 started=$SECONDS
 say() { echo "== $* ($((SECONDS - started)) s)"; }
+# The program NAME of the build folder BUILD: at its top, or in the folder of its sources.
+program() {
+  local candidate
+  for candidate in "$1/$2" "$1"/*/"$2"; do
+    [ -f "$candidate" ] && echo "$candidate" && return 0
+  done
+  echo "run_wine_tests.sh: no $2 in $1" >&2
+  return 1
+}
 
 # ---- the companions against the native build, inside the mount namespace ---------------------
 # Run as: run_wine_tests.sh --companions NATIVE WINDOWS SCRATCH, with wine set up.
@@ -91,29 +100,29 @@ EOF
   cp -r "$work/inputs" "$work/windows"
 
   echo "-- orolift-view, orolift-check, orolift-locate, orolift-import, orolift-export"
-  both view "$native/view/orolift-view" "$windows/view/orolift-view.exe" TEMP1.TMP --tiles tiles \
+  both view "$(program "$native" orolift-view)" "$(program "$windows" orolift-view.exe)" TEMP1.TMP --tiles tiles \
     -o LAKES.svg
   same "view: the picture" "$work/linux/LAKES.svg" "$work/windows/LAKES.svg"
-  both check "$native/orolift-check" "$windows/orolift-check.exe" LAKES.LWM TEMP1.TMP OUTPUT.ASM
-  both check-json "$native/orolift-check" "$windows/orolift-check.exe" --json LAKES.LWM
-  both locate "$native/locate/orolift-locate" "$windows/locate/orolift-locate.exe" 7.99 49.22
-  both import "$native/import/orolift-import" "$windows/import/orolift-import.exe" lake.geojson \
+  both check "$(program "$native" orolift-check)" "$(program "$windows" orolift-check.exe)" LAKES.LWM TEMP1.TMP OUTPUT.ASM
+  both check-json "$(program "$native" orolift-check)" "$(program "$windows" orolift-check.exe)" --json LAKES.LWM
+  both locate "$(program "$native" orolift-locate)" "$(program "$windows" orolift-locate.exe)" 7.99 49.22
+  both import "$(program "$native" orolift-import)" "$(program "$windows" orolift-import.exe)" lake.geojson \
     lake.osm --out sources
   for source in "$work"/linux/sources/*.LWM; do
     same "import: $(basename "$source")" "$source" "$work/windows/sources/$(basename "$source")"
   done
-  both export "$native/export/orolift-export" "$windows/export/orolift-export.exe" TEMP1.TMP \
+  both export "$(program "$native" orolift-export)" "$(program "$windows" orolift-export.exe)" TEMP1.TMP \
     OUTPUT.ASM -o lakes.geojson --points
   same "export: lakes.geojson" "$work/linux/lakes.geojson" "$work/windows/lakes.geojson"
   same "export: lakes-points.geojson" "$work/linux/lakes-points.geojson" \
     "$work/windows/lakes-points.geojson"
-  times=1 both tiles "$native/tiles/orolift-tiles" "$windows/tiles/orolift-tiles.exe" --out made \
+  times=1 both tiles "$(program "$native" orolift-tiles)" "$(program "$windows" orolift-tiles.exe)" --out made \
     N49E007.hgt
   same "tiles: N49E007.DEM" "$work/linux/made/N49E007.DEM" "$work/windows/made/N49E007.DEM"
 
   echo "-- orolift-tiles.exe alone, without a proj.db: it must say so"
   mkdir -p "$work/alone"
-  cp "$windows/tiles/orolift-tiles.exe" "$work/alone/"
+  cp "$(program "$windows" orolift-tiles.exe)" "$work/alone/"
   status=0
   (cd "$work/windows" && "$wine" "$work/alone/orolift-tiles.exe" --out alone N49E007.hgt \
     </dev/null >/dev/null 2>"$work/alone.err") || status=$?
@@ -127,7 +136,7 @@ EOF
   fi
 
   echo "-- the tile maker's end-to-end tests against orolift-tiles.exe"
-  OROLIFT_TILES_COMMAND="$wine $windows/tiles/orolift-tiles.exe" \
+  OROLIFT_TILES_COMMAND="$wine $(program "$windows" orolift-tiles.exe)" \
     "$native/tiles/e2e/orolift_tiles_e2e" --gtest_brief=1 </dev/null || failed=1
   exit $failed
 fi

@@ -32,14 +32,15 @@ mkdir -p "$top/example" "$top/LICENSES"
 crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
 
 # ---- the programs ----------------------------------------------------------------------------
-programs=(orolift.exe tiles/orolift-tiles.exe view/orolift-view.exe orolift-check.exe
-  locate/orolift-locate.exe import/orolift-import.exe export/orolift-export.exe orolift-batch.exe)
-for program in "${programs[@]}"; do
-  if [ ! -f "$build/$program" ]; then
-    echo "windows_zip.sh: $build/$program is not built; left out" >&2
+# Each at the top of the build folder or in the folder of its sources.
+for program in orolift orolift-tiles orolift-view orolift-check orolift-locate orolift-import \
+  orolift-export orolift-batch; do
+  built=$(ls "$build/$program.exe" "$build"/*/"$program.exe" 2>/dev/null | head -n 1 || true)
+  if [ -z "$built" ]; then
+    echo "windows_zip.sh: $program.exe is not built; left out" >&2
     continue
   fi
-  "$mingw-strip" -o "$top/$(basename "$program")" "$build/$program"
+  "$mingw-strip" -o "$top/$program.exe" "$built"
 done
 cp "$prefix/share/proj/proj.db" "$prefix/share/gdal/osmconf.ini" "$top/"
 

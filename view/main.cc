@@ -33,9 +33,7 @@ std::string PictureName(const view::Options& options, view::PictureKind& kind) {
 #ifndef OROLIFT_VIEW_PNG
   if (*by_name == view::PictureKind::Png)
     companion::Fail(
-        "this orolift-view was built without librsvg (Debian package librsvg2-dev): it writes "
-        "SVG pictures only, not " +
-            name,
+        std::string(OROLIFT_VIEW_WITHOUT_PNG) + ": it writes SVG pictures only, not " + name,
         companion::kWrongUsage);
 #endif
   kind = *by_name;
