@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/failures.h"
+#include "companion/failure_texts.h"
 #include "host/interrupts.h"
 #include "host/names.h"
 
@@ -54,16 +55,17 @@ std::string_view Trimmed(std::string_view line) {
   return line;
 }
 
-// Whether `line` is the message of a failure that ended the run: a failure's text, " in ".
-bool IsFailureLine(std::string_view line) {
+// The failure whose message `line` is, the German text of the failure then " in " and where
+// the run stood; 0 when it is none.
+int FailureOfLine(std::string_view line) {
   for (int number = 1; number < 100; ++number) {
     std::string_view text = FailureText(number);
     if (text == FailureText(0)) continue;  // no failure of that number
     if (line.size() > text.size() && line.substr(0, text.size()) == text &&
         line.substr(text.size()).starts_with(" in "))
-      return true;
+      return number;
   }
-  return false;
+  return 0;
 }
 
 }  // namespace
@@ -123,7 +125,9 @@ ConverterOutcome ReadConsole(std::string_view console, int status) {
   const std::string kept = host::RemovalLine("OUTPUT.ASM", false);
   std::string_view last;
   for (std::string_view line : lines) {
-    if (IsFailureLine(line)) outcome.Message = line;
+    if (int number = FailureOfLine(line); number != 0)
+      outcome.Message = std::string(companion::EnglishFailureText(number)) +
+                        std::string(line.substr(FailureText(number).size()));
     if (!Trimmed(line).empty() && line != removed && line != kept) last = Trimmed(line);
   }
   if (status == 128 + 2 || status == 128 + 15 || status == 128 + 1) {

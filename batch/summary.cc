@@ -19,9 +19,13 @@ std::string Padded(const std::string& text, std::size_t width) {
   return text + std::string(width > Width(text) ? width - Width(text) : 0, ' ');
 }
 
-std::string HeightText(const Job& job) {
-  if (job.Lowest.empty()) return "-";
-  return job.Lowest + ".." + job.Highest;
+// A range as the table and the comma-separated values show it: "150..420", "" when unknown.
+std::string SpanText(const HeightSpan& span) {
+  return span.Known() ? span.Lowest + ".." + span.Highest : "";
+}
+
+std::string OrDash(const std::string& text) {
+  return text.empty() ? "-" : text;
 }
 
 std::string OutputText(const Job& job) {
@@ -33,17 +37,30 @@ std::string OutputText(const Job& job) {
 
 }  // namespace
 
-const char* ResultWord(Result result) {
-  switch (result) {
-    case Result::Waiting:
-    case Result::NotStarted:
+std::string EndedText(const Job& job) {
+  std::string what = job.From.Named;
+  if (job.Now == State::Converted) {
+    what += ": " + job.Output;
+    if (!job.Wanted.empty()) what += " (" + job.Wanted + " is taken)";
+    what += ", " + SecondsText(job.Seconds);
+  } else {
+    what += " " + std::string(StateWord(job.Now));
+    if (!job.Message.empty()) what += ": " + job.Message;
+  }
+  return what;
+}
+
+const char* StateWord(State state) {
+  switch (state) {
+    case State::Waiting:
+    case State::NotStarted:
       return "not started";
-    case Result::Running:
-    case Result::Interrupted:
+    case State::Running:
+    case State::Interrupted:
       return "interrupted";
-    case Result::Converted:
+    case State::Converted:
       return "converted";
-    case Result::Failed:
+    case State::Failed:
       return "failed";
   }
   return "failed";
@@ -59,18 +76,19 @@ std::string SecondsText(double seconds) {
 }
 
 std::string SummaryTable(const std::vector<Job>& jobs) {
-  const std::vector<std::string> heading = {"Source",      "Cell",   "Points",
-                                            "Heights (m)", "Output", "Time"};
+  const std::vector<std::string> heading = {"Source",     "Cell",   "Points", "Heights (m)",
+                                            "0..255 (m)", "Output", "Time"};
   std::vector<std::vector<std::string>> rows;
   for (const Job& job : jobs) {
-    std::vector<std::string> row = {job.From.Named, job.Cell.Read ? CellText(job.Cell) : "-"};
-    if (job.State == Result::Converted) {
-      row.push_back(job.Points < 0 ? "-" : std::to_string(job.Points));
-      row.push_back(HeightText(job));
+    std::vector<std::string> row = {job.From.Named, OrDash(CellText(job.Cell))};
+    if (job.Now == State::Converted) {
+      row.push_back(job.Facts.Points < 0 ? "-" : std::to_string(job.Facts.Points));
+      row.push_back(OrDash(SpanText(job.Facts.Heights)));
+      row.push_back(OrDash(SpanText(job.Facts.Scaled)));
       row.push_back(OutputText(job));
       row.push_back(SecondsText(job.Seconds));
     } else {
-      std::string why = ResultWord(job.State);
+      std::string why = StateWord(job.Now);
       if (!job.Message.empty()) why += ": " + job.Message;
       row.push_back(why);  // spans the columns after the cell
     }
@@ -110,20 +128,21 @@ std::string CsvField(const std::string& text) {
 }
 
 std::string SummaryCsv(const std::vector<Job>& jobs) {
-  std::string csv = "source,result,cell,points,lowest,highest,output,temp,seconds,message\r\n";
+  std::string csv = "source,result,cell,points,lowest,highest,span,output,temp,seconds,message\r\n";
   for (const Job& job : jobs) {
-    bool converted = job.State == Result::Converted;
+    bool converted = job.Now == State::Converted;
     std::string message = job.Message;
     if (converted && !job.Wanted.empty()) message = job.Wanted + " is taken";
     char seconds[32] = "";
     if (job.Seconds > 0) std::snprintf(seconds, sizeof seconds, "%.3f", job.Seconds);
     const std::vector<std::string> fields = {
         job.From.Named,
-        ResultWord(job.State),
+        StateWord(job.Now),
         CellText(job.Cell),
-        converted && job.Points >= 0 ? std::to_string(job.Points) : "",
-        converted ? job.Lowest : "",
-        converted ? job.Highest : "",
+        converted && job.Facts.Points >= 0 ? std::to_string(job.Facts.Points) : "",
+        converted ? job.Facts.Heights.Lowest : "",
+        converted ? job.Facts.Heights.Highest : "",
+        converted ? SpanText(job.Facts.Scaled) : "",
         converted ? job.Output : "",
         converted ? job.Temp : "",
         seconds,

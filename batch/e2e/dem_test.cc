@@ -78,11 +78,11 @@ class Dem : public testing::Test {
   // The output of the converter run by hand on `source` with the tiles in `tiles`.
   std::string ByHand(const DemSource& source, const fs::path& tiles) {
     fs::path folder = MakeScratchFolder("batch-hand");
-    Put(folder / source.Name, Bytes(root_ / "region" / source.Name));
+    Put(folder / source.Name, e2e::ReadFile(root_ / "region" / source.Name));
     e2e::ProgramRun run =
         e2e::RunProgramIn(folder, "\n" + std::string(source.Name) + "\n" + tiles.string() + "\n");
     EXPECT_EQ(run.Status, 0) << run.Console;
-    std::string output = Bytes(folder / "OUTPUT.ASM");
+    std::string output = e2e::ReadFile(folder / "OUTPUT.ASM");
     EXPECT_NE(output, "");
     std::error_code ignored;
     fs::remove_all(folder, ignored);
@@ -96,45 +96,46 @@ TEST_F(Dem, EachMissingTileIsMadeOnceForAllSources) {
   fs::create_directories(root_ / "tiles");
   ASSERT_TRUE(WriteTile((root_ / "tiles" / "N49E007.DEM").string(),
                         [](int c, int r) { return SmoothTerrain(7, 49, c, r); }));
-  BatchRun run = RunBatch(root_,
-                          {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles",
-                           "--out", "out", "region"},
-                          Env());
+  CommandRun run = RunBatch(root_,
+                            {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles",
+                             "--out", "out", "region"},
+                            Env());
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   // One call, for the three tiles the folder lacks, each once, in the folder named.
-  EXPECT_EQ(Bytes(root_ / "calls"),
+  EXPECT_EQ(e2e::ReadFile(root_ / "calls"),
             "data.hgt\n--out\n" + (root_ / "tiles").string() +
                 "\n--tile\nN48E007\n--tile\nN48E008\n--tile\nN49E008\ncall\n");
   EXPECT_NE(run.Out.find("making 3 tiles in tiles with orolift-tiles: N48E007 N48E008 N49E008\n"),
             std::string::npos)
       << run.Out;
   for (const DemSource& source : kSources)
-    EXPECT_EQ(Bytes(root_ / "out" / (fs::path(source.Name).stem().string() + ".ASM")),
+    EXPECT_EQ(e2e::ReadFile(root_ / "out" / (fs::path(source.Name).stem().string() + ".ASM")),
               ByHand(source, root_ / "tiles"))
         << source.Name;
 }
 
 TEST_F(Dem, ATileThatCannotBeMadeFailsOnlyTheSourcesThatNeedIt) {
-  BatchRun run = RunBatch(root_,
-                          {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles",
-                           "--out", "out", "region"},
-                          Env("N48E008"));
+  CommandRun run = RunBatch(root_,
+                            {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles",
+                             "--out", "out", "region"},
+                            Env("N48E008"));
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   EXPECT_EQ(run.Err, "N48E008.DEM: no input covers it\n");  // the tile maker's own words
   EXPECT_NE(run.Out.find("orolift-tiles ended with status 1\n"), std::string::npos) << run.Out;
   for (const char* source : {"CORNER", "EAST"})
     EXPECT_NE(run.Out.find(std::string("region/") + source +
-                           ".LWM failed: tile N48E008.DEM could not be made in tiles/\n"),
+                           ".LWM failed: tile N48E008.DEM could not be made in tiles/: no input "
+                           "covers it\n"),
               std::string::npos)
         << run.Out;
   EXPECT_EQ(Entries(root_ / "out"), (std::vector<std::string>{"EDGE.ASM", "orolift-batch.csv"}));
-  EXPECT_EQ(Bytes(root_ / "out" / "EDGE.ASM"), ByHand(kSources[1], root_ / "tiles"));
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "EDGE.ASM"), ByHand(kSources[1], root_ / "tiles"));
 }
 
 TEST_F(Dem, WithoutATileFolderTheTilesWaitInACacheFolderForTheNextBatch) {
   std::vector<std::string> args = {"--tile-maker", "stand-in", "--dem", "data.hgt",
                                    "--out",        "out",      "region"};
-  BatchRun first = RunBatch(root_, args, Env());
+  CommandRun first = RunBatch(root_, args, Env());
   EXPECT_EQ(first.Status, 0) << first.Out << first.Err;
   std::vector<std::string> caches = Entries(root_ / "cache" / "orolift-batch");
   ASSERT_EQ(caches.size(), 1u);
@@ -144,16 +145,17 @@ TEST_F(Dem, WithoutATileFolderTheTilesWaitInACacheFolderForTheNextBatch) {
   EXPECT_NE(first.Out.find("tiles in " + cache.string() + ", "), std::string::npos) << first.Out;
 
   // The same data again: the tiles are there, the tile maker is not called.
-  BatchRun second = RunBatch(root_, args, Env());
+  CommandRun second = RunBatch(root_, args, Env());
   EXPECT_EQ(second.Status, 0) << second.Out << second.Err;
   EXPECT_NE(second.Out.find("every tile the sources need is in " + cache.string() + " already\n"),
             std::string::npos)
       << second.Out;
-  EXPECT_EQ(LinesOf(Bytes(root_ / "calls")).back(), "call");
-  EXPECT_EQ(LinesOf(Bytes(root_ / "calls")).size(), 12u);  // one call of 11 arguments
+  EXPECT_EQ(LinesOf(e2e::ReadFile(root_ / "calls")).back(), "call");
+  EXPECT_EQ(LinesOf(e2e::ReadFile(root_ / "calls")).size(), 12u);  // one call of 11 arguments
   for (const DemSource& source : kSources) {
     std::string stem = fs::path(source.Name).stem().string();
-    EXPECT_EQ(Bytes(root_ / "out" / (stem + "1.ASM")), ByHand(source, cache)) << source.Name;
+    EXPECT_EQ(e2e::ReadFile(root_ / "out" / (stem + "1.ASM")), ByHand(source, cache))
+        << source.Name;
   }
 }
 
@@ -202,12 +204,12 @@ TEST_F(Dem, TilesMadeByOroliftTilesFromAnHgtSet) {
     for (int lat : {48, 49}) MakeHgt(root_ / "hgt", lon, lat);
   ASSERT_EQ(Entries(root_ / "hgt").size(), 4u);
   // The batch finds the tile maker by itself, as it finds the converter.
-  BatchRun run = RunBatch(root_, {"--dem", "hgt", "--tiles", "tiles", "--out", "out", "region"});
+  CommandRun run = RunBatch(root_, {"--dem", "hgt", "--tiles", "tiles", "--out", "out", "region"});
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   EXPECT_EQ(Entries(root_ / "tiles"),
             (std::vector<std::string>{"N48E007.DEM", "N48E008.DEM", "N49E007.DEM", "N49E008.DEM"}));
   for (const DemSource& source : kSources)
-    EXPECT_EQ(Bytes(root_ / "out" / (fs::path(source.Name).stem().string() + ".ASM")),
+    EXPECT_EQ(e2e::ReadFile(root_ / "out" / (fs::path(source.Name).stem().string() + ".ASM")),
               ByHand(source, root_ / "tiles"))
         << source.Name;
 }

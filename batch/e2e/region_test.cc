@@ -112,11 +112,11 @@ class Region : public testing::Test {
   };
   HandRun ByHand(const std::string& source, const std::string& name, const std::string& answers) {
     fs::path folder = MakeScratchFolder("batch-hand");
-    Put(folder / name, Bytes(root_ / source));
+    Put(folder / name, e2e::ReadFile(root_ / source));
     HandRun hand;
     hand.Run = e2e::RunProgramIn(folder, answers);
-    hand.Output = Bytes(folder / "OUTPUT.ASM");
-    hand.Temp = Bytes(folder / "TEMP1.TMP");
+    hand.Output = e2e::ReadFile(folder / "OUTPUT.ASM");
+    hand.Temp = e2e::ReadFile(folder / "TEMP1.TMP");
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return hand;
@@ -135,8 +135,8 @@ class Region : public testing::Test {
 TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
   Put(root_ / kMalformed, MalformedSource());
   Put(root_ / "out" / "lakes.asm", "an earlier output\r\n");
-  BatchRun run = RunBatch(root_, {"--tiles", "tiles", "--out", "out", "-j", "3", "region",
-                                  "a/LAKES.LWM", "b/LAKES.LWM"});
+  CommandRun run = RunBatch(root_, {"--tiles", "tiles", "--out", "out", "-j", "3", "region",
+                                    "a/LAKES.LWM", "b/LAKES.LWM"});
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   EXPECT_EQ(run.Err, "");
 
@@ -149,9 +149,9 @@ TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
   };
   for (const RegionSource& source : kRegion) {
     HandRun hand = WithHeights(source);
-    EXPECT_EQ(Bytes(root_ / "out" / kOutputs.at(source.Path)), hand.Output) << source.Path;
+    EXPECT_EQ(e2e::ReadFile(root_ / "out" / kOutputs.at(source.Path)), hand.Output) << source.Path;
   }
-  EXPECT_EQ(Bytes(root_ / "out" / "lakes.asm"), "an earlier output\r\n");
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "lakes.asm"), "an earlier output\r\n");
   EXPECT_EQ(Entries(root_ / "out"),
             (std::vector<std::string>{"CORNER.ASM", "EDGE.ASM", "LAKES1.ASM", "LAKES2.ASM",
                                       "SOUTH.ASM", "east.ASM", "lakes.asm", "orolift-batch.csv"}));
@@ -166,6 +166,9 @@ TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
       << message;
   ASSERT_TRUE(message.ends_with(" of BAD.LWM")) << message;
   message.replace(message.size() - 7, 7, "MALFORMED_SOURCE.LWM");
+  // In English, as every companion says it.
+  message.replace(0, std::string("Eingabe über das Ende der Datei hinaus").size(),
+                  "ends too early");
   EXPECT_NE(run.Out.find(std::string(kMalformed) + " failed: " + message + "\n"), std::string::npos)
       << run.Out;
 
@@ -181,32 +184,38 @@ TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
   EXPECT_TRUE(lines.back().ends_with("; the summary is in out/orolift-batch.csv"));
 
   // The summary: a row per source, in the order they were named.
-  auto rows = ParseCsv(Bytes(root_ / "out" / "orolift-batch.csv"));
+  auto rows = ParseCsv(e2e::ReadFile(root_ / "out" / "orolift-batch.csv"));
   ASSERT_EQ(rows.size(), 8u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"source", "result", "cell", "points", "lowest",
-                                               "highest", "output", "temp", "seconds", "message"}));
+  EXPECT_EQ(rows[0],
+            (std::vector<std::string>{"source", "result", "cell", "points", "lowest", "highest",
+                                      "span", "output", "temp", "seconds", "message"}));
   const std::vector<std::string> kOrder = {"region/CORNER.LWM", "region/EDGE.LWM", kMalformed,
                                            "region/SOUTH.LWM",  "region/east.lwm", "a/LAKES.LWM",
                                            "b/LAKES.LWM"};
   for (std::size_t i = 0; i < kOrder.size(); ++i) {
     const std::vector<std::string>& row = rows[i + 1];
-    ASSERT_EQ(row.size(), 10u);
+    ASSERT_EQ(row.size(), 11u);
     EXPECT_EQ(row[0], kOrder[i]);
     if (kOrder[i] == kMalformed) {
       EXPECT_EQ(row[1], "failed");
       EXPECT_EQ(row[2], "401/116");
-      EXPECT_EQ(row[6], "");
-      EXPECT_EQ(row[9], message);
+      EXPECT_EQ(row[7], "");
+      EXPECT_EQ(row[10], message);
       continue;
     }
     EXPECT_EQ(row[1], "converted");
     EXPECT_EQ(row[3], "240");  // five areas of two lakes of 24 points
-    EXPECT_EQ(row[6], kOutputs.at(kOrder[i]));
-    EXPECT_EQ(row[9], kOutputs.at(kOrder[i]).starts_with("LAKES") ? "LAKES.ASM is taken" : "");
-    // The range is that of the output's polygon headers.
-    std::string output = Bytes(root_ / "out" / row[6]);
-    EXPECT_NE(output.find(",  " + row[4] + ", 0, " + row[5] + ", 0\r\n"), std::string::npos)
-        << row[4] << ".." << row[5];
+    EXPECT_EQ(row[7], kOutputs.at(kOrder[i]));
+    EXPECT_EQ(row[10], kOutputs.at(kOrder[i]).starts_with("LAKES") ? "LAKES.ASM is taken" : "");
+    // The span of 0..255 is the range of the output's polygon headers.
+    std::string output = e2e::ReadFile(root_ / "out" / row[7]);
+    std::string span = row[6];
+    std::size_t dots = span.find("..");
+    ASSERT_NE(dots, std::string::npos) << span;
+    EXPECT_NE(
+        output.find(",  " + span.substr(0, dots) + ", 0, " + span.substr(dots + 2) + ", 0\r\n"),
+        std::string::npos)
+        << span;
   }
   EXPECT_EQ(rows[1][2], "401/116");
   EXPECT_EQ(rows[4][2], "400/120");
@@ -214,17 +223,17 @@ TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
 
 TEST_F(Region, KeptTemporaryFilesAreTheConvertersOwnAndShareTheirOutputsNumber) {
   Put(root_ / "out" / "LAKES.TMP", "an earlier temporary file\r\n");
-  BatchRun run = RunBatch(root_, {"--keep-temp", "--tiles", "tiles", "--out", "out",
-                                  "region/CORNER.LWM", "a/LAKES.LWM", "b/LAKES.LWM"});
+  CommandRun run = RunBatch(root_, {"--keep-temp", "--tiles", "tiles", "--out", "out",
+                                    "region/CORNER.LWM", "a/LAKES.LWM", "b/LAKES.LWM"});
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   const std::vector<std::pair<std::size_t, std::string>> kKept = {
       {0, "CORNER"}, {4, "LAKES1"}, {5, "LAKES2"}};
   for (const auto& [index, stem] : kKept) {
     HandRun hand = WithHeights(kRegion[index]);
-    EXPECT_EQ(Bytes(root_ / "out" / (stem + ".ASM")), hand.Output) << stem;
-    EXPECT_EQ(Bytes(root_ / "out" / (stem + ".TMP")), hand.Temp) << stem;
+    EXPECT_EQ(e2e::ReadFile(root_ / "out" / (stem + ".ASM")), hand.Output) << stem;
+    EXPECT_EQ(e2e::ReadFile(root_ / "out" / (stem + ".TMP")), hand.Temp) << stem;
   }
-  EXPECT_EQ(Bytes(root_ / "out" / "LAKES.TMP"), "an earlier temporary file\r\n");
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "LAKES.TMP"), "an earlier temporary file\r\n");
   EXPECT_FALSE(fs::exists(root_ / "out" / "LAKES.ASM"));
   EXPECT_NE(run.Out.find("LAKES1.ASM + LAKES1.TMP (LAKES.ASM is taken)"), std::string::npos)
       << run.Out;
@@ -232,13 +241,14 @@ TEST_F(Region, KeptTemporaryFilesAreTheConvertersOwnAndShareTheirOutputsNumber) 
 
 TEST_F(Region, TheOtherModesAreTheConvertersOwnToo) {
   // Without heights no tile is read; the default output folder is the current one.
-  BatchRun run = RunBatch(root_, {"--mode", "no-heights", "region/CORNER.LWM", "region/SOUTH.LWM"});
+  CommandRun run =
+      RunBatch(root_, {"--mode", "no-heights", "region/CORNER.LWM", "region/SOUTH.LWM"});
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   for (std::size_t index : {0u, 2u}) {
     const RegionSource& source = kRegion[index];
     HandRun hand = ByHand(source.Path, source.HandName, "2\n" + source.HandName + "\n");
     EXPECT_NE(hand.Output, "");
-    EXPECT_EQ(Bytes(root_ / (fs::path(source.Path).stem().string() + ".ASM")), hand.Output);
+    EXPECT_EQ(e2e::ReadFile(root_ / (fs::path(source.Path).stem().string() + ".ASM")), hand.Output);
     // The temporary files of these runs are the sources of the next mode.
     Put(root_ / "temps" / (fs::path(source.Path).stem().string() + ".TMP"),
         WithHeights(source).Temp);
@@ -253,7 +263,7 @@ TEST_F(Region, TheOtherModesAreTheConvertersOwnToo) {
     HandRun hand = ByHand(std::string("temps/") + stem + ".TMP", "TEMP1.TMP", "t\nTEMP1.TMP\n");
     EXPECT_EQ(hand.Run.Status, 0);
     EXPECT_NE(hand.Output, "");
-    EXPECT_EQ(Bytes(root_ / "scaled" / (std::string(stem) + ".ASM")), hand.Output) << stem;
+    EXPECT_EQ(e2e::ReadFile(root_ / "scaled" / (std::string(stem) + ".ASM")), hand.Output) << stem;
   }
   EXPECT_EQ(Entries(root_ / "scaled"),
             (std::vector<std::string>{"CORNER.ASM", "SOUTH.ASM", "orolift-batch.csv"}));
@@ -261,8 +271,8 @@ TEST_F(Region, TheOtherModesAreTheConvertersOwnToo) {
 
 TEST_F(Region, ASourceWhoseTileIsMissingFailsAloneWithoutRunningTheConverter) {
   fs::remove(root_ / "tiles" / TileName(7, 47));
-  BatchRun run = RunBatch(root_, {"--tiles", "tiles", "--out", "out", "region/CORNER.LWM",
-                                  "region/SOUTH.LWM", "region/EDGE.LWM"});
+  CommandRun run = RunBatch(root_, {"--tiles", "tiles", "--out", "out", "region/CORNER.LWM",
+                                    "region/SOUTH.LWM", "region/EDGE.LWM"});
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   EXPECT_NE(run.Out.find("region/SOUTH.LWM failed: tile N47E007.DEM is not in tiles/\n"),
             std::string::npos)
@@ -280,7 +290,7 @@ TEST_F(Region, SourcesThatCannotBeReadFailAlone) {
     fs::permissions(root_ / "region" / "LOCKED.LWM", fs::perms::none);
     args.push_back("region/LOCKED.LWM");
   }
-  BatchRun run = RunBatch(root_, args);
+  CommandRun run = RunBatch(root_, args);
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   EXPECT_NE(run.Out.find("region/PIPE.LWM failed: is no file to read\n"), std::string::npos)
       << run.Out;

@@ -1,0 +1,79 @@
+#include "batch/tile_making.h"
+
+#include "terrain/tile_naming.h"
+
+namespace batch {
+
+namespace {
+
+constexpr std::string_view kTileMaker = "orolift-tiles: ";
+constexpr std::string_view kWarning = "warning: ";
+constexpr std::string_view kTileName = "N49E007.DEM";
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty()) lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// The tile a line of the tile maker speaks of ("N49E007.DEM: why"), or "".
+std::string_view TileOfLine(std::string_view line) {
+  if (line.size() < kTileName.size() + 2 || line.substr(kTileName.size(), 2) != ": ") return {};
+  std::string_view name = line.substr(0, kTileName.size());
+  return name.ends_with(".DEM") && ParseTileName(name) ? name : std::string_view();
+}
+
+// The tile maker's own options of `making`, as its command line takes them.
+std::vector<std::string> MakingArguments(const TileMaking& making) {
+  std::vector<std::string> args;
+  if (making.Outside) args.insert(args.end(), {"--outside", std::to_string(*making.Outside)});
+  if (making.Voids) args.insert(args.end(), {"--voids", *making.Voids});
+  if (making.Resampling) args.insert(args.end(), {"--resampling", *making.Resampling});
+  return args;
+}
+
+}  // namespace
+
+std::vector<std::string> TileMakerArguments(const std::string& program, const Options& options,
+                                            const std::string& folder,
+                                            const std::vector<std::string>& corners) {
+  std::vector<std::string> args = {program};
+  args.insert(args.end(), options.DemInputs.begin(), options.DemInputs.end());
+  args.insert(args.end(), {"--out", folder});
+  for (const std::string& corner : corners) args.insert(args.end(), {"--tile", corner});
+  std::vector<std::string> making = MakingArguments(options.Making);
+  args.insert(args.end(), making.begin(), making.end());
+  return args;
+}
+
+std::string TileReasons::For(const std::string& tile) const {
+  auto said = ByTile.find(tile);
+  return said != ByTile.end() ? said->second : Otherwise;
+}
+
+TileReasons ReadTileReasons(std::string_view errors, int status) {
+  TileReasons reasons;
+  std::string_view complaint;
+  for (std::string_view line : Lines(errors)) {
+    if (line.starts_with(kWarning)) continue;
+    if (line.starts_with(kTileMaker)) line.remove_prefix(kTileMaker.size());
+    if (std::string_view tile = TileOfLine(line); !tile.empty())
+      reasons.ByTile[std::string(tile)] = line.substr(tile.size() + 2);
+    else
+      complaint = line;
+  }
+  if (status != 0)
+    reasons.Otherwise = complaint.empty()
+                            ? "orolift-tiles ended with status " + std::to_string(status)
+                            : std::string(complaint);
+  return reasons;
+}
+
+}  // namespace batch
