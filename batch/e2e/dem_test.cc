@@ -159,6 +159,35 @@ TEST_F(Dem, WithoutATileFolderTheTilesWaitInACacheFolderForTheNextBatch) {
   }
 }
 
+TEST_F(Dem, TheTileMakersOwnOptionsArePassedOn) {
+  CommandRun run =
+      RunBatch(root_,
+               {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles", "--outside",
+                "0", "--voids", "keep", "--resampling", "cubic", "--out", "out", "region/EAST.LWM"},
+               Env());
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(e2e::ReadFile(root_ / "calls"),
+            "data.hgt\n--out\n" + (root_ / "tiles").string() +
+                "\n--tile\nN48E008\n--outside\n0\n--voids\nkeep\n--resampling\ncubic\ncall\n");
+  // Without --dem there is no tile maker to tell: they are left aside, and said so.
+  run = RunBatch(root_, {"--tiles", "tiles", "--voids", "keep", "--out", "out", "region/EAST.LWM"});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(run.Err,
+            "orolift-batch: --outside, --voids and --resampling tell the tile maker how to make "
+            "tiles, which it does only with --dem; they are left aside\n");
+}
+
+TEST_F(Dem, NoEmptyCacheFolderIsLeftWhenNoTileWasMade) {
+  CommandRun run = RunBatch(
+      root_, {"--tile-maker", "stand-in", "--dem", "data.hgt", "--out", "out", "region/EAST.LWM"},
+      Env("N48E008"));
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("region/EAST.LWM failed: tile N48E008.DEM could not be made in "),
+            std::string::npos)
+      << run.Out;
+  EXPECT_FALSE(fs::exists(root_ / "cache")) << testing::PrintToString(Entries(root_ / "cache"));
+}
+
 // The real tile maker, where it is built: beside the batch, or in the build's folder of it.
 std::string TileMaker() {
   for (const char* candidate :
@@ -212,6 +241,31 @@ TEST_F(Dem, TilesMadeByOroliftTilesFromAnHgtSet) {
     EXPECT_EQ(e2e::ReadFile(root_ / "out" / (fs::path(source.Name).stem().string() + ".ASM")),
               ByHand(source, root_ / "tiles"))
         << source.Name;
+}
+
+TEST_F(Dem, WhyOroliftTilesCouldNotMakeATileGoesIntoTheSummary) {
+  if (TileMaker().empty()) GTEST_SKIP() << "orolift-tiles is not built: its reasons are not tested";
+  if (std::system("gdal_translate --version >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "gdal_translate is missing (Debian package gdal-bin)";
+  // The data lack the tile at 8 E, 48 N, which EAST.LWM alone needs; the tile maker's
+  // message says so, and comes into the source's row.
+  MakeHgt(root_ / "hgt", 7, 48);
+  CommandRun run =
+      RunBatch(root_, {"--dem", "hgt", "--tiles", "tiles", "--out", "out", "region/EAST.LWM"});
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  std::vector<std::string> said;
+  for (const std::string& line : LinesOf(run.Err))
+    if (line.starts_with("N48E008.DEM: ")) said.push_back(line.substr(13));
+  ASSERT_EQ(said.size(), 1u) << run.Err;
+  const std::string row = "tile N48E008.DEM could not be made in tiles/: " + said[0];
+  EXPECT_NE(run.Out.find("region/EAST.LWM failed: " + row + "\n"), std::string::npos) << run.Out;
+  EXPECT_NE(e2e::ReadFile(root_ / "out" / "orolift-batch.csv").find(row), std::string::npos);
+
+  // With --outside 0, as for sea, the tile maker makes the tile.
+  run = RunBatch(root_, {"--dem", "hgt", "--tiles", "tiles", "--outside", "0", "--out", "out",
+                         "region/EAST.LWM"});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "EAST.ASM"), ByHand(kSources[2], root_ / "tiles"));
 }
 
 }  // namespace

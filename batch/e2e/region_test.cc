@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,40 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
   }
   if (rows.back().empty()) rows.pop_back();
   return rows;
+}
+
+// The lowest and highest height of the point lines of a temporary file, as whole numbers, and
+// the range of the first polygon header of an output: what the summary is to say.
+struct Heights {
+  int Lowest = 32000, Highest = -32000;
+};
+
+Heights HeightsOfPoints(const std::string& temp) {
+  Heights heights;
+  for (const std::string& line : LinesOf(temp)) {
+    if (line.find("LWMPoint3") == std::string::npos) continue;
+    int height = std::stoi(line.substr(line.rfind(',') + 1));
+    heights.Lowest = std::min(heights.Lowest, height);
+    heights.Highest = std::max(heights.Highest, height);
+  }
+  return heights;
+}
+
+std::string HeaderRange(const std::string& output) {
+  for (const std::string& line : LinesOf(output)) {
+    std::size_t header = line.find("LWMPoly3");
+    if (header == std::string::npos) continue;
+    // "... 0,  LOWEST, 0, HIGHEST, 0"
+    std::vector<std::string> fields;
+    std::istringstream split(line.substr(header));
+    for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+    auto trimmed = [](std::string text) {
+      text.erase(0, text.find_first_not_of(' '));
+      return text.substr(0, text.find_last_not_of(" \r") + 1);
+    };
+    return trimmed(fields[fields.size() - 4]) + ".." + trimmed(fields[fields.size() - 2]);
+  }
+  return "";
 }
 
 class Region : public testing::Test {
@@ -267,6 +303,69 @@ TEST_F(Region, TheOtherModesAreTheConvertersOwnToo) {
   }
   EXPECT_EQ(Entries(root_ / "scaled"),
             (std::vector<std::string>{"CORNER.ASM", "SOUTH.ASM", "orolift-batch.csv"}));
+  // The heights of a file scaled again are those of its point lines, not the widened range.
+  auto rows = ParseCsv(e2e::ReadFile(root_ / "scaled" / "orolift-batch.csv"));
+  ASSERT_EQ(rows.size(), 3u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::vector<std::string>& row = rows[i + 1];
+    Heights heights = HeightsOfPoints(e2e::ReadFile(root_ / row[0]));
+    EXPECT_EQ(row[4], std::to_string(heights.Lowest)) << row[0];
+    EXPECT_EQ(row[5], std::to_string(heights.Highest)) << row[0];
+    EXPECT_EQ(row[6], HeaderRange(e2e::ReadFile(root_ / "scaled" / row[7]))) << row[0];
+  }
+}
+
+TEST_F(Region, TheHeightsAreTheDatasAndTheirScaledSpanHasAColumnOfItsOwn) {
+  std::vector<std::string> args = {"--tiles", "tiles", "--out", "out"};
+  for (const RegionSource& source : kRegion) args.push_back(source.Path);
+  CommandRun run = RunBatch(root_, args);
+  ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+  auto rows = ParseCsv(e2e::ReadFile(root_ / "out" / "orolift-batch.csv"));
+  ASSERT_EQ(rows.size(), kRegion.size() + 1);
+  bool widened = false;
+  for (std::size_t i = 0; i < kRegion.size(); ++i) {
+    HandRun hand = WithHeights(kRegion[i]);
+    Heights heights = HeightsOfPoints(hand.Temp);
+    const std::vector<std::string>& row = rows[i + 1];
+    ASSERT_EQ(row.size(), 11u);
+    EXPECT_EQ(row[4], std::to_string(heights.Lowest)) << kRegion[i].Path;
+    EXPECT_EQ(row[5], std::to_string(heights.Highest)) << kRegion[i].Path;
+    EXPECT_EQ(row[6], HeaderRange(hand.Output)) << kRegion[i].Path;
+    // The table says the same, in its columns Heights (m) and 0..255 (m).
+    std::string real = std::to_string(heights.Lowest) + ".." + std::to_string(heights.Highest);
+    std::size_t at = run.Out.find("\n" + kRegion[i].Path + "  ", run.Out.find("\nSource "));
+    ASSERT_NE(at, std::string::npos) << run.Out;
+    std::string line = run.Out.substr(at + 1, run.Out.find('\n', at + 1) - at - 1);
+    EXPECT_NE(line.find("  " + real + "  "), std::string::npos) << line;
+    EXPECT_NE(line.find("  " + row[6] + "  ", line.find(real) + real.size() - 1), std::string::npos)
+        << line;
+    widened = widened || heights.Highest - heights.Lowest < 256;
+  }
+  // A range narrower than 256 m is widened before the converter scales: the two differ.
+  EXPECT_TRUE(widened);
+}
+
+TEST_F(Region, AnOutputOverwritesTheFileOfItsNameOnlyWithOverwrite) {
+  Put(root_ / "out" / "LAKES.ASM", "an earlier output\r\n");
+  Put(root_ / "out" / "LAKES.TMP", "an earlier temporary file\r\n");
+  Put(root_ / "out" / "orolift-batch.csv", "an earlier summary\r\n");
+  CommandRun run = RunBatch(root_, {"--overwrite", "--keep-temp", "--tiles", "tiles", "--out",
+                                    "out", "a/LAKES.LWM", "b/LAKES.LWM"});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  // The first source takes the names; the second, of the same stem, the next ones.
+  HandRun first = WithHeights(kRegion[4]), second = WithHeights(kRegion[5]);
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "LAKES.ASM"), first.Output);
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "LAKES.TMP"), first.Temp);
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "LAKES1.ASM"), second.Output);
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "LAKES1.TMP"), second.Temp);
+  EXPECT_EQ(Entries(root_ / "out"),
+            (std::vector<std::string>{"LAKES.ASM", "LAKES.TMP", "LAKES1.ASM", "LAKES1.TMP",
+                                      "orolift-batch.csv"}));
+  EXPECT_EQ(ParseCsv(e2e::ReadFile(root_ / "out" / "orolift-batch.csv")).size(), 3u);
+  // The earlier file of the name does not count; the name the first source took does.
+  EXPECT_NE(run.Out.find("a/LAKES.LWM: LAKES.ASM, "), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("b/LAKES.LWM: LAKES1.ASM (LAKES.ASM is taken), "), std::string::npos)
+      << run.Out;
 }
 
 TEST_F(Region, ASourceWhoseTileIsMissingFailsAloneWithoutRunningTheConverter) {
