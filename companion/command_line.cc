@@ -46,9 +46,9 @@ std::optional<int> ReadCommandLine(CLI::App& app, const std::vector<std::string>
     return kSucceeded;
   } catch (const CLI::ParseError& error) {
     std::string what = error.what();
-    // "The following argument..." reads on after the program's name as "the following...";
-    // a name in capitals ("SOURCE is required") stays as it is.
-    if (!what.empty() && !(what.size() > 1 && std::isupper(static_cast<unsigned char>(what[1]))))
+    // "The following argument was not expected" reads on after the program's name in lower
+    // case; a name in capitals ("SOURCE is required") keeps them.
+    if (what.size() > 1 && !std::isupper(static_cast<unsigned char>(what[1])))
       what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
     err << app.get_name() << ": " << what << "\n"
         << UsageLine(app) << "\n"
