@@ -68,6 +68,15 @@ int FailureOfLine(std::string_view line) {
   return 0;
 }
 
+// Whether `line` tells of an incomplete output or temporary file that the converter removed,
+// or could not.
+bool IsRemovalLine(std::string_view line) {
+  for (const char* name : {"OUTPUT.ASM", "TEMP1.TMP"})
+    for (bool removed : {true, false})
+      if (line == host::RemovalLine(name, removed)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string NameForConverter(std::string_view file_name) {
@@ -120,15 +129,13 @@ ConverterOutcome ReadConsole(std::string_view console, int status) {
   outcome.OutputName.clear();
 
   // The converter's own words: the failure's message, or the last line it wrote before it
-  // ended (the tile it missed), without the line about an output it removed.
-  const std::string removed = host::RemovalLine("OUTPUT.ASM", true);
-  const std::string kept = host::RemovalLine("OUTPUT.ASM", false);
+  // ended (the tile it missed), without the lines about a file it removed.
   std::string_view last;
   for (std::string_view line : lines) {
     if (int number = FailureOfLine(line); number != 0)
       outcome.Message = std::string(companion::EnglishFailureText(number)) +
                         std::string(line.substr(FailureText(number).size()));
-    if (!Trimmed(line).empty() && line != removed && line != kept) last = Trimmed(line);
+    if (!Trimmed(line).empty() && !IsRemovalLine(line)) last = Trimmed(line);
   }
   if (status == 128 + 2 || status == 128 + 15 || status == 128 + 1) {
     outcome.Message = "interrupted";

@@ -67,6 +67,10 @@ TEST(ReadConsole, OtherwiseTheConvertersOwnWordsSayWhy) {
            "\nDiskette/Festplatte voll in the output pass, line 5120 of TEMP1.TMP\n"
            "OUTPUT.ASM was incomplete and has been removed\n",
        255, "disk full in the output pass, line 5120 of TEMP1.TMP"},
+      // Without a failure's message, the last line that is none about a removed file.
+      {std::string(kPrompts) + "\nthe last words\nTEMP1.TMP is incomplete and could not be "
+                               "removed\n",
+       1, "the last words (the converter ended with status 1)"},
       // A line that only starts like a failure's text is none.
       {std::string(kPrompts) + "\nÜberlaufen\n", 255,
        "Überlaufen (the converter ended with status 255)"},
