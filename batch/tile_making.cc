@@ -23,6 +23,18 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
+// `line` without the number the tile maker puts before the line of a tile when its output is
+// no terminal ("[ 3/12] ").
+std::string_view WithoutNumber(std::string_view line) {
+  if (!line.starts_with("[")) return line;
+  std::size_t end = line.find("] ");
+  if (end == std::string_view::npos) return line;
+  std::string_view number = line.substr(1, end - 1);
+  bool counted = number.find('/') != std::string_view::npos &&
+                 number.find_first_not_of(" 0123456789/") == std::string_view::npos;
+  return counted ? line.substr(end + 2) : line;
+}
+
 // The tile a line of the tile maker speaks of ("N49E007.DEM: why"), or "".
 std::string_view TileOfLine(std::string_view line) {
   if (line.size() < kTileName.size() + 2 || line.substr(kTileName.size(), 2) != ": ") return {};
@@ -64,6 +76,7 @@ TileReasons ReadTileReasons(std::string_view errors, int status) {
   for (std::string_view line : Lines(errors)) {
     if (line.starts_with(kWarning)) continue;
     if (line.starts_with(kTileMaker)) line.remove_prefix(kTileMaker.size());
+    line = WithoutNumber(line);
     if (std::string_view tile = TileOfLine(line); !tile.empty())
       reasons.ByTile[std::string(tile)] = line.substr(tile.size() + 2);
     else

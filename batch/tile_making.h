@@ -27,7 +27,8 @@ struct TileReasons {
 
 /// Reads what the tile maker wrote on its standard error, `errors`, before it ended with exit
 /// status `status`: a line "N49E007.DEM: why" for each tile it could not make (the same after
-/// its name and a colon), its complaints, and warnings, which say nothing of a failure.
+/// its name and a colon, or after the number of the tile, "[1/4] "), its complaints, and
+/// warnings, which say nothing of a failure.
 TileReasons ReadTileReasons(std::string_view errors, int status);
 
 }  // namespace batch

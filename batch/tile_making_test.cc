@@ -22,14 +22,17 @@ TEST(ReadTileReasons, EveryTileItCouldNotMakeInItsOwnWords) {
   TileReasons reasons = ReadTileReasons(
       "N48E008.DEM: 1,442,401 of its 1,442,401 samples (100%) lie outside every input\n"
       "warning: N49E007.DEM keeps 3 voids as -32768, which orolift takes as a height\n"
-      "orolift-tiles: N47E007.DEM: cannot write tiles/N47E007.DEM: disk full\n",
+      "orolift-tiles: N47E007.DEM: cannot write tiles/N47E007.DEM: disk full\n"
+      "[ 3/12] N46E007.DEM: no input reaches it\n"
+      "[x] N45E007.DEM: a line of another shape\n",
       1);
+  EXPECT_EQ(reasons.For("N46E007.DEM"), "no input reaches it");
+  EXPECT_EQ(reasons.ByTile.count("N45E007.DEM"), 0u);
   EXPECT_EQ(reasons.For("N48E008.DEM"),
             "1,442,401 of its 1,442,401 samples (100%) lie outside every input");
   EXPECT_EQ(reasons.For("N47E007.DEM"), "cannot write tiles/N47E007.DEM: disk full");
-  // Of a tile it said nothing about, and without a complaint of its own (a warning is none):
-  // how it ended.
-  EXPECT_EQ(reasons.For("N49E007.DEM"), "orolift-tiles ended with status 1");
+  // Of a tile it said nothing about: its last complaint (a warning is none).
+  EXPECT_EQ(reasons.For("N49E007.DEM"), "[x] N45E007.DEM: a line of another shape");
 }
 
 TEST(ReadTileReasons, WithoutAWordOfTheTileItsLastComplaintOrItsStatus) {

@@ -255,7 +255,8 @@ TEST_F(Dem, WhyOroliftTilesCouldNotMakeATileGoesIntoTheSummary) {
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   std::vector<std::string> said;
   for (const std::string& line : LinesOf(run.Err))
-    if (line.starts_with("N48E008.DEM: ")) said.push_back(line.substr(13));
+    if (std::size_t at = line.find("N48E008.DEM: "); at != std::string::npos)
+      said.push_back(line.substr(at + 13));
   ASSERT_EQ(said.size(), 1u) << run.Err;
   const std::string row = "tile N48E008.DEM could not be made in tiles/: " + said[0];
   EXPECT_NE(run.Out.find("region/EAST.LWM failed: " + row + "\n"), std::string::npos) << run.Out;
