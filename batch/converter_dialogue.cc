@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/failures.h"
+#include "batch/text_lines.h"
 #include "companion/failure_texts.h"
 #include "host/interrupts.h"
 #include "host/names.h"
@@ -34,25 +35,6 @@ bool WrittenByConverter(std::string_view name) {
   for (char c : number)
     if (c < '0' || c > '9') return false;
   return number != "99";
-}
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
-std::string_view Trimmed(std::string_view line) {
-  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  return line;
 }
 
 // The failure whose message `line` is, the German text of the failure then " in " and where
@@ -118,7 +100,7 @@ std::string Answers(Mode mode, std::string_view name, bool tile_folder) {
 
 ConverterOutcome ReadConsole(std::string_view console, int status) {
   ConverterOutcome outcome;
-  std::vector<std::string_view> lines = Lines(console);
+  std::vector<std::string_view> lines = LinesOf(console);
   for (std::string_view line : lines) {
     if (line.starts_with(kClosing)) outcome.OutputName = line.substr(kClosing.size());
   }
@@ -135,7 +117,7 @@ ConverterOutcome ReadConsole(std::string_view console, int status) {
     if (int number = FailureOfLine(line); number != 0)
       outcome.Message = std::string(companion::EnglishFailureText(number)) +
                         std::string(line.substr(FailureText(number).size()));
-    if (!Trimmed(line).empty() && !IsRemovalLine(line)) last = Trimmed(line);
+    if (!WithoutBlanks(line).empty() && !IsRemovalLine(line)) last = WithoutBlanks(line);
   }
   if (status == 128 + 2 || status == 128 + 15 || status == 128 + 1) {
     outcome.Message = "interrupted";

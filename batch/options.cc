@@ -1,10 +1,16 @@
 #include "batch/options.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "companion/command_line.h"
 
 namespace batch {
 
 namespace {
+
+// The names of the modes on the command line, in the order of Mode.
+constexpr const char* kModeNames[] = {"heights", "no-heights", "from-temp"};
 
 // The most conversions at once that -j takes; more only exhausts the system's processes.
 constexpr int kMostJobs = 4096;
@@ -88,15 +94,15 @@ void AddConversion(CLI::App& app, Options& options) {
   app.add_option_function<std::string>(
          "--mode",
          [&options](const std::string& mode) {
-           options.Conversion = mode == "no-heights"  ? Mode::NoHeights
-                                : mode == "from-temp" ? Mode::FromTemp
-                                                      : Mode::Heights;
+           auto named = std::find(std::begin(kModeNames), std::end(kModeNames), mode);
+           options.Conversion = static_cast<Mode>(named - std::begin(kModeNames));
          },
          "the converter's menu answer for every source: heights from the\n"
          "tiles (default), no-heights: every height 0, or from-temp: LWM3\n"
          "temporary files scaled again")
       ->type_name("heights|no-heights|from-temp")
-      ->check(CLI::IsMember({"heights", "no-heights", "from-temp"}).description(""))
+      ->check(CLI::IsMember(std::vector<std::string>(std::begin(kModeNames), std::end(kModeNames)))
+                  .description(""))
       ->group(group);
   app.add_option("-j,--jobs", options.Jobs,
                  "at most N conversions at once, 1 to 4096 (default: the cores)")
@@ -121,22 +127,14 @@ void AddOutput(CLI::App& app, Options& options) {
       ->group(group);
 }
 
-void AddPrograms(CLI::App& app, Options& options) {
-  const char* group = "Programs";
+// The option `name` that names the program `program`, where `what` says where it is found.
+void AddProgram(CLI::App& app, const std::string& name, std::optional<std::string>& program,
+                const std::string& what) {
   app.add_option_function<std::string>(
-         "--converter", [&options](const std::string& program) { options.Converter = program; },
-         "the converter (default: $OROLIFT_CONVERTER, else orolift\n"
-         "beside orolift-batch, else on the PATH)")
+         name, [&program](const std::string& named) { program = named; }, what)
       ->type_name("PROGRAM")
       ->check(NotEmpty("a program"))
-      ->group(group);
-  app.add_option_function<std::string>(
-         "--tile-maker", [&options](const std::string& program) { options.TileMaker = program; },
-         "the tile maker (default: $OROLIFT_TILES, else orolift-tiles\n"
-         "beside orolift-batch, else on the PATH)")
-      ->type_name("PROGRAM")
-      ->check(NotEmpty("a program"))
-      ->group(group);
+      ->group("Programs");
 }
 
 }  // namespace
@@ -150,20 +148,17 @@ std::unique_ptr<CLI::App> BatchCommandLine(Options& options) {
   AddTileMaking(*app, options.Making);
   AddConversion(*app, options);
   AddOutput(*app, options);
-  AddPrograms(*app, options);
+  AddProgram(*app, "--converter", options.Converter,
+             "the converter (default: $OROLIFT_CONVERTER, else orolift\n"
+             "beside orolift-batch, else on the PATH)");
+  AddProgram(*app, "--tile-maker", options.TileMaker,
+             "the tile maker (default: $OROLIFT_TILES, else orolift-tiles\n"
+             "beside orolift-batch, else on the PATH)");
   return app;
 }
 
 const char* ModeName(Mode mode) {
-  switch (mode) {
-    case Mode::Heights:
-      return "heights";
-    case Mode::NoHeights:
-      return "no-heights";
-    case Mode::FromTemp:
-      return "from-temp";
-  }
-  return "heights";
+  return kModeNames[static_cast<std::size_t>(mode)];
 }
 
 }  // namespace batch

@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "base/texts.h"
 #include "batch/source_cell.h"
+#include "batch/text_lines.h"
 #include "companion/whole_files.h"
 
 namespace batch {
@@ -24,15 +25,9 @@ constexpr std::string_view kHeader = "LWMPoly3";
 constexpr std::string_view kHeaderEnd = ", 0";
 constexpr std::string_view kBetween = ", 0,";
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // A range as the number texts of `lowest` and `highest`; none when it holds no height.
 HeightSpan SpanOf(std::string_view lowest, std::string_view highest) {
-  HeightSpan span{std::string(Trimmed(lowest)), std::string(Trimmed(highest))};
+  HeightSpan span{std::string(WithoutBlanks(lowest)), std::string(WithoutBlanks(highest))};
   if (span.Lowest.empty() || span.Highest.empty() ||
       std::strtod(span.Lowest.c_str(), nullptr) > std::strtod(span.Highest.c_str(), nullptr))
     return {};
@@ -61,10 +56,7 @@ PolygonScan ScanPolygons(std::string_view lwm3) {
   // Where the scan stands: outside a polygon, right after its header (whose next line is one
   // blank), or among its point lines. Point lines copied from outside a polygon do not count.
   enum { Outside, AfterHeader, InPoints } where = Outside;
-  while (!lwm3.empty()) {
-    std::size_t end = lwm3.find('\n');
-    std::string_view line = lwm3.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  for (std::string_view line : LinesOf(lwm3)) {
     switch (where) {
       case Outside:
         // Every line holding the keyword is a header, but for a full-line comment.
@@ -86,8 +78,6 @@ PolygonScan ScanPolygons(std::string_view lwm3) {
           where = Outside;
         break;
     }
-    if (end == std::string_view::npos) break;
-    lwm3.remove_prefix(end + 1);
   }
   return scan;
 }

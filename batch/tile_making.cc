@@ -1,5 +1,6 @@
 #include "batch/tile_making.h"
 
+#include "batch/text_lines.h"
 #include "terrain/tile_naming.h"
 
 namespace batch {
@@ -9,19 +10,6 @@ namespace {
 constexpr std::string_view kTileMaker = "orolift-tiles: ";
 constexpr std::string_view kWarning = "warning: ";
 constexpr std::string_view kTileName = "N49E007.DEM";
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty()) lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
 
 // `line` without the number the tile maker puts before the line of a tile when its output is
 // no terminal ("[ 3/12] ").
@@ -73,7 +61,8 @@ std::string TileReasons::For(const std::string& tile) const {
 TileReasons ReadTileReasons(std::string_view errors, int status) {
   TileReasons reasons;
   std::string_view complaint;
-  for (std::string_view line : Lines(errors)) {
+  for (std::string_view line : LinesOf(errors)) {
+    if (line.empty()) continue;
     if (line.starts_with(kWarning)) continue;
     if (line.starts_with(kTileMaker)) line.remove_prefix(kTileMaker.size());
     line = WithoutNumber(line);
