@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host/descriptors.h"
 #include "tests/scratch_folder.h"
 
 extern char** environ;
@@ -174,27 +175,24 @@ CommandRun RunCommandOnTerminal(const fs::path& folder, const std::vector<std::s
     program.Exec();
   }
   CommandRun run;
-  char buffer[4096];
-  bool typed = !ready;
-  for (;;) {
-    if (!typed) {
-      pollfd screen{master, POLLIN, 0};
-      if (poll(&screen, 1, 10) == 0) {
-        // The terminal's interrupt character: the terminal sends SIGINT to the program and to
-        // every child it started.
-        const char ctrl_c = 3;
-        if (ready()) typed = write(master, &ctrl_c, 1) == 1;
-        continue;
-      }
-    }
-    ssize_t got = read(master, buffer, sizeof buffer);
-    if (got > 0) {
+  // Until `ready` says so, what the terminal shows is read as it comes; then Ctrl-C is typed.
+  for (bool typed = !ready; !typed;) {
+    pollfd screen{master, POLLIN, 0};
+    if (poll(&screen, 1, 10) > 0) {
+      char buffer[4096];
+      ssize_t got = read(master, buffer, sizeof buffer);
+      if (got <= 0) break;  // the terminal's last user has gone
       run.Out.append(buffer, static_cast<std::size_t>(got));
-      continue;
+    } else if (ready()) {
+      // The terminal's interrupt character: the terminal sends SIGINT to the program and to
+      // every child it started.
+      const char ctrl_c = 3;
+      typed = write(master, &ctrl_c, 1) == 1;
     }
-    if (got < 0 && errno == EINTR) continue;
-    break;  // EIO: the terminal's last user has gone
   }
+  // The rest, to the end: a terminal whose last user has gone reads as EIO, not as an end.
+  if (!host::ReadAll(master, run.Out) && errno != EIO)
+    throw std::runtime_error(std::string("the terminal cannot be read: ") + std::strerror(errno));
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
