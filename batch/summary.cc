@@ -75,45 +75,57 @@ std::string SecondsText(double seconds) {
   return text;
 }
 
+namespace {
+
+// The row of `job` in the table: every column, or after the cell why it did not convert.
+std::vector<std::string> TableRow(const Job& job) {
+  std::vector<std::string> row = {job.From.Named, OrDash(CellText(job.Cell))};
+  if (job.Now != State::Converted) {
+    std::string why = StateWord(job.Now);
+    if (!job.Message.empty()) why += ": " + job.Message;
+    row.push_back(why);  // spans the columns after the cell
+    return row;
+  }
+  row.push_back(job.Facts.Points < 0 ? "-" : std::to_string(job.Facts.Points));
+  row.push_back(OrDash(SpanText(job.Facts.Heights)));
+  row.push_back(OrDash(SpanText(job.Facts.Scaled)));
+  row.push_back(OutputText(job));
+  row.push_back(SecondsText(job.Seconds));
+  return row;
+}
+
+// The widths of the columns of `rows` under `heading`. A failure's words span the columns after
+// the cell and do not widen them.
+std::vector<std::size_t> Widths(const std::vector<std::string>& heading,
+                                const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::size_t> widths;
+  for (const std::string& title : heading) widths.push_back(Width(title));
+  for (const auto& row : rows) {
+    std::size_t columns = row.size() == heading.size() ? row.size() : 2;
+    for (std::size_t i = 0; i < columns; ++i) widths[i] = std::max(widths[i], Width(row[i]));
+  }
+  return widths;
+}
+
+// `row` as a line of the table, each column but the last padded to its width.
+std::string TableLine(const std::vector<std::string>& row, const std::vector<std::size_t>& widths) {
+  std::string text;
+  for (std::size_t i = 0; i < row.size(); ++i)
+    text += i + 1 == row.size() ? row[i] : Padded(row[i], widths[i]) + "  ";
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text + "\n";
+}
+
+}  // namespace
+
 std::string SummaryTable(const std::vector<Job>& jobs) {
   const std::vector<std::string> heading = {"Source",     "Cell",   "Points", "Heights (m)",
                                             "0..255 (m)", "Output", "Time"};
   std::vector<std::vector<std::string>> rows;
-  for (const Job& job : jobs) {
-    std::vector<std::string> row = {job.From.Named, OrDash(CellText(job.Cell))};
-    if (job.Now == State::Converted) {
-      row.push_back(job.Facts.Points < 0 ? "-" : std::to_string(job.Facts.Points));
-      row.push_back(OrDash(SpanText(job.Facts.Heights)));
-      row.push_back(OrDash(SpanText(job.Facts.Scaled)));
-      row.push_back(OutputText(job));
-      row.push_back(SecondsText(job.Seconds));
-    } else {
-      std::string why = StateWord(job.Now);
-      if (!job.Message.empty()) why += ": " + job.Message;
-      row.push_back(why);  // spans the columns after the cell
-    }
-    rows.push_back(std::move(row));
-  }
-  std::vector<std::size_t> widths;
-  for (const std::string& title : heading) widths.push_back(Width(title));
-  for (const auto& row : rows)
-    if (row.size() == heading.size())
-      for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Width(row[i]));
-  // A failure's words span the columns after the cell and do not widen them.
-  for (const auto& row : rows)
-    for (std::size_t i = 0; i < 2; ++i) widths[i] = std::max(widths[i], Width(row[i]));
-
-  auto line = [&](const std::vector<std::string>& row) {
-    std::string text;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      bool last = i + 1 == row.size();
-      text += last ? row[i] : Padded(row[i], widths[i]) + "  ";
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text + "\n";
-  };
-  std::string table = line(heading);
-  for (const auto& row : rows) table += line(row);
+  for (const Job& job : jobs) rows.push_back(TableRow(job));
+  const std::vector<std::size_t> widths = Widths(heading, rows);
+  std::string table = TableLine(heading, widths);
+  for (const auto& row : rows) table += TableLine(row, widths);
   return table;
 }
 
