@@ -33,6 +33,7 @@ class WorkFolder {
   WorkFolder& operator=(const WorkFolder&) = delete;
   ~WorkFolder();
 
+  /// Its absolute path.
   const std::string& Path() const { return path_; }
 
  private:

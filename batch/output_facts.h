@@ -9,6 +9,7 @@ namespace batch {
 /// there is none.
 struct HeightSpan {
   std::string Lowest, Highest;
+  /// Whether there is a range.
   bool Known() const { return !Lowest.empty(); }
 };
 

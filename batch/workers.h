@@ -23,7 +23,8 @@ class Workers {
  public:
   /// `count` threads; `ended` is called on a thread each time a task has ended.
   Workers(std::size_t count, std::function<void()> ended) : on_end_(std::move(ended)) {
-    // The threads start with every signal held back, as they inherit that from here.
+    // The threads start with every signal held back, as they inherit that from here (these
+    // calls cannot fail with a full set and a set of this thread's own).
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
