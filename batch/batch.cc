@@ -22,6 +22,7 @@
 #include "batch/summary.h"
 #include "batch/tile_folders.h"
 #include "batch/tile_making.h"
+#include "batch/workers.h"
 #include "companion/exit_status.h"
 #include "companion/problem.h"
 #include "companion/progress.h"
@@ -153,14 +154,24 @@ NameBook ReadNames(const Options& options, const std::string& out) {
 
 // --- The plan ---------------------------------------------------------------------------------
 
-std::vector<Job> PlanJobs(const std::vector<Source>& sources, const Options& options) {
-  std::vector<Job> jobs;
-  for (const Source& source : sources) {
-    // An interrupt leaves the rest waiting, and the batch ends before it converts any.
-    SourceRead read;
-    if (!Interrupt()) read = ReadSource(source.Path, options.Conversion != Mode::FromTemp);
-    jobs.push_back(PlanJob(source, read));
+// The jobs of `sources`, each read on one of `threads` workers, side by side. An interrupt
+// leaves the rest unread and waiting, and the batch ends before it converts any.
+std::vector<Job> PlanJobs(const std::vector<Source>& sources, const Options& options,
+                          std::size_t threads) {
+  std::vector<SourceRead> reads(sources.size());
+  {
+    Workers<bool> readers(threads, WakeUp);
+    const bool locate = options.Conversion != Mode::FromTemp;
+    for (std::size_t i = 0; i < sources.size(); ++i)
+      readers.Run([&, i] {
+        if (!Interrupt()) reads[i] = ReadSource(sources[i].Path, locate);
+        return true;
+      });
+    for (std::size_t read = 0; read < sources.size(); read += readers.Ended().size())
+      WaitForEvents(250);
   }
+  std::vector<Job> jobs;
+  for (std::size_t i = 0; i < sources.size(); ++i) jobs.push_back(PlanJob(sources[i], reads[i]));
   return jobs;
 }
 
@@ -175,9 +186,10 @@ std::string StartLine(const Options& options, const TileFolder& tiles, std::size
 }
 
 // The plan as far as it goes before the tiles are made: the jobs and the tiles to make.
-Plan MakePlan(const std::vector<Source>& sources, const Options& options, const TileFolder& tiles) {
+Plan MakePlan(const std::vector<Source>& sources, const Options& options, const TileFolder& tiles,
+              std::size_t threads) {
   Plan plan;
-  plan.Jobs = PlanJobs(sources, options);
+  plan.Jobs = PlanJobs(sources, options, threads);
   if (MakesTiles(options))
     plan.TilesToMake = TilesToMake(plan.Jobs, [&](const std::string& tile) {
       return !FindInFolder(tiles.Path, tile).empty();
@@ -286,7 +298,7 @@ int RunBatch(const Options& options, std::FILE* out) {
   companion::Progress progress(out, IsTerminal(out));
   progress.Line(StartLine(options, tiles, sources.size(), most));
 
-  Plan plan = MakePlan(sources, options, tiles);
+  Plan plan = MakePlan(sources, options, tiles, most);
   Children children;
   std::optional<TileReasons> reasons;
   if (MakesTiles(options) && !Interrupt())

@@ -11,7 +11,7 @@
 #include "base/texts.h"
 #include "batch/source_cell.h"
 #include "batch/text_lines.h"
-#include "companion/whole_files.h"
+#include "host/files.h"
 
 namespace batch {
 
@@ -47,6 +47,22 @@ bool TakeRange(std::string_view line, HeightSpan& span) {
   return true;
 }
 
+// Scans the polygons of the file `path` of this system, which is mapped rather than read: a
+// batch scans every output it makes; false when it cannot be read.
+bool ScanFile(const std::string& path, PolygonScan& scan) {
+  host::File file;
+  host::FileKey key;
+  if (host::Open(path, host::Access::Read, file, key) != 0) return false;
+  host::Mapping mapping;
+  bool mapped = host::Map(file, mapping) == 0;
+  if (mapped) {
+    scan = ScanPolygons({reinterpret_cast<const char*>(mapping.Data), mapping.Size});
+    host::Unmap(mapping);
+  }
+  host::Close(file);  // only read
+  return mapped;
+}
+
 }  // namespace
 
 PolygonScan ScanPolygons(std::string_view lwm3) {
@@ -56,7 +72,7 @@ PolygonScan ScanPolygons(std::string_view lwm3) {
   // Where the scan stands: outside a polygon, right after its header (whose next line is one
   // blank), or among its point lines. Point lines copied from outside a polygon do not count.
   enum { Outside, AfterHeader, InPoints } where = Outside;
-  for (std::string_view line : LinesOf(lwm3)) {
+  ForEachLine(lwm3, [&](std::string_view line) {
     switch (where) {
       case Outside:
         // Every line holding the keyword is a header, but for a full-line comment.
@@ -78,7 +94,7 @@ PolygonScan ScanPolygons(std::string_view lwm3) {
           where = Outside;
         break;
     }
-  }
+  });
   return scan;
 }
 
@@ -114,16 +130,23 @@ HeightSpan ScanPointHeights(const std::string& path) {
 
 OutputFacts ReadOutputFacts(const std::string& output, const std::string& temp, bool scaled_again) {
   OutputFacts facts;
-  std::string bytes, error;
-  if (companion::ReadWholeFile(output, bytes, error)) {
-    PolygonScan scan = ScanPolygons(bytes);
+  PolygonScan scan;
+  if (ScanFile(output, scan)) {
     facts.Points = scan.Points;
     facts.Scaled = scan.First;
   }
+  // The converter widens a range narrower than 256 m to 256 m, give or take the rounding of
+  // its numbers; a wider one it scales as it is, and that is the data's.
+  if (facts.Scaled.Known() && std::strtod(facts.Scaled.Highest.c_str(), nullptr) -
+                                      std::strtod(facts.Scaled.Lowest.c_str(), nullptr) >=
+                                  257) {
+    facts.Heights = facts.Scaled;
+    return facts;
+  }
   if (scaled_again)
     facts.Heights = ScanPointHeights(temp);
-  else if (companion::ReadWholeFile(temp, bytes, error))
-    facts.Heights = ScanPolygons(bytes).Last;
+  else if (ScanFile(temp, scan))
+    facts.Heights = scan.Last;
   return facts;
 }
 

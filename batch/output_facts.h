@@ -39,8 +39,9 @@ PolygonScan ScanPolygons(std::string_view lwm3);
 HeightSpan ScanPointHeights(const std::string& path);
 
 /// The facts of the output `output`, whose heights came from the lifting pass's temporary file
-/// `temp`, or with `scaled_again` from the temporary file `temp` that was scaled again. What
-/// cannot be read stays unknown.
+/// `temp`, or with `scaled_again` from the temporary file `temp` that was scaled again; `temp`
+/// is read only when the output's range may have been widened. What cannot be read stays
+/// unknown.
 OutputFacts ReadOutputFacts(const std::string& output, const std::string& temp, bool scaled_again);
 
 }  // namespace batch

@@ -95,6 +95,14 @@ TEST(ReadOutputFacts, TheHeightsAreTheDatasAndTheScaledRangeTheOutputs) {
   EXPECT_EQ(facts.Scaled.Highest, "376");
   // A temporary file scaled again gives its heights by the scan of its point lines.
   EXPECT_EQ(ReadOutputFacts(output, temp, true).Heights.Highest, "340");
+  // A range of 257 m or more is not widened: the output's is the data's, and the temporary
+  // file is not needed.
+  folder.Put("WIDE.ASM",
+             "  LWMPoly3 2, 1, 0,  120, 0, 377, 0\r\n \r\n"
+             "      LWMPoint3   1,   2,   0\r\n      LWMPoint3   3,   4,   255\r\n \r\n\r\n\r\n");
+  facts = ReadOutputFacts((folder.path() / "WIDE.ASM").string(), temp + ".missing", false);
+  EXPECT_EQ(facts.Heights.Lowest, "120");
+  EXPECT_EQ(facts.Heights.Highest, "377");
   // What cannot be read stays unknown.
   facts = ReadOutputFacts(output + ".missing", temp + ".missing", false);
   EXPECT_EQ(facts.Points, -1);

@@ -50,6 +50,7 @@ class Conversions {
         folder_(folder),
         progress_(progress),
         children_(children),
+        folders_(setup.Work, setup.Tiles),
         workers_(most, WakeUp) {}
 
   void Run();
@@ -66,6 +67,7 @@ class Conversions {
   OutputFolder& folder_;
   companion::Progress& progress_;
   Children& children_;
+  ScratchFolders folders_;
   Workers<ConversionEnd> workers_;
   std::size_t next_ = 0;    // the next job to hand over
   std::size_t handed_ = 0;  // the jobs with the workers
@@ -95,7 +97,7 @@ void Conversions::HandOver() {
     job.Now = State::Running;
     ++handed_;
     workers_.Run([this, index, source = job.From.Path, name = job.ConverterName] {
-      return Convert(setup_, children_, index, source, name);
+      return Convert(setup_, children_, folders_, index, source, name);
     });
   }
 }
