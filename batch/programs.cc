@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "batch/folders.h"
-
 namespace batch {
 
 namespace fs = std::filesystem;
@@ -17,6 +15,12 @@ namespace {
 bool Runnable(const fs::path& path) {
   std::error_code error;
   return fs::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string Absolute(const fs::path& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(path, error);
+  return (error ? path : absolute).lexically_normal().string();
 }
 
 std::string program_name;
@@ -47,9 +51,9 @@ std::string FindProgram(const std::optional<std::string>& named, const char* var
   if (const char* value = std::getenv(variable); value && *value)
     return checked(value) ? Absolute(value) : "";
   if (std::string own = OwnFolder(); !own.empty()) {
-    if (checked(fs::path(own) / name)) return Absolute((fs::path(own) / name).string());
+    if (checked(fs::path(own) / name)) return Absolute(fs::path(own) / name);
     if (!subfolder.empty() && checked(fs::path(own) / subfolder / name))
-      return Absolute((fs::path(own) / subfolder / name).string());
+      return Absolute(fs::path(own) / subfolder / name);
   }
   const char* path = std::getenv("PATH");
   std::string folders = path ? path : "";
@@ -58,7 +62,7 @@ std::string FindProgram(const std::optional<std::string>& named, const char* var
     if (end == std::string::npos) end = folders.size();
     std::string folder = folders.substr(start, end - start);
     fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
-    if (Runnable(candidate)) return Absolute(candidate.string());
+    if (Runnable(candidate)) return Absolute(candidate);
     start = end + 1;
   }
   if (!tried.empty()) tried += ", ";

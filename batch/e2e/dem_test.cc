@@ -114,6 +114,35 @@ TEST_F(Dem, EachMissingTileIsMadeOnceForAllSources) {
         << source.Name;
 }
 
+TEST_F(Dem, TheTileMakersOwnOptionsArePassedOn) {
+  CommandRun run =
+      RunBatch(root_,
+               {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles", "--outside",
+                "0", "--voids", "keep", "--resampling", "cubic", "--out", "out", "region/EAST.LWM"},
+               Env());
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(e2e::ReadFile(root_ / "calls"),
+            "data.hgt\n--out\n" + (root_ / "tiles").string() +
+                "\n--tile\nN48E008\n--outside\n0\n--voids\nkeep\n--resampling\ncubic\ncall\n");
+  // Without --dem there is no tile maker to tell: they are left aside, and said so.
+  run = RunBatch(root_, {"--tiles", "tiles", "--voids", "keep", "--out", "out", "region/EAST.LWM"});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(run.Err,
+            "orolift-batch: --outside, --voids and --resampling tell the tile maker how to make "
+            "tiles, which it does only with --dem; they are left aside\n");
+}
+
+TEST_F(Dem, NoEmptyCacheFolderIsLeftWhenNoTileWasMade) {
+  CommandRun run = RunBatch(
+      root_, {"--tile-maker", "stand-in", "--dem", "data.hgt", "--out", "out", "region/EAST.LWM"},
+      Env("N48E008"));
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("region/EAST.LWM failed: tile N48E008.DEM could not be made in "),
+            std::string::npos)
+      << run.Out;
+  EXPECT_FALSE(fs::exists(root_ / "cache")) << testing::PrintToString(Entries(root_ / "cache"));
+}
+
 TEST_F(Dem, ATileThatCannotBeMadeFailsOnlyTheSourcesThatNeedIt) {
   CommandRun run = RunBatch(root_,
                             {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles",
@@ -157,35 +186,6 @@ TEST_F(Dem, WithoutATileFolderTheTilesWaitInACacheFolderForTheNextBatch) {
     EXPECT_EQ(e2e::ReadFile(root_ / "out" / (stem + "1.ASM")), ByHand(source, cache))
         << source.Name;
   }
-}
-
-TEST_F(Dem, TheTileMakersOwnOptionsArePassedOn) {
-  CommandRun run =
-      RunBatch(root_,
-               {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles", "--outside",
-                "0", "--voids", "keep", "--resampling", "cubic", "--out", "out", "region/EAST.LWM"},
-               Env());
-  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
-  EXPECT_EQ(e2e::ReadFile(root_ / "calls"),
-            "data.hgt\n--out\n" + (root_ / "tiles").string() +
-                "\n--tile\nN48E008\n--outside\n0\n--voids\nkeep\n--resampling\ncubic\ncall\n");
-  // Without --dem there is no tile maker to tell: they are left aside, and said so.
-  run = RunBatch(root_, {"--tiles", "tiles", "--voids", "keep", "--out", "out", "region/EAST.LWM"});
-  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Err,
-            "orolift-batch: --outside, --voids and --resampling tell the tile maker how to make "
-            "tiles, which it does only with --dem; they are left aside\n");
-}
-
-TEST_F(Dem, NoEmptyCacheFolderIsLeftWhenNoTileWasMade) {
-  CommandRun run = RunBatch(
-      root_, {"--tile-maker", "stand-in", "--dem", "data.hgt", "--out", "out", "region/EAST.LWM"},
-      Env("N48E008"));
-  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
-  EXPECT_NE(run.Out.find("region/EAST.LWM failed: tile N48E008.DEM could not be made in "),
-            std::string::npos)
-      << run.Out;
-  EXPECT_FALSE(fs::exists(root_ / "cache")) << testing::PrintToString(Entries(root_ / "cache"));
 }
 
 // The real tile maker, where it is built: beside the batch, or in the build's folder of it.
