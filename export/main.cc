@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "companion/command_line.h"
+#include "companion/counted.h"
 #include "companion/exit_status.h"
 #include "companion/file_names.h"
 #include "companion/problem.h"
@@ -41,10 +42,6 @@ constexpr const char kFooter[] =
     "\n"
     "Exit status: 0 when every file was read and OUT written, 1 when a file could not be\n"
     "read or OUT not written, 2 on wrong usage.";
-
-std::string Count(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 const char* FormText(companion::LwmForm form) {
   switch (form) {
@@ -108,8 +105,8 @@ int main(int argc, char** argv) {
       std::cout << name << ": " << FormText(file.Form) << ", cell "
                 << (file.File.Located.Found ? CellText(file.File.Located.Cell)
                                             : "none (the corner taken at 0, 0)")
-                << ", " << Count(file.File.Polygons.size(), "polygon", "polygons") << ", "
-                << Count(file.File.Points.size(), "point", "points") << "\n";
+                << ", " << companion::Counted(file.File.Polygons.size(), "polygon", "polygons")
+                << ", " << companion::Counted(file.File.Points.size(), "point", "points") << "\n";
       polygons += file.File.Polygons.size();
       point_count += file.File.Points.size();
       files.push_back(std::move(file));
@@ -118,9 +115,9 @@ int main(int argc, char** argv) {
     lwm_export::StartGdal();
     std::string why = lwm_export::WriteGisLayers(out, *format, points, files);
     if (!why.empty()) companion::Fail("cannot write " + why);
-    std::cout << "wrote " << out << ": " << Count(polygons, "polygon", "polygons");
+    std::cout << "wrote " << out << ": " << companion::Counted(polygons, "polygon", "polygons");
     if (points)
-      std::cout << ", " << Count(point_count, "point", "points") << " in "
+      std::cout << ", " << companion::Counted(point_count, "point", "points") << " in "
                 << (outputs.size() > 1 ? outputs[1] : "the layer points");
     std::cout << "\n";
     std::cout.flush();

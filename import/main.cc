@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "companion/command_line.h"
+#include "companion/counted.h"
 #include "companion/exit_status.h"
 #include "companion/file_names.h"
 #include "companion/problem.h"
@@ -51,23 +52,21 @@ constexpr const char kFooter[] =
     "Exit status: 0 when every layer was read and every source written, 1 when a layer\n"
     "could not be read or a source not written, 2 on wrong usage.";
 
-std::string Count(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 std::string LayerLine(const import::LayerRead& read) {
   std::string line = read.File + ", layer " + read.Layer + ": " +
-                     Count(read.Features, "feature", "features") + ", " +
-                     Count(read.Polygons, "polygon", "polygons");
+                     companion::Counted(read.Features, "feature", "features") + ", " +
+                     companion::Counted(read.Polygons, "polygon", "polygons");
   if (read.NotPolygons > 0)
-    line += ", " + Count(read.NotPolygons, "feature", "features") + " without a polygon";
+    line +=
+        ", " + companion::Counted(read.NotPolygons, "feature", "features") + " without a polygon";
   if (read.WithoutKind > 0)
-    line += ", " + Count(read.WithoutKind, "feature", "features") + " without a kind left out";
+    line += ", " + companion::Counted(read.WithoutKind, "feature", "features") +
+            " without a kind left out";
   if (read.Unprojected > 0)
-    line += ", " + Count(read.Unprojected, "feature", "features") +
+    line += ", " + companion::Counted(read.Unprojected, "feature", "features") +
             " that could not be reprojected left out";
   if (read.MadeValid > 0)
-    line += ", " + Count(read.MadeValid, "polygon", "polygons") + " made valid";
+    line += ", " + companion::Counted(read.MadeValid, "polygon", "polygons") + " made valid";
   if (read.LongitudeLatitude)
     line +=
         " (no coordinate system: taken as WGS 84 longitude, "
@@ -77,9 +76,10 @@ std::string LayerLine(const import::LayerRead& read) {
 
 std::string CellLineText(const import::CellPieces& cell) {
   return import::SourceFileName(cell.Cell) + "  cell " + CellText(cell.Cell) + ": " +
-         Count(cell.Polygons, "polygon", "polygons") + ", " +
-         Count(cell.Pieces.size(), "piece", "pieces") + ", " +
-         Count(cell.Points(), "point", "points") + ", " + std::to_string(cell.Dropped) + " dropped";
+         companion::Counted(cell.Polygons, "polygon", "polygons") + ", " +
+         companion::Counted(cell.Pieces.size(), "piece", "pieces") + ", " +
+         companion::Counted(cell.Points(), "point", "points") + ", " +
+         std::to_string(cell.Dropped) + " dropped";
 }
 
 std::string FileName(const std::string& path) {
@@ -174,11 +174,12 @@ int main(int argc, char** argv) {
       ++not_written;
       status = companion::kFailed;
     }
-    std::cout << Count(written, "source", "sources") << " written";
+    std::cout << companion::Counted(written, "source", "sources") << " written";
     if (not_written > 0) std::cout << ", " << not_written << " not";
-    std::cout << " (" << Count(polygons.size(), "polygon", "polygons") << " in "
-              << Count(cells.size(), "cell", "cells") << ": " << Count(pieces, "piece", "pieces")
-              << ", " << Count(points, "point", "points") << ", " << dropped << " dropped)\n";
+    std::cout << " (" << companion::Counted(polygons.size(), "polygon", "polygons") << " in "
+              << companion::Counted(cells.size(), "cell", "cells") << ": "
+              << companion::Counted(pieces, "piece", "pieces") << ", "
+              << companion::Counted(points, "point", "points") << ", " << dropped << " dropped)\n";
     std::cout.flush();
     return status;
   });

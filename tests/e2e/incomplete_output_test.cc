@@ -204,8 +204,14 @@ TEST_F(IncompleteOutput, AnInterruptInTheLiftingPassRemovesTheTemporaryFile) {
 
   Started run(folder_, "2\nSRC.LWM\n");
   for (int pass = 0; pass < 2; ++pass) {
-    int fifo = open((folder_ / "SRC.LWM").c_str(), O_WRONLY);
-    ASSERT_GE(fifo, 0);
+    // Opened without blocking, again and again until the program reads: a program that never
+    // opens the source again fails the test instead of holding it forever.
+    int fifo = -1;
+    ASSERT_TRUE(WaitFor([&] {
+      fifo = open((folder_ / "SRC.LWM").c_str(), O_WRONLY | O_NONBLOCK);
+      return fifo >= 0;
+    }));
+    fcntl(fifo, F_SETFL, fcntl(fifo, F_GETFL) & ~O_NONBLOCK);
     std::size_t size = pass == 0 ? source.size() : source.size() / 2;
     ASSERT_EQ(write(fifo, source.data(), size), static_cast<ssize_t>(size));
     if (pass == 0) {
