@@ -5,6 +5,7 @@
 #include "base/failures.h"
 #include "companion/failure_texts.h"
 #include "companion/file_names.h"
+#include "companion/host_names.h"
 #include "terrain/cell_locator.h"
 #include "terrain/tile_opening.h"
 
@@ -21,7 +22,7 @@ SourceTiles TilesForSource(const std::string& path) {
   }
   LocatedCell located;
   try {
-    located = LocateCellOfFile(path);
+    located = LocateCellOfFile(companion::HostName(path).value_or(path));
   } catch (const Failure& failure) {
     found.Error = path + ": cannot be read as a scenery source (" +
                   std::string(companion::EnglishFailureText(failure.Number)) + ")";

@@ -1,49 +1,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "companion/file_names.h"
+#include "companion/system_message.h"
 #include "tiles/tile_file.h"
 
 namespace tiles {
 
 namespace {
-
-// The reason for the system's refusal `code`, worded as the POSIX build words it where the
-// two systems share the failure.
-std::string Reason(DWORD code) {
-  switch (code) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return std::strerror(ENOSPC);
-    case ERROR_FILE_TOO_LARGE:
-      return std::strerror(EFBIG);
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return std::strerror(EACCES);
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return std::strerror(ENOENT);
-    case ERROR_WRITE_PROTECT:
-      return std::strerror(EROFS);
-    default:
-      break;
-  }
-  wchar_t* text = nullptr;
-  DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring wide(text ? text : L"", length);
-  LocalFree(text);
-  while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.'))
-    wide.pop_back();
-  if (wide.empty()) return "system error " + std::to_string(code);
-  return companion::NameOf(std::filesystem::path(wide));
-}
 
 // Writes all of `bytes` to `file`; false when the system refuses the rest.
 bool WriteAll(HANDLE file, std::span<const unsigned char> bytes) {
@@ -80,12 +47,12 @@ WriteResult WriteTileFile(const std::string& folder, const std::string& name,
     file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && (GetLastError() != ERROR_FILE_EXISTS || attempt >= 1000)) {
-      error = "cannot write in " + folder + ": " + Reason(GetLastError());
+      error = "cannot write in " + folder + ": " + companion::WindowsReason(GetLastError());
       return WriteResult::Failed;
     }
   }
   auto fail = [&](const std::string& what, DWORD code) {
-    error = what + ": " + Reason(code);
+    error = what + ": " + companion::WindowsReason(code);
     DeleteFileW(temporary.c_str());
     return WriteResult::Failed;
   };

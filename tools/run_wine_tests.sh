@@ -77,6 +77,7 @@ if [ "${1:-}" = --companions ]; then
   mkdir -p "$work/inputs/tiles"
   "$native/make_tiles" "$work/inputs/tiles" 7 49 8 49 7 48 8 48
   cp example/LAKES.LWM "$work/inputs/"
+  cp example/LAKES.LWM "$work/inputs/SEEÄ.LWM"  # a name beyond ASCII, in the DOS code page too
   (cd "$work/inputs" && "$native/orolift" <"$OLDPWD/example/answers" >/dev/null)
   python3 - "$work/inputs/N49E007.hgt" <<'EOF'
 import struct, sys
@@ -105,6 +106,10 @@ EOF
   same "view: the picture" "$work/linux/LAKES.svg" "$work/windows/LAKES.svg"
   both check "$(program "$native" orolift-check)" "$(program "$windows" orolift-check.exe)" LAKES.LWM TEMP1.TMP OUTPUT.ASM
   both check-json "$(program "$native" orolift-check)" "$(program "$windows" orolift-check.exe)" --json LAKES.LWM
+  both check-name "$(program "$native" orolift-check)" "$(program "$windows" orolift-check.exe)" SEEÄ.LWM
+  both view-name "$(program "$native" orolift-view)" "$(program "$windows" orolift-view.exe)" SEEÄ.LWM \
+    -o SEEÄ.svg
+  same "view: the picture of SEEÄ.LWM" "$work/linux/SEEÄ.svg" "$work/windows/SEEÄ.svg"
   both locate "$(program "$native" orolift-locate)" "$(program "$windows" orolift-locate.exe)" 7.99 49.22
   both import "$(program "$native" orolift-import)" "$(program "$windows" orolift-import.exe)" lake.geojson \
     lake.osm --out sources

@@ -6,6 +6,7 @@
 
 #include "companion/command_line.h"
 #include "companion/exit_status.h"
+#include "companion/file_names.h"
 #include "companion/lwm_file.h"
 #include "companion/problem.h"
 #include "companion/whole_files.h"
@@ -84,7 +85,7 @@ int Draw(const view::Options& options) {
 #ifdef OROLIFT_VIEW_PNG
   if (kind == view::PictureKind::Png) picture = view::RenderPng(picture);
 #endif
-  companion::WriteWholeFile(name, picture);
+  companion::WriteWholeFile(companion::PathOf(name), picture);
   std::printf("%s\n", Done(name, file, marks).c_str());
   return companion::kSucceeded;
 }
