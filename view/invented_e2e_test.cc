@@ -1,23 +1,24 @@
 // End to end: tiles that the real orolift-tiles made with filled voids and samples set by
 // --outside, drawn by the real orolift-view, whose relief tints the samples their masks mark.
+#include <gdal.h>
 #include <gtest/gtest.h>
+#include <ogr_srs_api.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "companion/lwm_file.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
-#include "tiles/e2e/test_support.h"
 #include "view/relief.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace tiles_e2e;
 
 // Cell 400/120 lies in tile N47E007 alone, its middle at column 882 and row 765. The raster
 // leaves out the columns west of 882 (set to 0 by --outside) and has a block of 10 by 10 voids
@@ -32,18 +33,38 @@ view::Invented Expected(long c, long k) {
                                                                : view::Invented::Measured;
 }
 
+// Writes the raster through GDAL's GTiff driver: WGS 84, -32768 for no data.
 void WriteEastPartWithVoids(const fs::path& path) {
-  TiffRaster tiff;
-  tiff.Width = 1201 - 882;
-  tiff.Height = 1201;
-  tiff.Transform = {7 + (882 - 0.5) / 1200, 1.0 / 1200, 0, 48 + 0.5 / 1200, 0, -1.0 / 1200};
-  tiff.Type = GDT_Float32;
-  tiff.PixelIsPoint = true;
-  tiff.NoData = -32768;
-  WriteGeoTiff(path, tiff, [](int i, int j) {
-    int c = 882 + i, k = 1200 - j;
-    return InVoidBlock(c, k) ? -32768.0 : 500.0 + 3 * c + 2 * k;
-  });
+  const int width = 1201 - 882, height = 1201;
+  std::vector<float> heights(static_cast<std::size_t>(width) * height);
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) {
+      int c = 882 + i, k = 1200 - j;
+      heights[static_cast<std::size_t>(j) * width + i] =
+          InVoidBlock(c, k) ? -32768.0f : static_cast<float>(500 + 3 * c + 2 * k);
+    }
+  GDALAllRegister();
+  GDALDatasetH raster = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), width, height, 1,
+                                   GDT_Float32, nullptr);
+  ASSERT_NE(raster, nullptr);
+  double transform[6] = {7 + (882 - 0.5) / 1200, 1.0 / 1200, 0, 48 + 0.5 / 1200, 0, -1.0 / 1200};
+  GDALSetGeoTransform(raster, transform);
+  OGRSpatialReferenceH wgs84 = OSRNewSpatialReference(nullptr);
+  OSRImportFromEPSG(wgs84, 4326);
+  GDALSetSpatialRef(raster, wgs84);
+  OSRDestroySpatialReference(wgs84);
+  GDALRasterBandH band = GDALGetRasterBand(raster, 1);
+  GDALSetRasterNoDataValue(band, -32768);
+  EXPECT_EQ(GDALRasterIO(band, GF_Write, 0, 0, width, height, heights.data(), width, height,
+                         GDT_Float32, 0, 0),
+            CE_None);
+  GDALClose(raster);
+}
+
+// Runs the freshly built orolift-tiles with `args` in `folder`.
+CommandRun RunTiles(std::vector<std::string> args, const fs::path& folder) {
+  args.insert(args.begin(), OROLIFT_TILES_BINARY);
+  return RunCommandIn(folder, args);
 }
 
 // The text of the element whose id is `id` in `svg`.
@@ -112,8 +133,8 @@ TEST(Invented, TheReliefTintsWhatTheMasksMark) {
     std::ifstream in(scratch.path() / "PART.svg", std::ios::binary);
     svg.assign(std::istreambuf_iterator<char>(in), {});
   }
-  EXPECT_EQ(TextOf(svg, "legend-filled"), "relief: 100 samples filled");
-  EXPECT_EQ(TextOf(svg, "legend-outside"), "relief: 119,286 samples set by --outside");
+  EXPECT_EQ(TextOf(svg, "legend-filled"), "filled: 100 samples");
+  EXPECT_EQ(TextOf(svg, "legend-outside"), "--outside: 119,286 samples");
   EXPECT_EQ(outside, 119286u);
 }
 

@@ -108,8 +108,8 @@ void DrawLegend(SvgWriter& svg, const Drawing& drawing) {
         std::size_t Count;
         const char* What;
       } tints[] = {
-          {"legend-filled", kReliefFilledColour, relief.FilledSamples, " filled"},
-          {"legend-outside", kReliefOutsideColour, relief.OutsideSamples, " set by --outside"},
+          {"legend-filled", kReliefFilledColour, relief.FilledSamples, "filled: "},
+          {"legend-outside", kReliefOutsideColour, relief.OutsideSamples, "--outside: "},
       };
       for (const auto& tint : tints) {
         y += kEntryStep;
@@ -124,7 +124,7 @@ void DrawLegend(SvgWriter& svg, const Drawing& drawing) {
             .Attribute("id", tint.Id)
             .Attribute("x", x + 32)
             .Attribute("y", y + 5)
-            .Text("relief: " + Plural(tint.Count, "sample", "samples") + tint.What)
+            .Text(tint.What + Plural(tint.Count, "sample", "samples"))
             .Close();
       }
     }
