@@ -138,7 +138,8 @@ TEST(Invented, TheReliefTintsWhatTheMasksMark) {
   EXPECT_EQ(outside, 119286u);
 }
 
-// A tile without a mask draws as before: no marks, no tinted shade, no entries in the legend.
+// A tile without a mask draws as before: no marks, no tinted shade, no entries in the legend;
+// a mask that is no mask of a tile ends the run.
 TEST(Invented, ATileWithoutAMaskHasNoMarks) {
   TempFolder scratch;
   WriteEastPartWithVoids(scratch.path() / "east.tif");
@@ -160,6 +161,14 @@ TEST(Invented, ATileWithoutAMaskHasNoMarks) {
   std::ifstream in(scratch.path() / "PART.svg", std::ios::binary);
   std::string svg(std::istreambuf_iterator<char>(in), {});
   EXPECT_EQ(svg.find("legend-filled"), std::string::npos);
+
+  // A mask of another length (cut short, or of another tile size) ends the run.
+  std::ofstream(scratch.path() / "tiles" / "N47E007.INV", std::ios::binary) << std::string(1201, 2);
+  drawn = RunCommandIn(scratch.path(), {OROLIFT_VIEW, "PART.LWM", "--tiles", "tiles"});
+  EXPECT_EQ(drawn.Status, 1);
+  EXPECT_EQ(drawn.Err,
+            "orolift-view: the mask tiles/N47E007.INV is not 1,442,401 bytes long, one for each "
+            "sample\n");
 }
 
 }  // namespace
