@@ -41,8 +41,11 @@ MapPlace PlaceMap(float YGeo1);
 /// of the ramp when both are equal.
 int RampIndex(float height, float lowest, float highest);
 
-/// The colours of a relief's shades: grey levels, and a light magenta for kVoidShade.
-std::array<std::array<std::uint8_t, 3>, 256> ReliefPalette();
+/// The colours of a relief's shades: grey levels, and a light magenta for kVoidShade; when
+/// `tinted` (the relief has invented samples marked), the shades from kFilledShades and from
+/// kOutsideShades are greys half mixed with the tints of filled samples and of those set by
+/// --outside.
+std::array<std::array<std::uint8_t, 3>, 256> ReliefPalette(bool tinted = false);
 
 /// The SVG picture of `file`, read as `marks.Form` and marked by `marks`.
 std::string DrawPicture(const companion::LwmFile& file, const Marks& marks,

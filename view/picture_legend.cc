@@ -100,6 +100,34 @@ void DrawLegend(SvgWriter& svg, const Drawing& drawing) {
         .Attribute("fill", kReliefVoidColour)
         .Close();
     LegendText(svg, x + 32, y + 5, "relief: a void of the data");
+    const Relief& relief = *drawing.Options.Shading;
+    if (!relief.Marks.empty()) {
+      const struct {
+        const char* Id;
+        const char* Colour;
+        std::size_t Count;
+        const char* What;
+      } tints[] = {
+          {"legend-filled", kReliefFilledColour, relief.FilledSamples, "filled: "},
+          {"legend-outside", kReliefOutsideColour, relief.OutsideSamples, "--outside: "},
+      };
+      for (const auto& tint : tints) {
+        y += kEntryStep;
+        svg.Open("rect")
+            .Attribute("x", x)
+            .Attribute("y", y - 7)
+            .Attribute("width", 24.0)
+            .Attribute("height", 14.0)
+            .Attribute("fill", tint.Colour)
+            .Close();
+        svg.Open("text")
+            .Attribute("id", tint.Id)
+            .Attribute("x", x + 32)
+            .Attribute("y", y + 5)
+            .Text(tint.What + Plural(tint.Count, "sample", "samples"))
+            .Close();
+      }
+    }
   }
   svg.Close();
 }

@@ -20,6 +20,11 @@ constexpr char kOutsideColour[] = "#ff8000";
 constexpr char kSpreadColour[] = "#d00000";
 constexpr char kReliefVoidColour[] = "#f0aaf0";
 constexpr std::uint8_t kReliefVoid[3] = {240, 170, 240};
+// The tints of a relief's invented samples: filled ones green, ones set by --outside blue.
+constexpr char kReliefFilledColour[] = "#30c030";
+constexpr std::uint8_t kReliefFilled[3] = {48, 192, 48};
+constexpr char kReliefOutsideColour[] = "#3070e0";
+constexpr std::uint8_t kReliefOutside[3] = {48, 112, 224};
 constexpr char kTileBorderColour[] = "#303030";
 constexpr char kTileBorderDashes[] = "9 5";
 

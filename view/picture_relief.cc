@@ -1,5 +1,6 @@
 // The shaded relief under the cell: one image of the tile samples that the cell reaches, each
 // where the height sampling reads it.
+#include <cmath>
 #include <cstdio>
 
 #include "terrain/cell_size.h"
@@ -34,9 +35,9 @@ void DrawRelief(SvgWriter& svg, const Drawing& drawing) {
       .Attribute("height", thousandths(relief.Rows / 1201.0 * (map.Height / kCellHeight)))
       .Attribute("preserveAspectRatio", "none")
       .Attribute("clip-path", "url(#cell-clip)")
-      .Attribute("xlink:href",
-                 "data:image/png;base64," +
-                     Base64(EncodePng(relief.Columns, relief.Rows, relief.Shades, ReliefPalette())))
+      .Attribute("xlink:href", "data:image/png;base64," +
+                                   Base64(EncodePng(relief.Columns, relief.Rows, relief.Shades,
+                                                    ReliefPalette(!relief.Marks.empty()))))
       .Close();
 #else
   (void)svg;
@@ -44,11 +45,25 @@ void DrawRelief(SvgWriter& svg, const Drawing& drawing) {
 #endif
 }
 
-std::array<std::array<std::uint8_t, 3>, 256> ReliefPalette() {
+std::array<std::array<std::uint8_t, 3>, 256> ReliefPalette(bool tinted) {
   std::array<std::array<std::uint8_t, 3>, 256> palette;
   for (int i = 0; i < 256; ++i) {
     auto grey = static_cast<std::uint8_t>(i);
     palette[static_cast<std::size_t>(i)] = {grey, grey, grey};
+  }
+  // A tinted shade: its grey level, from the darkest to the lightest, half mixed with the tint.
+  auto tint = [&](std::uint8_t first, const std::uint8_t(&colour)[3]) {
+    for (int level = 0; level < kTintLevels; ++level) {
+      double grey =
+          kDarkestShade + level * (kLightestShade - kDarkestShade) / double(kTintLevels - 1);
+      auto& entry = palette[static_cast<std::size_t>(first + level)];
+      for (std::size_t k = 0; k < 3; ++k)
+        entry[k] = static_cast<std::uint8_t>(std::lround((grey + colour[k]) / 2));
+    }
+  };
+  if (tinted) {
+    tint(kFilledShades, kReliefFilled);
+    tint(kOutsideShades, kReliefOutside);
   }
   palette[kVoidShade] = {kReliefVoid[0], kReliefVoid[1], kReliefVoid[2]};
   return palette;

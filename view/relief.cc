@@ -24,9 +24,8 @@ constexpr long double kSamplesPerDegree = 1201;
 // Metres of one degree of latitude on a sphere of the Earth's mean radius.
 constexpr double kMetresPerDegree = 111195.0;
 
-// The darkest and lightest grey of a relief: the polygons and dots stay readable on both.
-constexpr int kDarkest = 40;
-constexpr int kLightest = 250;
+constexpr int kDarkest = kDarkestShade;
+constexpr int kLightest = kLightestShade;
 // How many samples away the neighbours of a slope lie.
 constexpr int kReach = 2;
 
@@ -44,7 +43,30 @@ std::string ReadTile(const std::string& path) {
   return bytes;
 }
 
+// The mask of invented samples beside the tile `path` ("N49E007.INV" beside "N49E007.DEM"),
+// found as the tile is; empty when there is none.
+std::string ReadMask(const std::string& path) {
+  std::string name = path.substr(0, path.find_last_of('.')) + ".INV";
+  std::string found;
+  bool exists = false;
+  if (int failure = host::Resolve(name, found, exists); failure != 0 || !exists) return "";
+  std::string bytes, error;
+  if (!companion::ReadWholeFile(found, bytes, error))
+    companion::Fail("cannot read the mask " + error);
+  if (bytes.size() != 1201u * 1201u)
+    companion::Fail("the mask " + found + " is not 1,442,401 bytes long, one for each sample");
+  return bytes;
+}
+
 }  // namespace
+
+std::uint8_t TintedShade(std::uint8_t shade, Invented kind) {
+  if (kind == Invented::Measured || shade == kVoidShade) return shade;
+  double f = std::clamp((shade - kDarkest) / double(kLightest - kDarkest), 0.0, 1.0);
+  auto level = static_cast<std::uint8_t>(std::lround(f * (kTintLevels - 1)));
+  return static_cast<std::uint8_t>((kind == Invented::Filled ? kFilledShades : kOutsideShades) +
+                                   level);
+}
 
 std::vector<std::uint8_t> Hillshade(const std::vector<float>& heights, int columns, int rows,
                                     double dx, double dy) {
@@ -108,13 +130,18 @@ std::vector<std::uint8_t> Hillshade(const std::vector<float>& heights, int colum
 Relief MakeRelief(const CellCorner& corner, const std::string& folder) {
   std::string into = folder;
   if (!into.empty() && into.back() != '/' && into.back() != '\\') into += '/';
-  std::array<std::string, 4> bytes;
+  std::array<std::string, 4> bytes, masks;
   TileFiles tiles;
+  std::array<bool, 4> open = {};
   for (const NeededTile& tile : TilesOfCell(corner)) {
     auto place = static_cast<std::size_t>(tile.Place);
     bytes[place] = ReadTile(into + tile.FileName);
+    masks[place] = ReadMask(into + tile.FileName);
     tiles[place] = bytes[place];
+    open[place] = true;
   }
+  bool masked = false;
+  for (const std::string& mask : masks) masked = masked || !mask.empty();
 
   // The samples whose places reach into the cell: from the one under its west edge to the one
   // before the first whose place begins at or beyond its east edge, and so from north to south.
@@ -133,6 +160,7 @@ Relief MakeRelief(const CellCorner& corner, const std::string& folder) {
   relief.Rows = static_cast<int>(relief.TopRow - bottom_row + 1);
 
   std::vector<float> heights(static_cast<std::size_t>(relief.Columns) * relief.Rows);
+  if (masked) relief.Marks.assign(heights.size(), Invented::Measured);
   std::size_t i = 0;
   for (long row = relief.TopRow; row >= bottom_row; --row) {
     // The middle of the sample's place, far from the places of its neighbours.
@@ -142,8 +170,21 @@ Relief MakeRelief(const CellCorner& corner, const std::string& folder) {
       // The middle of every sample whose place reaches into the cell lies in a tile it needs.
       std::optional<float> h = SampleInTiles(tiles, corner.Xoffs, corner.Yoffs, Xpos, Ypos);
       if (!h) companion::Fail("the relief reaches beyond the tiles of the cell");
-      heights[i++] = *h;
       if (*h == kVoidHeight) ++relief.VoidSamples;
+      if (masked) {
+        // The sample's first byte lies at 192 + 2402 c + 2 k of its tile; its mark at 1201 c + k.
+        std::optional<SamplePlace> at = LocateSample(corner.Xoffs, corner.Yoffs, Xpos, Ypos, open);
+        const std::string& mask = masks[static_cast<std::size_t>(at->Tile)];
+        if (!mask.empty()) {
+          auto mark =
+              static_cast<unsigned char>(mask[static_cast<std::size_t>(at->FilePos - 193) / 2]);
+          if (mark == 1 || mark == 2) {
+            relief.Marks[i] = mark == 1 ? Invented::Filled : Invented::Outside;
+            ++(mark == 1 ? relief.FilledSamples : relief.OutsideSamples);
+          }
+        }
+      }
+      heights[i++] = *h;
     }
   }
 
@@ -151,6 +192,8 @@ Relief MakeRelief(const CellCorner& corner, const std::string& folder) {
   double dx = kMetresPerDegree * std::cos(latitude) / static_cast<double>(kSamplesPerDegree);
   double dy = kMetresPerDegree / static_cast<double>(kSamplesPerDegree);
   relief.Shades = Hillshade(heights, relief.Columns, relief.Rows, std::max(dx, 1.0), dy);
+  for (std::size_t j = 0; j < relief.Marks.size(); ++j)
+    relief.Shades[j] = TintedShade(relief.Shades[j], relief.Marks[j]);
   relief.Heights = std::move(heights);
   return relief;
 }
