@@ -125,6 +125,33 @@ EOF
     N49E007.hgt
   same "tiles: N49E007.DEM" "$work/linux/made/N49E007.DEM" "$work/windows/made/N49E007.DEM"
 
+  echo "-- orolift-batch.exe on a few sources, each output that of the converter's own run"
+  mkdir -p "$work/batch/region"
+  cp example/LAKES.LWM "$work/batch/region/"
+  cp example/LAKES.LWM "$work/batch/region/SEEÄ.LWM"
+  printf 'lwmcellid        16, 400, 115\r\nlwmdataareadrawpolygons 1, 0, 0, 5, 5\r\nlwmpoly2 3, 1, 0, 0\r\nlwmpoint 10, 10\r\nlwmpoint 100, 10\r\nlwmpoint 100, 100\r\n' \
+    >"$work/batch/region/CELL.LWM"
+  cp -r "$work/inputs/tiles" "$work/inputs/N49E007.hgt" "$work/batch/"
+  # The tiles of the example's cell from make_tiles, CELL.LWM's from N49E007.hgt through
+  # orolift-tiles.exe, which the batch finds beside itself.
+  status=0
+  (cd "$work/batch" && "$wine" "$(program "$windows" orolift-batch.exe)" --tiles tiles \
+    --dem N49E007.hgt --out converted region </dev/null | tr -d '\r' >console.txt) || status=$?
+  sed 's/^/  /' "$work/batch/console.txt"
+  [ $status -eq 0 ] || { echo "  orolift-batch.exe ended with status $status" >&2; failed=1; }
+  for source in LAKES SEEÄ CELL; do
+    mkdir -p "$work/batch/own-$source"
+    cp "$work/batch/region/$source.LWM" "$work/batch/own-$source/"
+    (cd "$work/batch/own-$source" &&
+      printf '\n%s\n%s\n' "$source.LWM" "$work/batch/tiles" | "$native/orolift" >/dev/null)
+    same "batch: $source.ASM" "$work/batch/own-$source/OUTPUT.ASM" \
+      "$work/batch/converted/$source.ASM"
+  done
+  if ls -a "$work/batch/converted" | grep -q '^\.orolift-batch'; then
+    echo "  DIFFERENT: the batch left its folder in converted/" >&2
+    failed=1
+  fi
+
   echo "-- orolift-tiles.exe alone, without a proj.db: it must say so"
   mkdir -p "$work/alone"
   cp "$(program "$windows" orolift-tiles.exe)" "$work/alone/"
@@ -214,6 +241,41 @@ fi
 say "the companions under wine against the native build, the build prefix hidden"
 without_prefix "$BASH" "$0" --companions "$native" "$windows" "$scratch"
 
+say "Ctrl-C at the console while orolift-batch.exe runs"
+# A console that wine gives a program only on a terminal: a pane of tmux. The converter stands
+# in as a program that waits, so that Ctrl-C comes while every conversion runs.
+if command -v tmux >/dev/null; then
+  interrupt=$scratch/interrupt
+  mkdir -p "$interrupt/region"
+  for n in 1 2 3 4 5 6; do cp example/LAKES.LWM "$interrupt/region/LAKE$n.LWM"; done
+  cp "$windows/windows_interrupt.exe" "$interrupt/stand-in.exe"
+  tmux -L "orolift-wine-$$" new-session -d -x 200 -y 50 "cd '$interrupt' &&
+    '$wine' '$windows/windows_interrupt.exe' 3000 '$(program "$windows" orolift-batch.exe)' -j 2 \
+      --converter stand-in.exe --mode no-heights --out out region >log.txt 2>&1; touch ended"
+  for _ in $(seq 1 120); do [ -f "$interrupt/ended" ] && break; sleep 0.5; done
+  tmux -L "orolift-wine-$$" kill-server 2>/dev/null || true
+  tr -d '\r' <"$interrupt/log.txt" | sed 's/^/  /' | tail -n 12
+  tr -d '\r' <"$interrupt/log.txt" | grep -q '^ended with 0xC000013A$' || {
+    echo "run_wine_tests.sh: the interrupted batch did not end as Ctrl-C ends a program" >&2
+    exit 1
+  }
+  tr -d '\r' <"$interrupt/log.txt" | grep -q '^interrupted: 0 converted, 0 failed, 6 not converted' || {
+    echo "run_wine_tests.sh: the interrupted batch's summary is not that of an interrupt" >&2
+    exit 1
+  }
+  if ls -a "$interrupt/out" | grep -q '^\.orolift-batch'; then
+    echo "run_wine_tests.sh: the interrupted batch left its folder behind" >&2
+    exit 1
+  fi
+  if pgrep -f "$(basename "$scratch").interrupt.stand-in\.exe" >/dev/null; then
+    echo "run_wine_tests.sh: a conversion outlived the interrupted batch" >&2
+    exit 1
+  fi
+  echo "  every conversion ended, the batch's folder is gone, and the batch ended as by Ctrl-C"
+else
+  echo "skipped: tmux is not installed (Debian package tmux)"
+fi
+
 say "the zip, unpacked in a fresh folder and run from there"
 zip=$(tools/windows_zip.sh "$windows" "$deps" "$scratch/zip" | tail -n 1)
 top=$(basename "$zip" .zip)
@@ -238,7 +300,7 @@ done
 # A wine prefix of its own whose drive Z: (the machine's file system) is gone: the programs
 # reach only drive D:, which holds the unpacked zip and the inputs.
 cp "$scratch/companions/inputs/N49E007.hgt" "$scratch/companions/inputs/lake.osm" \
-  "$scratch/d/work/"
+  "$scratch/companions/batch/region/CELL.LWM" "$scratch/d/work/"
 export WINEPREFIX=$scratch/zip-wine
 mkdir -p "$WINEPREFIX"
 "$wine" wineboot --init </dev/null >/dev/null 2>&1
@@ -267,6 +329,10 @@ for file in TEMP1.TMP OUTPUT.ASM; do
   cmp "$scratch/demo/$file" "$unzipped/example/$file"
   echo "  $file as the Linux program makes it"
 done
+echo "-- a batch from the zip: its tile made by orolift-tiles.exe, converted by orolift.exe"
+in_zip work orolift-batch.exe --dem N49E007.hgt --tiles batch-tiles --out batched CELL.LWM
+cmp "$scratch/d/work/batched/CELL.ASM" "$scratch/companions/batch/own-CELL/OUTPUT.ASM"
+echo "  CELL.ASM as the Linux converter makes it"
 echo "-- a tile, an import of OpenStreetMap data, a picture and a check from the zip"
 in_zip work orolift-tiles.exe --out tiles N49E007.hgt
 cmp "$scratch/d/work/tiles/N49E007.DEM" "$scratch/companions/linux/made/N49E007.DEM"
