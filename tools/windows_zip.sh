@@ -106,7 +106,8 @@ beyond ASCII are taken as Windows takes them.
   orolift-export.exe    the converter's files as GIS layers (GeoPackage, GeoJSON):
                             orolift-export.exe TEMP1.TMP -o lakes.gpkg --points
   orolift-batch.exe     many sources in one go, each converted by orolift.exe, with the
-                        missing tiles made by orolift-tiles.exe beside it:
+                        missing tiles made by orolift-tiles.exe beside it (kept in
+                        %LOCALAPPDATA%\\orolift-batch\\):
                             orolift-batch.exe --dem C:\\Downloads\\dem --out converted C:\\scenery
 
 The example: example\\LAKES.LWM is a small source of cell 401/116. example\\demo.cmd lays out
