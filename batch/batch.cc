@@ -35,6 +35,9 @@ namespace {
 
 constexpr const char* kProgram = "orolift-batch";
 constexpr const char* kCsvStem = "orolift-batch";
+// The longest tile folder that an answer of the converter holds: it reads 255 characters of a
+// typed line, two of which may be quotes.
+constexpr std::size_t kLongestAnswer = 253;
 
 // Ends the batch before it starts, with what keeps it from starting.
 [[noreturn]] void Refuse(const std::string& why) {
@@ -131,6 +134,10 @@ TileFolder SettleTileFolder(const Options& options, MadeFolders& made) {
     Refuse("the tile folder " + tiles.Shown +
            " cannot be named to the converter: it reads names in its console's code page, "
            "which lacks a letter of the name, and the folder has no short name");
+  if (answer->size() > kLongestAnswer)
+    Refuse("the tile folder " + tiles.Shown + " has a name too long for the converter's answer (" +
+           std::to_string(answer->size()) + " characters; it reads " +
+           std::to_string(kLongestAnswer) + ")");
   tiles.Answer = *answer;
   return tiles;
 }

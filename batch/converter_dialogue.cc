@@ -16,6 +16,10 @@ constexpr std::string_view kClosing = "           OUTPUT is to file  :";
 // The longest name handed over: any 8+3 name fits, and an answer must fit in a typed line.
 constexpr std::size_t kLongestName = 64;
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -93,7 +97,13 @@ std::string Answers(Mode mode, std::string_view name, bool tile_folder,
   answers += name;
   answers += '\n';
   if (mode == Mode::Heights && tile_folder) {
+    // A comma would end the answer, and blanks around it would go: such a folder is quoted.
+    const bool quoted =
+        tile_answer.find(',') != std::string_view::npos ||
+        (!tile_answer.empty() && (IsBlank(tile_answer.front()) || IsBlank(tile_answer.back())));
+    if (quoted) answers += '"';
     answers += tile_answer;
+    if (quoted) answers += '"';
     answers += '\n';
   }
   return answers;

@@ -27,7 +27,8 @@ std::string NameForConverter(std::string_view file_name);
 bool AnswerNamesItself(std::string_view file_name);
 
 /// The answers piped to the converter: the menu answer of `mode`, the source `name`, and in
-/// mode Heights with a tile folder of its own, `tile_answer` for the tile-folder prompt.
+/// mode Heights with a tile folder of its own, `tile_answer` for the tile-folder prompt (in
+/// quotes when it holds a comma or begins or ends with a blank).
 std::string Answers(Mode mode, std::string_view name, bool tile_folder,
                     std::string_view tile_answer = kTileLink);
 
