@@ -132,8 +132,9 @@ EOF
   printf 'lwmcellid        16, 400, 115\r\nlwmdataareadrawpolygons 1, 0, 0, 5, 5\r\nlwmpoly2 3, 1, 0, 0\r\nlwmpoint 10, 10\r\nlwmpoint 100, 10\r\nlwmpoint 100, 100\r\n' \
     >"$work/batch/region/CELL.LWM"
   cp -r "$work/inputs/tiles" "$work/inputs/N49E007.hgt" "$work/batch/"
-  # The tiles of the example's cell from make_tiles, CELL.LWM's from N49E007.hgt through
-  # orolift-tiles.exe, which the batch finds beside itself.
+  # The tiles of make_tiles but N49E007, which orolift-tiles.exe (found beside the batch) makes
+  # from N49E007.hgt; the converter's own runs read the same folder afterwards.
+  rm "$work/batch/tiles/N49E007.DEM"
   status=0
   (cd "$work/batch" && "$wine" "$(program "$windows" orolift-batch.exe)" --tiles tiles \
     --dem N49E007.hgt --out converted region </dev/null | tr -d '\r' >console.txt) || status=$?
