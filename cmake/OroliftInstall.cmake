@@ -126,7 +126,7 @@ if(OROLIFT_TESTS)
       add_test(NAME install.page_${program}
                COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/install/check_page.py
                        $<TARGET_FILE:${program}> ${page} "${OROLIFT_MAN}")
-      set_tests_properties(install.page_${program} PROPERTIES SKIP_RETURN_CODE 77 LABELS install)
+      set_tests_properties(install.page_${program} PROPERTIES LABELS install)
     endforeach()
   endif()
   string(REPLACE ";" "," programs "${OROLIFT_PROGRAMS}")

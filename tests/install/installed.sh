@@ -58,11 +58,6 @@ done
 
 echo "== --version of each"
 for program in "${programs[@]}"; do
-  help=$(installed "$program" --help </dev/null 2>&1 || true)
-  if [[ $help != *--version* ]]; then
-    echo "$program has no --version yet: not checked"
-    continue
-  fi
   status=0
   out=$(installed "$program" --version </dev/null 2>&1) || status=$?
   [ "$status" -eq 0 ] && [[ ${out%%$'\n'*} == "$program $version"* ]] ||
