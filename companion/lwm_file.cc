@@ -55,7 +55,7 @@ void ReadHeaderRange(std::string_view line, long p, LwmPolygon& polygon) {
   }
 }
 
-// What is being read, for the error of a file that cannot be read.
+// What is being read, for the error of a file that cannot be read; the block comes last.
 enum class Reads { CellLine, File, Line, AreaLine, PolyHeader, Block };
 
 class Reader {
@@ -101,20 +101,10 @@ class Reader {
   long Line() const { return in_.Files.List[kReadChannel].LineNumber; }
 
   std::string What() const {
-    switch (reads_) {
-      case Reads::CellLine:
-        return "the cell line";
-      case Reads::File:
-        return "the file";
-      case Reads::Line:
-        return "a line";
-      case Reads::AreaLine:
-        return "an area line";
-      case Reads::PolyHeader:
-        return "a polygon header";
-      case Reads::Block:
-        break;
-    }
+    // What each of Reads but the block is, in its order.
+    static constexpr const char* kWhat[] = {"the cell line", "the file", "a line", "an area line",
+                                            "a polygon header"};
+    if (reads_ != Reads::Block) return kWhat[static_cast<int>(reads_)];
     return "the polygon block of line " + std::to_string(block_line_);
   }
 

@@ -120,8 +120,9 @@ TEST(ReadLwmFile, AnLwm3FileAsTheOutputPassReadsIt) {
 // not at the corner of cell 0/0.
 TEST(ReadLwmFile, NoUsableCellLineLeavesTheCornerAtZero) {
   TempFolder folder;
-  LwmFile file = Read(folder, "NOCELL.LWM", "lwmcellid 401, 116\r\nlwmpoly2 1, 1, 0, 0\r\n"
-                                            "lwmpoint 5, 5\r\n");
+  LwmFile file = Read(folder, "NOCELL.LWM",
+                      "lwmcellid 401, 116\r\nlwmpoly2 1, 1, 0, 0\r\n"
+                      "lwmpoint 5, 5\r\n");
   EXPECT_FALSE(file.Located.Found);
   EXPECT_EQ(file.Corner.XGeo1, 0);
   EXPECT_EQ(file.Corner.YGeo1, 0);

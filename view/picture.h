@@ -20,9 +20,8 @@ struct PictureOptions {
   std::string FileName;           ///< the file's name as shown
   std::size_t DotLimit = 100000;  ///< dots and tooltips for every point of files up to this size
   double SpreadMetres = 50;
-  /// The relief and its PNG file (empty without one), and the tile folder it came from.
+  /// The relief (none without --tiles), and the tile folder it came from.
   const Relief* Shading = nullptr;
-  std::string ReliefPng;
   std::string TileFolder;
 };
 

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
-#include "base/channels.h"
-#include "base/failures.h"
-#include "base/numbers.h"
+#include "companion/failure_texts.h"
+#include "companion/problem.h"
+#include "companion/whole_files.h"
+#include "host/failure_numbers.h"
+#include "host/files.h"
 #include "terrain/cell_size.h"
 #include "terrain/height_sampling.h"
-#include "terrain/tile_naming.h"
 #include "terrain/tile_opening.h"
 #include "view/marks.h"
 
@@ -27,6 +29,20 @@ constexpr int kDarkest = 40;
 constexpr int kLightest = 250;
 // How many samples away the neighbours of a slope lie.
 constexpr int kReach = 2;
+
+// The bytes of the tile `path` (in the form the converter takes names), found as the converter
+// finds a file: each part of the name without regard to letter case.
+std::string ReadTile(const std::string& path) {
+  std::string found;
+  bool exists = false;
+  if (int failure = host::Resolve(path, found, exists); failure != 0 || !exists)
+    companion::Fail("cannot read the tile " +
+                    companion::FailureAbout(path, failure != 0 ? failure : kFileNotFound));
+  std::string bytes, error;
+  if (!companion::ReadWholeFile(found, bytes, error))
+    companion::Fail("cannot read the tile " + error);
+  return bytes;
+}
 
 }  // namespace
 
@@ -89,35 +105,25 @@ std::vector<std::uint8_t> Hillshade(const std::vector<float>& heights, int colum
   return shades;
 }
 
-Relief MakeRelief(Run& run, const std::string& folder) {
-  NameTiles(run);
-  NeededTiles needed = TilesNeeded(run.Xoffs, run.Yoffs);
-  const std::array<bool, 4> wanted = {true, needed.East, needed.South, needed.SouthEast};
-  const std::array<const std::string*, 4> names = {&run.DEM1, &run.DEM2, &run.DEM3, &run.DEM4};
+Relief MakeRelief(const CellCorner& corner, const std::string& folder) {
   std::string into = folder;
   if (!into.empty() && into.back() != '/' && into.back() != '\\') into += '/';
-
-  std::string path;
-  try {
-    // Every tile is proven before it is opened for byte reading, which would create it.
-    for (int tile = 0; tile < 4; ++tile) {
-      if (!wanted[tile]) continue;
-      path = into + names[tile]->substr(run.DemFolder.size());
-      OpenChannel(run.Files, kFirstTileChannel + tile, path, ChannelMode::TextReading);
-      CloseChannel(run.Files, kFirstTileChannel + tile);
-      OpenChannel(run.Files, kFirstTileChannel + tile, path, ChannelMode::ByteReading);
-    }
-  } catch (const Failure& failure) {
-    CloseAllQuietly(run.Files);
-    throw TileError{path, failure.Number};
+  std::array<std::string, 4> bytes;
+  TileFiles tiles;
+  for (const NeededTile& tile : TilesOfCell(corner)) {
+    auto place = static_cast<std::size_t>(tile.Place);
+    bytes[place] = ReadTile(into + tile.FileName);
+    tiles[place] = bytes[place];
   }
 
   // The samples whose places reach into the cell: from the one under its west edge to the one
   // before the first whose place begins at or beyond its east edge, and so from north to south.
-  const long double west = run.Xoffs * kSamplesPerDegree;
-  const long double east = (run.Xoffs + static_cast<long double>(kCellWidth)) * kSamplesPerDegree;
-  const long double north = run.Yoffs * kSamplesPerDegree;
-  const long double south = (run.Yoffs - static_cast<long double>(kCellHeight)) * kSamplesPerDegree;
+  const long double west = corner.Xoffs * kSamplesPerDegree;
+  const long double east =
+      (corner.Xoffs + static_cast<long double>(kCellWidth)) * kSamplesPerDegree;
+  const long double north = corner.Yoffs * kSamplesPerDegree;
+  const long double south =
+      (corner.Yoffs - static_cast<long double>(kCellHeight)) * kSamplesPerDegree;
   Relief relief;
   relief.FirstColumn = static_cast<long>(std::floor(west));
   relief.TopRow = static_cast<long>(std::ceil(north)) - 1;
@@ -127,25 +133,21 @@ Relief MakeRelief(Run& run, const std::string& folder) {
   relief.Rows = static_cast<int>(relief.TopRow - bottom_row + 1);
 
   std::vector<float> heights(static_cast<std::size_t>(relief.Columns) * relief.Rows);
-  try {
-    std::size_t i = 0;
-    for (long row = relief.TopRow; row >= bottom_row; --row) {
-      // The middle of the sample's place, far from the places of its neighbours.
-      float Ypos = static_cast<float>(run.Yoffs - (row + 0.5L) / kSamplesPerDegree);
-      for (long column = relief.FirstColumn; column <= last_column; ++column) {
-        float Xpos = static_cast<float>((column + 0.5L) / kSamplesPerDegree - run.Xoffs);
-        float h = SampleHeight(run, Xpos, Ypos);
-        heights[i++] = h;
-        if (h == kVoidHeight) ++relief.VoidSamples;
-      }
+  std::size_t i = 0;
+  for (long row = relief.TopRow; row >= bottom_row; --row) {
+    // The middle of the sample's place, far from the places of its neighbours.
+    float Ypos = static_cast<float>(corner.Yoffs - (row + 0.5L) / kSamplesPerDegree);
+    for (long column = relief.FirstColumn; column <= last_column; ++column) {
+      float Xpos = static_cast<float>((column + 0.5L) / kSamplesPerDegree - corner.Xoffs);
+      // The middle of every sample whose place reaches into the cell lies in a tile it needs.
+      std::optional<float> h = SampleInTiles(tiles, corner.Xoffs, corner.Yoffs, Xpos, Ypos);
+      if (!h) companion::Fail("the relief reaches beyond the tiles of the cell");
+      heights[i++] = *h;
+      if (*h == kVoidHeight) ++relief.VoidSamples;
     }
-  } catch (const Failure& failure) {
-    CloseAllQuietly(run.Files);
-    throw TileError{into + run.DEM1.substr(run.DemFolder.size()), failure.Number};
   }
-  CloseAllChannels(run.Files);
 
-  double latitude = (run.YGeo1 - kCellHeight / 2.0) * 3.14159265358979323846 / 180;
+  double latitude = (corner.YGeo1 - kCellHeight / 2.0) * 3.14159265358979323846 / 180;
   double dx = kMetresPerDegree * std::cos(latitude) / static_cast<double>(kSamplesPerDegree);
   double dy = kMetresPerDegree / static_cast<double>(kSamplesPerDegree);
   relief.Shades = Hillshade(heights, relief.Columns, relief.Rows, std::max(dx, 1.0), dy);

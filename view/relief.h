@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/run.h"
+#include "terrain/cell_corner.h"
 
 namespace view {
 
@@ -26,17 +26,11 @@ struct Relief {
   std::size_t VoidSamples = 0;
 };
 
-/// A tile that cannot be read: its path and the failure.
-struct TileError {
-  std::string Path;
-  int Number = 0;
-};
-
-/// Names the tiles of the cell whose corner `run` holds (`XGeo1`, `YGeo1`, `Xoffs`, `Yoffs`),
-/// proves that those it touches are in `folder`, opens them for byte reading on channels 1 to 4
-/// as the converter does, and samples every tile sample the cell reaches with the height
-/// sampling. The tiles are closed again. Throws TileError.
-Relief MakeRelief(Run& run, const std::string& folder);
+/// Reads the tiles that the cell whose corner is `corner` touches, as the converter names them,
+/// from `folder` (each found as the converter finds a file, without regard to letter case), and
+/// samples every tile sample the cell reaches with the height sampling. A tile that cannot be
+/// read ends the program (a Problem); none is ever created.
+Relief MakeRelief(const CellCorner& corner, const std::string& folder);
 
 /// The shades of a grid of heights, `columns` by `rows`, northmost row first, whose samples lie
 /// `dx` metres apart from west to east and `dy` metres from north to south: a hillshade lit

@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/run.h"
+#include "companion/command_line.h"
 #include "companion/lwm_file.h"
 #include "lifting/point_conversion.h"
+#include "terrain/cell_corner.h"
 #include "tests/scratch_folder.h"
 #include "view/marks.h"
 #include "view/options.h"
 #include "view/picture.h"
+#include "view/picture_parts.h"
 #include "view/relief.h"
 #include "view/svg_text.h"
+#include "view/svg_writer.h"
 
 namespace {
 
@@ -96,48 +102,110 @@ TEST(RampIndex, LowestToHighestOverTheWholeRamp) {
   EXPECT_EQ(view::RampIndex(7, 7, 7), 128);  // one height: the middle
 }
 
-TEST(ParseOptions, WhatTheCommandLineAsksFor) {
+// A point's longitude and latitude: the cell's corner, east by Xpos and south by Ypos, as the
+// point conversion places it; on the corners of the cell, across the prime meridian and the
+// equator.
+TEST(AppendPlaceOnEarth, FromTheCellsCornerAndThePointsPlace) {
+  const struct {
+    CellId Cell;
+    float Xp, Yp, Xarea, Yarea;
+    const char* Place;
+  } rows[] = {
+      {{401, 116}, 0, 0, 0, 0, "7.96875\xC2\xB0 E, 49.21875\xC2\xB0 N"},
+      {{401, 116}, 256, 256, 31, 31, "8.43750\xC2\xB0 E, 48.86719\xC2\xB0 N"},
+      {{383, 256}, 256, 256, 31, 31, "0.00000\xC2\xB0 E, 0.35156\xC2\xB0 S"},
+      {{383, 255}, 0, 128, 0, 15, "0.46875\xC2\xB0 W, 0.18127\xC2\xB0 N"},
+      {{0, 0}, 0, 0, 0, 0, "180.00000\xC2\xB0 W, 90.00000\xC2\xB0 N"},
+  };
+  for (const auto& row : rows) {
+    LwmFile file;
+    file.Corner = CornerOfCell(row.Cell);
+    companion::LwmPoint point;
+    PlacePoint(row.Xp, row.Yp, row.Xarea, row.Yarea, point.Xpos, point.Ypos);
+    std::string place;
+    view::AppendPlaceOnEarth(place, file, point);
+    EXPECT_EQ(place, row.Place) << CellText(row.Cell);
+  }
+}
+
+// Reads `arguments` as orolift-view's command line into `options`; the status when the program
+// ends there, and what it wrote on standard error.
+std::optional<int> ReadArguments(const std::vector<std::string>& arguments, view::Options& options,
+                                 std::string& err) {
+  std::unique_ptr<CLI::App> app = view::CommandLine(options);
+  std::ostringstream out, complaint;
+  std::optional<int> status = companion::ReadCommandLine(*app, arguments, out, complaint);
+  err = complaint.str();
+  return status;
+}
+
+TEST(CommandLine, WhatTheCommandLineAsksFor) {
   view::Options options;
-  EXPECT_EQ(view::ParseOptions({"TEMP1.TMP", "--tiles", "dems", "-o", "x.svg", "--points", "none",
-                                "--flag-spread=12.5", "--heights", "scaled"},
-                               options),
-            "");
+  std::string err;
+  EXPECT_EQ(ReadArguments({"TEMP1.TMP", "--tiles", "dems", "-o", "x.png", "--points", "none",
+                           "--flag-spread=12.5", "--heights", "scaled"},
+                          options, err),
+            std::nullopt)
+      << err;
   EXPECT_EQ(options.File, "TEMP1.TMP");
-  EXPECT_TRUE(options.Shade);
   EXPECT_EQ(options.TileFolder, "dems");
-  EXPECT_EQ(options.Picture, "x.svg");
+  EXPECT_EQ(options.Picture, "x.png");
   EXPECT_EQ(options.DotLimit, 0u);
   EXPECT_EQ(options.SpreadMetres, 12.5);
   EXPECT_EQ(options.Heights, view::HeightsRule::Scaled);
 
+  view::Options defaults;
+  EXPECT_EQ(ReadArguments({"F"}, defaults, err), std::nullopt);
+  EXPECT_EQ(defaults.TileFolder, "");
+  EXPECT_EQ(defaults.Picture, "");
+  EXPECT_EQ(defaults.DotLimit, 100000u);
+  EXPECT_EQ(defaults.SpreadMetres, 50);
+  EXPECT_EQ(defaults.Heights, view::HeightsRule::ByName);
+
   view::Options all;
-  EXPECT_EQ(view::ParseOptions({"--points=all", "--", "-odd.tmp"}, all), "");
+  EXPECT_EQ(ReadArguments({"--points=all", "--heights=metres", "--", "-odd.tmp"}, all, err),
+            std::nullopt)
+      << err;
   EXPECT_EQ(all.DotLimit, std::numeric_limits<std::size_t>::max());
+  EXPECT_EQ(all.Heights, view::HeightsRule::Metres);
   EXPECT_EQ(all.File, "-odd.tmp");
   view::Options some;
-  EXPECT_EQ(view::ParseOptions({"--points", "250", "F"}, some), "");
+  EXPECT_EQ(ReadArguments({"--points", "250", "F"}, some, err), std::nullopt);
   EXPECT_EQ(some.DotLimit, 250u);
-  EXPECT_EQ(some.DotLimit, 250u);
+}
 
+// Wrong usage ends the program with status 2: what is wrong, the usage line, and a hint.
+TEST(CommandLine, WrongUsageSaysWhatIsWrong) {
   const struct {
-    std::vector<std::string_view> Arguments;
+    std::vector<std::string> Arguments;
     const char* Complaint;
   } wrong[] = {
-      {{}, "no FILE given"},
-      {{"A", "B"}, "one FILE only, not also B"},
-      {{"A", "--tiles"}, "--tiles needs a value"},
-      {{"A", "--points", "many"}, "--points takes all, none or a whole number, not many"},
-      {{"A", "--points", "-3"}, "--points takes all, none or a whole number, not -3"},
-      {{"A", "--flag-spread", "-1"}, "--flag-spread takes metres, a number of 0 or more, not -1"},
-      {{"A", "--flag-spread", "5m"}, "--flag-spread takes metres, a number of 0 or more, not 5m"},
-      {{"A", "--heights", "feet"}, "--heights takes metres or scaled, not feet"},
-      {{"A", "--colour"}, "unknown option --colour"},
-      {{"A", "--help=yes"}, "--help takes no value"},
+      {{}, "FILE is required"},
+      {{"A", "B"}, "the following argument was not expected: B"},
+      {{"A", "--tiles"}, "--tiles: 1 required DIR missing"},
+      {{"A", "--points", "many"}, "--points: all, none or a whole number, not many"},
+      {{"A", "--points", "-3"}, "--points: all, none or a whole number, not -3"},
+      {{"A", "--flag-spread", "-1"}, "--flag-spread: metres, a number of 0 or more, not -1"},
+      {{"A", "--flag-spread", "5m"}, "--flag-spread: metres, a number of 0 or more, not 5m"},
+      {{"A", "--heights", "feet"}, "--heights: metres or scaled, not feet"},
+      {{"A", "--colour"}, "the following argument was not expected: --colour"},
   };
   for (const auto& row : wrong) {
+    SCOPED_TRACE(row.Complaint);
     view::Options ignored;
-    EXPECT_EQ(view::ParseOptions(row.Arguments, ignored), row.Complaint);
+    std::string err;
+    EXPECT_EQ(ReadArguments(row.Arguments, ignored, err), 2);
+    EXPECT_EQ(err, std::string("orolift-view: ") + row.Complaint +
+                       "\nUsage: orolift-view [OPTIONS] FILE\nTry 'orolift-view --help'.\n");
   }
+}
+
+TEST(PictureKindOf, SvgOrPngInAnyLetterCase) {
+  EXPECT_EQ(view::PictureKindOf("a.svg"), view::PictureKind::Svg);
+  EXPECT_EQ(view::PictureKindOf("dir.png/A.SVG"), view::PictureKind::Svg);
+  EXPECT_EQ(view::PictureKindOf("pictures/a.Png"), view::PictureKind::Png);
+  for (const char* name : {"a.jpg", "a", "svg", ".svg", "dir/.png", "a.svg/", "a.svgz"})
+    EXPECT_EQ(view::PictureKindOf(name), std::nullopt) << name;
 }
 
 TEST(PictureNameFor, TheFilesNameWithSvg) {
@@ -168,6 +236,30 @@ TEST(SvgText, EscapedAndWellFormedUtf8) {
   EXPECT_EQ(counts, "0 999 1,000 1,234,567 ");
   EXPECT_EQ(view::Shown(-12), "-12");
   EXPECT_EQ(view::Shown(450), "450");
+}
+
+// Elements close themselves only when they got no content; every text and attribute value is
+// escaped; a tooltip is a title element; an element laid out in lines ends a line after its
+// start tag and after each element in it.
+TEST(SvgWriter, ElementsAttributesAndTooltips) {
+  view::SvgWriter svg;
+  svg.Open("svg", view::SvgWriter::Layout::Lines).Attribute("width", 12.34);
+  svg.Open("rect").Attribute("class", "a\"<b>&").Close();
+  svg.Open("rect").Attribute("x", -0.04).Title("line 3: 7 m & more").Close();
+  svg.Open("g").Attribute("id", "names");
+  svg.TextElement("text", "N49E007").Open("text").Text("<x>").Close();
+  svg.Close();
+  svg.Open("g").Close();
+  svg.Open("circle");  // left open: Finish closes it
+  EXPECT_EQ(svg.Finish(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg width=\"12.3\">\n"
+            "<rect class=\"a&quot;&lt;b&gt;&amp;\"/>\n"
+            "<rect x=\"0\"><title>line 3: 7 m &amp; more</title></rect>\n"
+            "<g id=\"names\"><text>N49E007</text><text>&lt;x&gt;</text></g>\n"
+            "<g/>\n"
+            "<circle/>\n"
+            "</svg>\n");
 }
 
 // A ridge from south-west to north-east: its north-west flank faces the light, its south-east
