@@ -88,7 +88,7 @@ sampled from one-degree SRTM-3 elevation tiles and writes the source again in th
 3-D LWM3 form. Beside the converter orolift: orolift-tiles makes the tiles from
 today's elevation data (SRTM, NASADEM, Copernicus DEM), orolift-batch converts
 many sources at once, orolift-view draws a converted file over its terrain as
-an SVG picture, orolift-check tells what the converter will make of a file
+an SVG or PNG picture, orolift-check tells what the converter will make of a file
 before it is converted, orolift-locate says where a place lies on the grid of
 cells, areas and points, orolift-import makes sources from the polygons of GIS
 vector data and orolift-export writes the converter's files as GIS layers.")
