@@ -75,7 +75,7 @@ bool FindReach(Input& input, const OGRSpatialReference& srs, std::string& proble
     problem = "its coordinate system cannot be written as WKT: " + ProjProblem();
     return false;
   }
-  void* transformer = GDALCreateGenImgProjTransformer2(input.Data.get(), nullptr, options);
+  void* transformer = GDALCreateGenImgProjTransformer2(input.Handle(), nullptr, options);
   CSLDestroy(options);
   if (!transformer) {
     problem = "its coordinate system cannot be turned into longitude and latitude";
@@ -186,7 +186,7 @@ std::string FindMetres(Input& input, GDALRasterBandH band, const OGRSpatialRefer
 // Checks that the open raster is elevation data on the Earth and works out its grid and how its
 // samples become metres. Returns what is wrong, or "".
 std::string Describe(Input& input, Collector& collect) {
-  GDALDatasetH data = input.Data.get();
+  GDALDatasetH data = input.Handle();
   if (GDALGetRasterCount(data) < 1) return "no elevation band: the raster has no bands";
   GDALRasterBandH band = GDALGetRasterBand(data, 1);
   GDALDataType type = GDALGetRasterDataType(band);
@@ -276,7 +276,8 @@ Opened OpenRaster(const std::string& gdal_name, const std::string& name, const s
   Input input;
   input.Name = name;
   input.Label = label;
-  input.Data.reset(data);
+  const char* driver = GDALGetDriverShortName(GDALGetDatasetDriver(data));
+  input.Data = NamedDataset(Dataset(data), gdal_name, driver ? driver : "");
   std::string problem = Describe(input, collect);
   if (!problem.empty()) return problem;
   return input;
@@ -371,6 +372,15 @@ void OpenFile(const std::string& path, const std::string& name, bool in_folder,
 }
 
 }  // namespace
+
+GDALDatasetH Input::Handle() const {
+  GDALDatasetH data = Data.Get();
+  if (!data) {
+    const std::string message = GdalMessage();
+    throw InputLost{Name + ": cannot be opened again" + (message.empty() ? "" : ": " + message)};
+  }
+  return data;
+}
 
 std::string HgtSizeProblem(unsigned long long bytes) {
   constexpr unsigned long long kThree = 2ULL * 1201 * 1201, kOne = 2ULL * 3601 * 3601;

@@ -47,9 +47,10 @@ long MarkCoverage(const Input& input, const SampleGrid& grid, std::vector<unsign
     }
     return count;
   }
+  GDALDatasetH data = input.Handle();
   char** options = CSLSetNameValue(nullptr, "DST_SRS", LonLatWgs84Wkt().c_str());
   ClearGdalMessage();
-  void* exact = GDALCreateGenImgProjTransformer2(input.Data.get(), nullptr, options);
+  void* exact = GDALCreateGenImgProjTransformer2(data, nullptr, options);
   CSLDestroy(options);
   // It was made when the input was opened; without it no point could be found on the input, and
   // the tile would be made as if the input were not there.
@@ -130,7 +131,7 @@ bool ReadOnLattice(const Input& input, int index, const SampleGrid& grid, Sample
   auto [r_lo, r_hi] = PixelsInside(row0, input.StepY, input.Height, grid.Side);
   if (x_lo > x_hi || r_lo > r_hi) return false;
 
-  GDALRasterBandH band = GDALGetRasterBand(input.Data.get(), 1);
+  GDALRasterBandH band = GDALGetRasterBand(input.Handle(), 1);
   // 16-bit samples, those of every .hgt, come as they are; all others as floats.
   const bool whole = GDALGetRasterDataType(band) == GDT_Int16;
   const int columns = input.StepX * (x_hi - x_lo) + 1;
@@ -209,12 +210,12 @@ bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
   const Input& first = inputs[group.front()];
   const std::string nodata = CPLSPrintf("%.17g", first.NoData);
   Dataset mosaic;
-  GDALDatasetH source = first.Data.get();
+  GDALDatasetH source = first.Handle();
   if (group.size() > 1) {
     // The mosaic puts the last source on top, so the first named goes last.
     std::vector<GDALDatasetH> handles;
     for (auto it = group.rbegin(); it != group.rend(); ++it)
-      handles.push_back(inputs[*it].Data.get());
+      handles.push_back(inputs[*it].Handle());
     CPLStringList args;
     for (const char* arg : {"-b", "1", "-srcnodata", nodata.c_str(), "-vrtnodata", nodata.c_str()})
       args.AddString(arg);
@@ -240,8 +241,9 @@ bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
                          0,
                          -grid.Spacing};
   GDALSetGeoTransform(target.get(), transform);
-  GDALSetSpatialRef(target.get(), OGRSpatialReference::ToHandle(
-                                      const_cast<OGRSpatialReference*>(&LonLatWgs84())));
+  // From the WKT, into a coordinate system of this dataset's own: the one of LonLatWgs84 is
+  // shared by the threads, and the datasets may not share it.
+  GDALSetProjection(target.get(), LonLatWgs84Wkt().c_str());
   GDALRasterBandH band = GDALGetRasterBand(target.get(), 1);
   GDALSetRasterNoDataValue(band, kNone);
 
@@ -350,7 +352,7 @@ bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampl
                       std::vector<char>& gave, std::string& error) {
   if (method != Resampling::Default && method != Resampling::Nearest) return false;
   const SampleGrid grid = TileGrid(tile, 0);
-  auto band_of = [](const Input& input) { return GDALGetRasterBand(input.Data.get(), 1); };
+  auto band_of = [](const Input& input) { return GDALGetRasterBand(input.Handle(), 1); };
   // Inputs whose pixels are the tile's samples, in 16 bits of whole metres.
   auto own_samples = [&](const Input& input) {
     return input.StepX == 1 && input.StepY == 1 && input.InMetres() &&
