@@ -196,6 +196,9 @@ std::string Describe(Input& input, Collector& collect) {
       colour == GCI_BlueBand || colour == GCI_AlphaBand || colour == GCI_HueBand)
     return "no elevation band: it is a picture (" +
            std::string(GDALGetColorInterpretationName(colour)) + " band)";
+  int block_width = 0, block_height = 0;
+  GDALGetBlockSize(band, &block_width, &block_height);
+  input.InRows = block_height == 1;
   input.Width = GDALGetRasterXSize(data);
   input.Height = GDALGetRasterYSize(data);
   if (GDALGetGeoTransform(data, input.Transform.data()) != CE_None)

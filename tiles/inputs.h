@@ -36,6 +36,7 @@ struct Input {
   /// Input samples per tile sample along x and y when its pixel centres hold every point of
   /// the tiles' lattice (3" .hgt: 1, 1" .hgt: 3), else 0.
   int StepX = 0, StepY = 0;
+  bool InRows = false;  ///< whether GDAL reads it in blocks of one row (a .hgt)
   LonLatBox Reach;      ///< the extent of its pixels
   std::string GridKey;  ///< the same for inputs that a mosaic joins without resampling
 

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "companion/problem.h"
+#include "tiles/tile_order.h"
 
 namespace tiles {
 
@@ -87,6 +88,14 @@ std::pair<int, int> PixelsInside(long long first, int step, long long size, int 
   long long lo = first >= 0 ? 0 : (-first + step - 1) / step;
   long long hi = size - 1 - first >= 0 ? (size - 1 - first) / step : -1;
   return {static_cast<int>(std::max(lo, 0LL)), static_cast<int>(std::min<long long>(hi, side - 1))};
+}
+
+// The 16-bit sample that an input's void value `nodata` names, as a sample compared with it as
+// a float would equal it; the tiles' void mark when no such sample does.
+std::int16_t SampleOfVoid(double nodata) {
+  const float value = static_cast<float>(nodata);
+  if (!(value >= -32768.0f && value <= 32767.0f) || value != std::floor(value)) return kVoidSample;
+  return static_cast<std::int16_t>(value);
 }
 
 // How the samples of an input become metres.
@@ -377,20 +386,15 @@ bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampl
   }
   if (whole == inputs.size()) return false;
 
-  // Pixel (x, j) of the window, j from the north, goes to column x at place j; each column is
-  // then turned round to run from the south.
-  samples.resize(static_cast<std::size_t>(kTileSamples));
+  // The window's rows from the north, as GDAL reads them, then turned into the tile's order.
+  std::vector<std::int16_t> rows(static_cast<std::size_t>(kTileSamples));
   auto [column0, row0] = window(inputs[whole]);
   ClearGdalMessage();
   if (GDALRasterIO(band_of(inputs[whole]), GF_Read, static_cast<int>(column0),
-                   static_cast<int>(row0), kTileSide, kTileSide, samples.data(), kTileSide,
-                   kTileSide, GDT_Int16, static_cast<int>(kColumnBytes), 2) != CE_None) {
+                   static_cast<int>(row0), kTileSide, kTileSide, rows.data(), kTileSide, kTileSide,
+                   GDT_Int16, 0, 0) != CE_None) {
     error = inputs[whole].Name + ": cannot be read: " + GdalMessage();
     return false;
-  }
-  for (int c = 0; c < kTileSide; ++c) {
-    std::int16_t* column = samples.data() + static_cast<std::size_t>(c) * kTileSide;
-    std::reverse(column, column + kTileSide);
   }
   gave.assign(inputs.size(), 0);
   gave[whole] = 1;
@@ -411,27 +415,29 @@ bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampl
       error = input.Name + ": cannot be read: " + GdalMessage();
       return false;
     }
-    const auto nodata = static_cast<float>(input.NoData);
+    const std::int16_t nodata = SampleOfVoid(input.NoData);
     for (int r = r_lo; r <= r_hi; ++r)
       for (int x = x_lo; x <= x_hi; ++x) {
         std::int16_t v = part[static_cast<std::size_t>(r - r_lo) * width + (x - x_lo)];
-        if (v == kVoidSample || static_cast<float>(v) == nodata) continue;
-        samples[static_cast<std::size_t>(x) * kTileSide + (kTileSide - 1 - r)] = v;
+        if (v == kVoidSample || v == nodata) continue;
+        rows[static_cast<std::size_t>(r) * kTileSide + x] = v;
         gave[index] = 1;
       }
   }
 
-  const auto nodata = static_cast<float>(inputs[whole].NoData);
-  int low = 32767, high = -32768;
-  bool voids = false;
-  for (std::int16_t v : samples) {
-    voids |= v == kVoidSample || static_cast<float>(v) == nodata;
-    low = std::min<int>(low, v);
-    high = std::max<int>(high, v);
+  // Voids by the void value of the input that holds the tile, the lowest and the highest.
+  const std::int16_t nodata = SampleOfVoid(inputs[whole].NoData);
+  std::int16_t low = 32767, high = -32768;
+  int voids = 0;
+  for (std::int16_t v : rows) {
+    voids |= (v == kVoidSample) | (v == nodata);
+    low = std::min(low, v);
+    high = std::max(high, v);
   }
   if (voids) return false;
   lowest = low;
   highest = high;
+  samples = InTileOrder(rows);
   return true;
 }
 

@@ -19,10 +19,18 @@ namespace {
 // hundreds of inputs thus takes a few hundred files at most, whatever the threads.
 constexpr std::size_t kOpenPerThread = 32;
 
+// What a thread keeps of `inputs` after a tile. The blocks that GDAL keeps of the inputs stored
+// in rows (a .hgt) go: another tile reads them again from the file at little cost, where
+// keeping them would take new memory for every tile. Those of inputs stored in blocks, which
+// are compressed as a rule (a Copernicus GeoTIFF), stay for the neighbouring tile, as decoding
+// them again costs. Then inputs beyond kOpenPerThread are closed.
 void SpareFiles(const std::vector<Input>& inputs) {
   std::vector<const Input*> open;
-  for (const Input& input : inputs)
-    if (input.Data.IsOpen()) open.push_back(&input);
+  for (const Input& input : inputs) {
+    if (!input.Data.IsOpen()) continue;
+    if (input.InRows) GDALFlushCache(input.Data.Get());
+    open.push_back(&input);
+  }
   if (open.size() <= kOpenPerThread) return;
   std::sort(open.begin(), open.end(),
             [](const Input* a, const Input* b) { return a->Data.LastUse() < b->Data.LastUse(); });
@@ -57,7 +65,7 @@ void Work(Shared& shared, const std::vector<TileCorner>& tiles, const std::vecto
     std::lock_guard<std::mutex> hold(shared.lock);
     shared.lost = std::current_exception();
     shared.stop = true;
-    shared.changed.notify_all();
+    shared.changed.notify_one();
     return;
   }
   for (;;) {
@@ -66,9 +74,8 @@ void Work(Shared& shared, const std::vector<TileCorner>& tiles, const std::vecto
       std::lock_guard<std::mutex> hold(shared.lock);
       if (shared.stop || shared.next >= tiles.size()) break;
       index = shared.next++;
-      ++shared.counts.Running;
+      ++shared.counts.Running;  // shown by the next redraw of the progress line
     }
-    shared.changed.notify_all();
     Ended ended;
     try {
       ended.Outcome = MakeTile(own, tiles[index], options, whole_only);
@@ -88,7 +95,7 @@ void Work(Shared& shared, const std::vector<TileCorner>& tiles, const std::vecto
       ended.Ready = true;
       shared.ended[index] = std::move(ended);
     }
-    shared.changed.notify_all();
+    shared.changed.notify_one();  // the console's side, the one that waits
   }
   // `own` goes here, on this thread: each dataset is closed by the thread that opened it.
 }
