@@ -199,6 +199,7 @@ std::string Describe(Input& input, Collector& collect) {
   int block_width = 0, block_height = 0;
   GDALGetBlockSize(band, &block_width, &block_height);
   input.InRows = block_height == 1;
+  input.Type = type;
   input.Width = GDALGetRasterXSize(data);
   input.Height = GDALGetRasterYSize(data);
   if (GDALGetGeoTransform(data, input.Transform.data()) != CE_None)
@@ -264,6 +265,24 @@ std::string Leaf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The GDAL name of the bytes of an input that GDAL's SRTMHGT driver reads (a .hgt, also in a
+// zip or gzip archive), when they are its 16-bit samples as they lie: big-endian, in rows from
+// the north, nothing before or between them, as that driver reads them; "" for any other.
+std::string RawRowsOf(const Input& input, const std::string& gdal_name, const std::string& driver) {
+  if (driver != "SRTMHGT" || input.Type != GDT_Int16) return "";
+  std::string bytes = gdal_name;
+  // The driver reads a .hgt.zip by the .hgt in it named after the zip's first 7 characters.
+  const std::string leaf = Leaf(gdal_name);
+  if (!gdal_name.starts_with("/vsizip/") && EndsWith(gdal_name, ".hgt.zip") && leaf.size() > 7)
+    bytes = "/vsizip/" + gdal_name + "/" + leaf.substr(0, 7) + ".hgt";
+  VSIStatBufL info;
+  const auto size = 2ULL * static_cast<unsigned long long>(input.Width) *
+                    static_cast<unsigned long long>(input.Height);
+  if (VSIStatL(bytes.c_str(), &info) != 0 || static_cast<unsigned long long>(info.st_size) != size)
+    return "";
+  return bytes;
+}
+
 Opened OpenRaster(const std::string& gdal_name, const std::string& name, const std::string& label,
                   Collector& collect) {
   ClearGdalMessage();
@@ -283,6 +302,7 @@ Opened OpenRaster(const std::string& gdal_name, const std::string& name, const s
   input.Data = NamedDataset(Dataset(data), gdal_name, driver ? driver : "");
   std::string problem = Describe(input, collect);
   if (!problem.empty()) return problem;
+  input.RawRows = RawRowsOf(input, gdal_name, driver ? driver : "");
   return input;
 }
 

@@ -36,7 +36,13 @@ struct Input {
   /// Input samples per tile sample along x and y when its pixel centres hold every point of
   /// the tiles' lattice (3" .hgt: 1, 1" .hgt: 3), else 0.
   int StepX = 0, StepY = 0;
-  bool InRows = false;  ///< whether GDAL reads it in blocks of one row (a .hgt)
+  GDALDataType Type = GDT_Unknown;  ///< the type of its samples
+  bool InRows = false;              ///< whether GDAL reads it in blocks of one row (a .hgt)
+  /// For a .hgt, the GDAL name of its bytes, which are its 16-bit samples as they lie:
+  /// big-endian, in rows from the north; they are read in one piece by GDAL's file layer,
+  /// rather than a row at a time through GDAL's cache of blocks, whose one lock all threads
+  /// take for every row. "" for any other input.
+  std::string RawRows;
   LonLatBox Reach;      ///< the extent of its pixels
   std::string GridKey;  ///< the same for inputs that a mosaic joins without resampling
 

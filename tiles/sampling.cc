@@ -1,10 +1,12 @@
 #include "tiles/sampling.h"
 
 #include <cpl_string.h>
+#include <cpl_vsi.h>
 #include <gdal_alg.h>
 #include <gdal_utils.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -98,6 +100,54 @@ std::int16_t SampleOfVoid(double nodata) {
   return static_cast<std::int16_t>(value);
 }
 
+// The bytes of an input whose samples lie in them as they are (RawRows), open with GDAL's file
+// layer; not open for any other input, or when they cannot be opened, and then GDAL's plain
+// reading serves.
+class RawRows {
+ public:
+  explicit RawRows(const Input& input)
+      : file_(input.RawRows.empty() ? nullptr : VSIFOpenL(input.RawRows.c_str(), "rb")) {}
+  ~RawRows() {
+    if (file_) VSIFCloseL(file_);
+  }
+  RawRows(const RawRows&) = delete;
+  RawRows& operator=(const RawRows&) = delete;
+
+  VSILFILE* File() const { return file_; }
+
+ private:
+  VSILFILE* file_;
+};
+
+// Reads the 16-bit samples of `input` in `columns` columns from `x` and `rows` rows from `y`
+// (rows from the north) into `out`, a row after another: from `raw` when it is open, the whole
+// rows in one read (`spare` holding them when only some columns are wanted), else with GDAL's
+// plain reading. Returns false, with GDAL's message, when the reading fails.
+bool ReadShorts(const Input& input, const RawRows& raw, int x, int y, int columns, int rows,
+                std::int16_t* out, std::vector<std::int16_t>& spare) {
+  VSILFILE* file = raw.File();
+  if (!file)
+    return GDALRasterIO(GDALGetRasterBand(input.Handle(), 1), GF_Read, x, y, columns, rows, out,
+                        columns, rows, GDT_Int16, 0, 0) == CE_None;
+  const std::size_t count = static_cast<std::size_t>(input.Width) * rows;
+  std::int16_t* whole = out;
+  if (columns != input.Width) {
+    spare.resize(count);
+    whole = spare.data();
+  }
+  const auto offset = static_cast<vsi_l_offset>(y) * static_cast<vsi_l_offset>(input.Width) * 2;
+  if (VSIFSeekL(file, offset, SEEK_SET) != 0 || VSIFReadL(whole, 2, count, file) != count) {
+    CPLError(CE_Failure, CPLE_FileIO, "%s: short read", input.RawRows.c_str());
+    return false;
+  }
+  if constexpr (std::endian::native == std::endian::little) GDALSwapWords(whole, 2, count, 2);
+  if (whole != out)
+    for (int r = 0; r < rows; ++r)
+      std::copy_n(whole + static_cast<std::size_t>(r) * input.Width + x, columns,
+                  out + static_cast<std::size_t>(r) * columns);
+  return true;
+}
+
 // How the samples of an input become metres.
 struct Metres {
   double Scale = 1, Offset = 0;
@@ -140,9 +190,8 @@ bool ReadOnLattice(const Input& input, int index, const SampleGrid& grid, Sample
   auto [r_lo, r_hi] = PixelsInside(row0, input.StepY, input.Height, grid.Side);
   if (x_lo > x_hi || r_lo > r_hi) return false;
 
-  GDALRasterBandH band = GDALGetRasterBand(input.Handle(), 1);
   // 16-bit samples, those of every .hgt, come as they are; all others as floats.
-  const bool whole = GDALGetRasterDataType(band) == GDT_Int16;
+  const bool whole = input.Type == GDT_Int16;
   const int columns = input.StepX * (x_hi - x_lo) + 1;
   const int first_column = static_cast<int>(column0 + input.StepX * x_lo);
   const int points = x_hi - x_lo + 1;
@@ -153,12 +202,10 @@ bool ReadOnLattice(const Input& input, int index, const SampleGrid& grid, Sample
   // the points' rows alone when it has rows between them. One stored in blocks, such as a
   // compressed GeoTIFF, comes in reads of up to 16 MB, whose blocks GDAL decodes on several
   // threads at once.
-  int block_width = 0, block_height = 0;
-  GDALGetBlockSize(band, &block_width, &block_height);
   const int all_rows = r_hi - r_lo + 1;
   int rows_at_once = std::min(64, all_rows);
-  if (block_height == 1 && input.StepY > 1) rows_at_once = 1;
-  if (block_height > 1) {
+  if (input.InRows && input.StepY > 1) rows_at_once = 1;
+  if (!input.InRows) {
     const std::size_t row_bytes = static_cast<std::size_t>(columns) * input.StepY * sizeof(float);
     rows_at_once = static_cast<int>(std::clamp<std::size_t>((16u << 20) / row_bytes, 1, all_rows));
   }
@@ -167,15 +214,20 @@ bool ReadOnLattice(const Input& input, int index, const SampleGrid& grid, Sample
   std::vector<float> floats(whole ? 0 : room);
   std::vector<std::int16_t> shorts(whole ? room : 0);
   const float nodata = static_cast<float>(input.NoData);
+  const RawRows raw(input);
+  std::vector<std::int16_t> spare;
   bool gave = false;
   for (int r_first = r_lo; r_first <= r_hi; r_first += rows_at_once) {
     const int rows = std::min(rows_at_once, r_hi - r_first + 1);
     const int input_rows = input.StepY * (rows - 1) + 1;
     int row = static_cast<int>(row0 + static_cast<long long>(input.StepY) * r_first);
     ClearGdalMessage();
-    void* buffer = whole ? static_cast<void*>(shorts.data()) : static_cast<void*>(floats.data());
-    if (GDALRasterIO(band, GF_Read, first_column, row, columns, input_rows, buffer, columns,
-                     input_rows, whole ? GDT_Int16 : GDT_Float32, 0, 0) != CE_None) {
+    const bool read =
+        whole ? ReadShorts(input, raw, first_column, row, columns, input_rows, shorts.data(), spare)
+              : GDALRasterIO(GDALGetRasterBand(input.Handle(), 1), GF_Read, first_column, row,
+                             columns, input_rows, floats.data(), columns, input_rows, GDT_Float32,
+                             0, 0) == CE_None;
+    if (!read) {
       into.Error = input.Name + ": cannot be read: " + GdalMessage();
       return gave;
     }
@@ -361,11 +413,9 @@ bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampl
                       std::vector<char>& gave, std::string& error) {
   if (method != Resampling::Default && method != Resampling::Nearest) return false;
   const SampleGrid grid = TileGrid(tile, 0);
-  auto band_of = [](const Input& input) { return GDALGetRasterBand(input.Handle(), 1); };
   // Inputs whose pixels are the tile's samples, in 16 bits of whole metres.
   auto own_samples = [&](const Input& input) {
-    return input.StepX == 1 && input.StepY == 1 && input.InMetres() &&
-           GDALGetRasterDataType(band_of(input)) == GDT_Int16;
+    return input.StepX == 1 && input.StepY == 1 && input.InMetres() && input.Type == GDT_Int16;
   };
   auto window = [&](const Input& input) {
     const std::array<double, 6>& t = input.Transform;
@@ -387,12 +437,11 @@ bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampl
   if (whole == inputs.size()) return false;
 
   // The window's rows from the north, as GDAL reads them, then turned into the tile's order.
-  std::vector<std::int16_t> rows(static_cast<std::size_t>(kTileSamples));
+  std::vector<std::int16_t> rows(static_cast<std::size_t>(kTileSamples)), spare;
   auto [column0, row0] = window(inputs[whole]);
   ClearGdalMessage();
-  if (GDALRasterIO(band_of(inputs[whole]), GF_Read, static_cast<int>(column0),
-                   static_cast<int>(row0), kTileSide, kTileSide, rows.data(), kTileSide, kTileSide,
-                   GDT_Int16, 0, 0) != CE_None) {
+  if (!ReadShorts(inputs[whole], RawRows(inputs[whole]), static_cast<int>(column0),
+                  static_cast<int>(row0), kTileSide, kTileSide, rows.data(), spare)) {
     error = inputs[whole].Name + ": cannot be read: " + GdalMessage();
     return false;
   }
@@ -409,9 +458,8 @@ bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampl
     if (x_lo > x_hi || r_lo > r_hi) continue;
     const int width = x_hi - x_lo + 1, height = r_hi - r_lo + 1;
     std::vector<std::int16_t> part(static_cast<std::size_t>(width) * height);
-    if (GDALRasterIO(band_of(input), GF_Read, static_cast<int>(first_column + x_lo),
-                     static_cast<int>(first_row + r_lo), width, height, part.data(), width, height,
-                     GDT_Int16, 0, 0) != CE_None) {
+    if (!ReadShorts(input, RawRows(input), static_cast<int>(first_column + x_lo),
+                    static_cast<int>(first_row + r_lo), width, height, part.data(), spare)) {
       error = input.Name + ": cannot be read: " + GdalMessage();
       return false;
     }
