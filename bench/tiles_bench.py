@@ -27,7 +27,11 @@ run into an emptied output folder:
   GLO-30 x4    the same from GLO-30 (1 arc-second), every third sample
   warper       the 3" .hgt and the GLO-30 mosaic with --resampling bilinear: the warper's path
   threads      64 tiles from 64 3" .hgt in one run with -j 1, 2, 4, ... up to the processors:
-               tiles per second and how that scales
+               tiles per second and how that scales, of the whole run and less the same run
+               when every tile is there already (the start, the 64 inputs opened, the threads
+               started, nothing made); beside it the C floor on the same 64 tiles in as many
+               processes at once, which tells how far the machine itself scales the reading
+               and writing of files
 
 All but the table of threads run on one thread (-j 1; GDAL decodes the blocks of a GeoTIFF on
 every processor all the same). Prints the tables, with the sha256 of every tile made, and
@@ -98,16 +102,12 @@ def main():
     for name in sixteen:
         floor16 += [os.path.join(data, "hgt3x16", name), os.path.join(out, name[:-4] + ".DEM")]
     sixty_four = sorted(os.listdir(os.path.join(data, "hgt3x64")))
-    floor64 = [floor]
-    for name in sixty_four:
-        floor64 += [os.path.join(data, "hgt3x64", name), os.path.join(out, name[:-4] + ".DEM")]
     tile = "N49E007"
 
     # key, label, tiles, the command, the key of its GDAL floor
     cases = [
         ("floor", "C floor, 3\" .hgt", 1, [floor, hgt3, os.path.join(out, tile + ".DEM")], None),
         ("floor16", "C floor, 16 3\" .hgt", 16, floor16, None),
-        ("floor64", "C floor, 64 3\" .hgt", 64, floor64, None),
         ("gstart", "GDAL floor, --start (loading GDAL)", 1, [gdal_floor, "--start"], None),
         ("ghgt3", "GDAL floor, 3\" .hgt", 1, [gdal_floor, out, tile, hgt3], None),
         ("ghgt3x16", "GDAL floor, 16 3\" .hgt", 16,
@@ -133,18 +133,42 @@ def main():
          [tool] + one + ["--resampling", "bilinear", "--tile", tile, "--out", out,
                          os.path.join(data, "glo30")], "gglo30"),
     ]
-    threads = thread_counts(processors) if has_jobs else []
+    threads = thread_counts(processors) if has_jobs else [1]
+    kept = os.path.join(data, "kept64")
     for n in threads:
+        jobs = ["-j", str(n)] if has_jobs else []
         cases.append((f"j{n}", f"64 3\" .hgt, -j {n}", 64,
-                      [tool, "-j", str(n), "--out", out, os.path.join(data, "hgt3x64")], None))
-    if not has_jobs:
-        cases.append(("j1", "64 3\" .hgt, one thread", 64,
-                      [tool, "--out", out, os.path.join(data, "hgt3x64")], None))
-        threads = [1]
+                      [tool] + jobs + ["--out", out, os.path.join(data, "hgt3x64")], None))
+        # The same run with every tile there already: the start, the inputs opened, the
+        # threads started and ended, and nothing made.
+        cases.append((f"kept{n}", f"64 3\" .hgt, -j {n}, all kept", 64,
+                      [tool] + jobs + ["--out", kept, os.path.join(data, "hgt3x64")], None))
+        # The C floor on the same 64 tiles, shared among n processes at once.
+        shares = []
+        for k in range(n):
+            share = [floor]
+            for name in sixty_four[k::n]:
+                share += [os.path.join(data, "hgt3x64", name), os.path.join(out, name[:-4] + ".DEM")]
+            if len(share) > 1:
+                shares.append(share)
+        cases.append((f"floors{n}", f"C floor, 64 3\" .hgt in {n} processes", 64, shares, None))
 
     def fresh_out():
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(out)
+
+    if not os.path.isdir(kept):
+        os.makedirs(kept)
+        run_quietly([tool, "--out", kept, os.path.join(data, "hgt3x64")], data)
+
+    def run_case(args):
+        if isinstance(args[0], list):  # processes at once
+            running = [subprocess.Popen(one_args, cwd=data, stdout=subprocess.DEVNULL)
+                       for one_args in args]
+            if any(process.wait() != 0 for process in running):
+                sys.exit(f"tiles_bench: the floor in {len(args)} processes failed")
+            return
+        run_quietly(args, data)
 
     load_before = os.getloadavg()
     times = {key: [] for key, *_ in cases}
@@ -153,9 +177,9 @@ def main():
         for key, _label, _tiles, args, _floor in cases:
             fresh_out()
             start = time.perf_counter()
-            run_quietly(args, data)
+            run_case(args)
             times[key].append(time.perf_counter() - start)
-            if round_number == 0 and _floor is not None or key.startswith("j"):
+            if round_number == 0 and (_floor is not None or key.startswith("j")):
                 made[key] = digests(out)
     shutil.rmtree(out, ignore_errors=True)
     load_after = os.getloadavg()
@@ -168,7 +192,7 @@ def main():
         "|---|---:|---:|---:|---:|---:|---:|",
     ]
     for key, label, tiles, _args, floor_key in cases:
-        if key.startswith("j"):
+        if key.startswith(("j", "kept", "floors")):
             continue
         whole = median[key]
         if floor_key is None:
@@ -184,21 +208,23 @@ def main():
     per_tile = "\n".join(lines)
 
     lines = [
-        "| threads | whole run, ms | tiles per second | scaling over one thread | scaling / "
-        "threads | tiles per second less the start | that scaling | that / threads |",
-        "|---:|---:|---:|---:|---:|---:|---:|---:|",
+        "| threads | whole run, ms | tiles per second | scaling | scaling / threads | tiles per "
+        "second less the run that keeps all | scaling | scaling / threads | the C floor in that "
+        "many processes: tiles per second | its scaling |",
+        "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
-    base = median["j1"]
+
+    def rate(ms):
+        return 64 / ms * 1000 if ms > 0 else float("nan")
+
+    base, base_less = median["j1"], median["j1"] - median["kept1"]
     for n in threads:
-        whole = median[f"j{n}"]
-        rate = 64 / whole * 1000
-        less = 64 / (whole - start_ms) * 1000
-        less_base = 64 / (base - start_ms) * 1000
-        lines.append(f"| {n} | {whole:.1f} | {rate:.0f} | {base / whole:.2f} | "
-                     f"{base / whole / n:.2f} | {less:.0f} | {less / less_base:.2f} | "
-                     f"{less / less_base / n:.2f} |")
-    lines.append(f"| C floor, one thread | {median['floor64']:.1f} | "
-                 f"{64 / median['floor64'] * 1000:.0f} | | | | | |")
+        whole, less = median[f"j{n}"], median[f"j{n}"] - median[f"kept{n}"]
+        floors = median[f"floors{n}"]
+        lines.append(f"| {n} | {whole:.1f} | {rate(whole):.0f} | {base / whole:.2f} | "
+                     f"{base / whole / n:.2f} | {rate(less):.0f} | {base_less / less:.2f} | "
+                     f"{base_less / less / n:.2f} | {rate(floors):.0f} | "
+                     f"{median['floors1'] / floors:.2f} |")
     scaling = "\n".join(lines)
 
     lines = ["| case | tile | sha256 |", "|---|---|---|"]
@@ -220,7 +246,9 @@ def main():
             "ended. \"Less the start\" takes away the time of `orolift-tiles --version` (of "
             "`tiles_gdal_floor --start` for the floor), which is the loading of GDAL and the "
             "libraries it links, the same for any number of tiles; the 16-tile rows compare with "
-            "the floor's time per tile over the same 16. The tool: " + tool + ".")
+            "the floor's time per tile over the same 16. A 3\" tile is little more than 6 MB read "
+            "and 3 MB written, so that on many threads the files' reading and writing, which the "
+            "C floor in as many processes shows, bound it. The tool: " + tool + ".")
     text = ("## Per tile\n\n" + per_tile + "\n\n## Threads: 64 tiles\n\n" + scaling +
             "\n\n## Tiles made\n\n" + digest_table + "\n\n" + note + "\n")
     print(text)
