@@ -267,7 +267,7 @@ struct VrtOptionsCloser {
 // Warps the inputs of one grid, joined into one mosaic, onto the points of `grid` with
 // `method`; points that already have a height keep it. Returns whether it gave any height.
 bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
-                const SampleGrid& grid, Resampling method, Samples& into) {
+                const SampleGrid& grid, Resampling method, int threads, Samples& into) {
   const Input& first = inputs[group.front()];
   const std::string nodata = CPLSPrintf("%.17g", first.NoData);
   Dataset mosaic;
@@ -316,9 +316,10 @@ bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
   // No overviews, and the kernel of a point interpolation at its own width however far the
   // input is reduced; an error of at most a hundredth of a pixel in the approximated
   // reprojection.
+  const std::string threads_option = "NUM_THREADS=" + std::to_string(std::max(threads, 1));
   for (const char* arg :
        {"-q", "-r", name, "-ovr", "NONE", "-et", "0.01", "-srcnodata", nodata.c_str(), "-dstnodata",
-        "nan", "-wo", "INIT_DEST=NO_DATA", "-wo", "NUM_THREADS=ALL_CPUS"})
+        "nan", "-wo", "INIT_DEST=NO_DATA", "-wo", threads_option.c_str()})
     args.AddString(arg);
   if (method == Resampling::Bilinear || method == Resampling::Cubic)
     for (const char* arg : {"-wo", "XSCALE=1", "-wo", "YSCALE=1"}) args.AddString(arg);
@@ -366,7 +367,8 @@ bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
 
 }  // namespace
 
-Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Resampling method) {
+Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Resampling method,
+                    int warp_threads) {
   Samples samples;
   samples.Values.assign(grid.Size(), kNone);
   samples.Covered.assign(grid.Size(), 0);
@@ -402,7 +404,7 @@ Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Re
       }
       continue;
     }
-    WarpMosaic(inputs, group, grid, used, samples);
+    WarpMosaic(inputs, group, grid, used, warp_threads, samples);
     if (!samples.Error.empty()) return samples;
   }
   return samples;

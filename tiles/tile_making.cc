@@ -195,7 +195,7 @@ long long CountVoids(const Samples& samples, const SampleGrid& grid, int margin)
 }  // namespace
 
 TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Options& options,
-                     bool whole_only) {
+                     bool whole_only, int warp_threads) {
   const auto start = std::chrono::steady_clock::now();
   const std::string name = TileFileName(tile);
   std::error_code error;
@@ -239,7 +239,7 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
                 ") lie outside every input; give the inputs that hold them, or --outside 0 " +
                 "where it is sea");
   }
-  Samples samples = TakeSamples(inputs, grid, options.Method);
+  Samples samples = TakeSamples(inputs, grid, options.Method, warp_threads);
   if (!samples.Error.empty()) return fail(samples.Error);
   made.Voids = CountVoids(samples, grid, margin);
 
@@ -248,7 +248,7 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
     // Again with the points around the tile, which the filling draws on.
     margin = kFillMargin;
     grid = TileGrid(tile, margin);
-    samples = TakeSamples(inputs, grid, options.Method);
+    samples = TakeSamples(inputs, grid, options.Method, warp_threads);
     if (!samples.Error.empty()) return fail(samples.Error);
   }
   // Which samples of the tile are invented: the voids about to be filled, and the places

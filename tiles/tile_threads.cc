@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "companion/processors.h"
 #include "tiles/tile_making.h"
 
 namespace tiles {
@@ -57,7 +58,7 @@ struct Shared {
 
 // One thread's work: the next tile not begun, until there is none or the work stops.
 void Work(Shared& shared, const std::vector<TileCorner>& tiles, const std::vector<Input>& inputs,
-          const Options& options, bool whole_only) {
+          const Options& options, bool whole_only, int warp_threads) {
   std::vector<Input> own;
   try {
     own = inputs;  // closed, and opened by this thread as its tiles need them
@@ -78,7 +79,7 @@ void Work(Shared& shared, const std::vector<TileCorner>& tiles, const std::vecto
     }
     Ended ended;
     try {
-      ended.Outcome = MakeTile(own, tiles[index], options, whole_only);
+      ended.Outcome = MakeTile(own, tiles[index], options, whole_only, warp_threads);
     } catch (const InputLost& lost) {
       ended.Outcome.Result = TileOutcome::Failed;
       ended.Outcome.Line = TileFileName(tiles[index]) + ": " + lost.Why;
@@ -122,9 +123,11 @@ Tally MakeTiles(const std::vector<TileCorner>& tiles, const std::vector<Input>& 
                                                       1, std::max<std::size_t>(tiles.size(), 1));
   std::vector<std::jthread> crew;  // joined when it goes, after the stopper
   Stopper stopper{shared};
+  // The processors shared among the threads, for the warper's threads of each.
+  const int warp_threads = std::max(1, companion::ProcessorCount() / static_cast<int>(threads));
   for (std::size_t i = 0; i < threads && !tiles.empty(); ++i)
     crew.emplace_back(Work, std::ref(shared), std::cref(tiles), std::cref(inputs),
-                      std::cref(options), whole_only);
+                      std::cref(options), whole_only, warp_threads);
 
   companion::Counts told;  // the tiles told so far, which number their lines
   told.Total = tiles.size();
