@@ -26,12 +26,13 @@ run into an emptied output folder:
                from the neighbours), plain reading
   GLO-30 x4    the same from GLO-30 (1 arc-second), every third sample
   warper       the 3" .hgt and the GLO-30 mosaic with --resampling bilinear: the warper's path
+  GLO-30 x16   the 9 tiles of a 4 by 4 GLO-30 mosaic that it covers wholly, in one run
   threads      64 tiles from 64 3" .hgt in one run with -j 1, 2, 4, ... up to the processors:
                tiles per second and how that scales, of the whole run and less the same run
                when every tile is there already (the start, the 64 inputs opened, the threads
                started, nothing made); beside it the C floor on the same 64 tiles in as many
                processes at once, which tells how far the machine itself scales the reading
-               and writing of files
+               and writing of files; and the 9 GLO-30 tiles with -j 1, 3 and 9
 
 All but the table of threads run on one thread (-j 1; GDAL decodes the blocks of a GeoTIFF on
 every processor all the same). Prints the tables, with the sha256 of every tile made, and
@@ -133,6 +134,20 @@ def main():
          [tool] + one + ["--resampling", "bilinear", "--tile", tile, "--out", out,
                          os.path.join(data, "glo30")], "gglo30"),
     ]
+    glo_tiles = [f"N{south}E00{west}" for south in (49, 48, 47) for west in (5, 6, 7)]
+    glo_args = []
+    for name in glo_tiles:
+        glo_args += ["--tile", name]
+    glo_args += ["--out", out, os.path.join(data, "glo30x16")]
+    cases.append(("gglo30x9", "GDAL floor, 9 GLO-30 tiles of a mosaic of 16", 9,
+                  [gdal_floor, out, ",".join(glo_tiles)] + inputs("glo30x16"), None))
+    cases.append(("glo30x9", "9 GLO-30 tiles of a mosaic of 16 in one run", 9,
+                  [tool] + one + glo_args, "gglo30x9"))
+    glo_threads = sorted({1, min(3, processors), min(9, processors)}) if has_jobs else [1]
+    for n in glo_threads[1:]:  # -j 1 is the case above
+        cases.append((f"glo{n}", f"9 GLO-30 tiles, -j {n}", 9, [tool, "-j", str(n)] + glo_args,
+                      None))
+
     threads = thread_counts(processors) if has_jobs else [1]
     kept = os.path.join(data, "kept64")
     for n in threads:
@@ -179,7 +194,7 @@ def main():
             start = time.perf_counter()
             run_case(args)
             times[key].append(time.perf_counter() - start)
-            if round_number == 0 and (_floor is not None or key.startswith("j")):
+            if round_number == 0 and (_floor is not None or key.startswith(("j", "glo"))):
                 made[key] = digests(out)
     shutil.rmtree(out, ignore_errors=True)
     load_after = os.getloadavg()
@@ -192,7 +207,7 @@ def main():
         "|---|---:|---:|---:|---:|---:|---:|",
     ]
     for key, label, tiles, _args, floor_key in cases:
-        if key.startswith(("j", "kept", "floors")):
+        if key.startswith(("j", "kept", "floors")) or key.startswith("glo") and key[3:].isdigit():
             continue
         whole = median[key]
         if floor_key is None:
@@ -227,6 +242,21 @@ def main():
                      f"{median['floors1'] / floors:.2f} |")
     scaling = "\n".join(lines)
 
+    lines = [
+        "| threads | whole run, ms | tiles per second | scaling | scaling / threads | tiles per "
+        "second less the start | scaling | scaling / threads |",
+        "|---:|---:|---:|---:|---:|---:|---:|---:|",
+    ]
+    median["glo1"] = median["glo30x9"]
+    glo_base = median["glo1"]
+    for n in glo_threads:
+        whole = median[f"glo{n}"]
+        less, less_base = whole - start_ms, glo_base - start_ms
+        lines.append(f"| {n} | {whole:.1f} | {9 / whole * 1000:.1f} | {glo_base / whole:.2f} | "
+                     f"{glo_base / whole / n:.2f} | {9 / less * 1000:.1f} | "
+                     f"{less_base / less:.2f} | {less_base / less / n:.2f} |")
+    glo_scaling = "\n".join(lines)
+
     lines = ["| case | tile | sha256 |", "|---|---|---|"]
     for key, label, *_ in cases:
         if key not in made:
@@ -249,7 +279,8 @@ def main():
             "the floor's time per tile over the same 16. A 3\" tile is little more than 6 MB read "
             "and 3 MB written, so that on many threads the files' reading and writing, which the "
             "C floor in as many processes shows, bound it. The tool: " + tool + ".")
-    text = ("## Per tile\n\n" + per_tile + "\n\n## Threads: 64 tiles\n\n" + scaling +
+    text = ("## Per tile\n\n" + per_tile + "\n\n## Threads: 64 tiles from 3\" .hgt\n\n" +
+            scaling + "\n\n## Threads: 9 tiles from a GLO-30 mosaic of 16\n\n" + glo_scaling +
             "\n\n## Tiles made\n\n" + digest_table + "\n\n" + note + "\n")
     print(text)
     with open(os.path.join(build, "tiles_bench.md"), "w") as md:
