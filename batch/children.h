@@ -17,7 +17,7 @@ enum class Capture {
 };
 
 /// A program to run as a child process.
-struct ChildSpec {
+struct ChildCommand {
   std::string Program;            ///< its path
   std::vector<std::string> Args;  ///< its arguments, its name first
   std::string Folder;             ///< the folder it runs in
@@ -45,9 +45,9 @@ class Children {
   Children(const Children&) = delete;
   Children& operator=(const Children&) = delete;
 
-  /// Runs `spec` to its end: starts it, reads what it writes, waits for it. Safe on any thread.
+  /// Runs `command` to its end: starts it, reads what it writes, waits for it. Safe on any thread.
   /// Starts nothing once Interrupt was called.
-  ChildEnd Run(const ChildSpec& spec);
+  ChildEnd Run(const ChildCommand& command);
 
   /// How many children run now.
   std::size_t Running() const;

@@ -93,8 +93,8 @@ int Prepare(posix_spawnattr_t& attributes) {
 }
 
 // Starts the child; its process id, or 0 with the system's error in `error`.
-pid_t Spawn(const ChildSpec& spec, Streams streams, int& error) {
-  std::vector<char*> argv = ArgumentList(spec.Args);
+pid_t Spawn(const ChildCommand& command, Streams streams, int& error) {
+  std::vector<char*> argv = ArgumentList(command.Args);
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   error = posix_spawn_file_actions_init(&actions);
@@ -104,18 +104,18 @@ pid_t Spawn(const ChildSpec& spec, Streams streams, int& error) {
     posix_spawn_file_actions_destroy(&actions);
     return 0;
   }
-  error = Arrange(actions, spec.Folder, streams);
+  error = Arrange(actions, command.Folder, streams);
   if (error == 0) error = Prepare(attributes);
   pid_t pid = 0;
   if (error == 0)
-    error = posix_spawn(&pid, spec.Program.c_str(), &actions, &attributes, argv.data(), environ);
+    error = posix_spawn(&pid, command.Program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   return error == 0 ? pid : 0;
 }
 #else
-pid_t Spawn(const ChildSpec& spec, Streams streams, int& error) {
-  std::vector<char*> argv = ArgumentList(spec.Args);
+pid_t Spawn(const ChildCommand& command, Streams streams, int& error) {
+  std::vector<char*> argv = ArgumentList(command.Args);
   std::lock_guard<std::mutex> lock(starting);
   pid_t pid = fork();
   if (pid == 0) {
@@ -124,10 +124,10 @@ pid_t Spawn(const ChildSpec& spec, Streams streams, int& error) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (chdir(spec.Folder.c_str()) != 0 || dup2(streams.In, 0) < 0) _exit(127);
+    if (chdir(command.Folder.c_str()) != 0 || dup2(streams.In, 0) < 0) _exit(127);
     if (streams.Out >= 0 && dup2(streams.Out, 1) < 0) _exit(127);
     if (streams.Err >= 0 && dup2(streams.Err, 2) < 0) _exit(127);
-    execv(spec.Program.c_str(), argv.data());
+    execv(command.Program.c_str(), argv.data());
     _exit(127);
   }
   error = pid < 0 ? errno : 0;
@@ -142,8 +142,8 @@ struct Started {
   PipeEnd Console;
 };
 
-// Starts `spec` with its input waiting in a pipe; says what went wrong in `error`.
-void Start(const ChildSpec& spec, Started& child, std::string& error) {
+// Starts `command` with its input waiting in a pipe; says what went wrong in `error`.
+void Start(const ChildCommand& command, Started& child, std::string& error) {
   int in[2], out[2];
   if (!MakePipe(in)) {
     error = Why("no pipe for the input", errno);
@@ -153,13 +153,13 @@ void Start(const ChildSpec& spec, Started& child, std::string& error) {
   in_read.Fd = in[0];
   in_write.Fd = in[1];
   // The input waits in the pipe before the child starts; it is far less than a pipe holds.
-  if (!host::WriteAll(in_write.Fd, spec.Input)) {
+  if (!host::WriteAll(in_write.Fd, command.Input)) {
     error = Why("the input cannot be piped", errno);
     return;
   }
   in_write.Close();
   Streams streams{in_read.Fd};
-  if (spec.Console != Capture::None) {
+  if (command.Console != Capture::None) {
     if (!MakePipe(out)) {
       error = Why("no pipe for the console", errno);
       return;
@@ -167,13 +167,13 @@ void Start(const ChildSpec& spec, Started& child, std::string& error) {
     child.Console.Fd = out[0];
     out_write.Fd = out[1];
     streams.Err = out_write.Fd;
-    if (spec.Console == Capture::All) streams.Out = out_write.Fd;
+    if (command.Console == Capture::All) streams.Out = out_write.Fd;
   }
   int spawn_error = 0;
-  child.Pid = Spawn(spec, streams, spawn_error);
+  child.Pid = Spawn(command, streams, spawn_error);
   if (child.Pid == 0) {
     child.Console.Close();
-    error = Why("cannot start " + spec.Program, spawn_error);
+    error = Why("cannot start " + command.Program, spawn_error);
   }
 }
 
@@ -209,7 +209,7 @@ Children::Children() = default;
 
 Children::~Children() = default;
 
-ChildEnd Children::Run(const ChildSpec& spec) {
+ChildEnd Children::Run(const ChildCommand& command) {
   ChildEnd end;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -217,12 +217,12 @@ ChildEnd Children::Run(const ChildSpec& spec) {
   }
   const auto start = std::chrono::steady_clock::now();
   Started child;
-  Start(spec, child, end.Error);
+  Start(command, child, end.Error);
   if (child.Pid == 0) return end;
   end.Started = true;
   Note(child.Pid);
   if (child.Console.Fd >= 0 && !host::ReadAll(child.Console.Fd, end.Console))
-    end.Error = Why("the console of " + spec.Program + " cannot be read", errno);
+    end.Error = Why("the console of " + command.Program + " cannot be read", errno);
   child.Console.Close();
   end.Status = WaitFor(child.Pid);
   Forget(child.Pid);

@@ -10,7 +10,7 @@
 namespace batch {
 namespace {
 
-ChildSpec Shell(const std::string& script, Capture capture, const std::string& folder = "/") {
+ChildCommand Shell(const std::string& script, Capture capture, const std::string& folder = "/") {
   return {"/bin/sh", {"sh", "-c", script}, folder, "piped input\n", capture};
 }
 

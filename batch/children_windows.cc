@@ -83,9 +83,9 @@ struct Started {
   Handle Console;
 };
 
-// Starts `spec` in the job `job` with its input waiting in a pipe; says what went wrong in
+// Starts `command` in the job `job` with its input waiting in a pipe; says what went wrong in
 // `error`.
-void Start(const ChildSpec& spec, HANDLE job, Started& child, std::string& error) {
+void Start(const ChildCommand& command, HANDLE job, Started& child, std::string& error) {
   Handle in_read, in_write, out_write;
   // The input waits in the pipe before the child starts; it is far less than the pipe holds.
   if (!CreatePipe(&in_read.Value, &in_write.Value, nullptr, 1 << 16)) {
@@ -93,32 +93,32 @@ void Start(const ChildSpec& spec, HANDLE job, Started& child, std::string& error
     return;
   }
   DWORD written = 0;
-  if (!spec.Input.empty() &&
-      (!WriteFile(in_write.Value, spec.Input.data(), static_cast<DWORD>(spec.Input.size()),
+  if (!command.Input.empty() &&
+      (!WriteFile(in_write.Value, command.Input.data(), static_cast<DWORD>(command.Input.size()),
                   &written, nullptr) ||
-       written != spec.Input.size())) {
+       written != command.Input.size())) {
     error = Why("the input cannot be piped", GetLastError());
     return;
   }
   in_write.Close();
-  if (spec.Console != Capture::None &&
+  if (command.Console != Capture::None &&
       !CreatePipe(&child.Console.Value, &out_write.Value, nullptr, 0)) {
     error = Why("no pipe for the console", GetLastError());
     return;
   }
 
-  std::wstring command;
-  for (const std::string& argument : spec.Args)
-    command += (command.empty() ? L"" : L" ") + Quoted(Wide(argument));
-  const std::wstring program = Wide(spec.Program);
-  const std::wstring folder = Wide(spec.Folder);
+  std::wstring line;
+  for (const std::string& argument : command.Args)
+    line += (line.empty() ? L"" : L" ") + Quoted(Wide(argument));
+  const std::wstring program = Wide(command.Program);
+  const std::wstring folder = Wide(command.Folder);
   PROCESS_INFORMATION process{};
   DWORD refused = 0;
   {
     std::lock_guard<std::mutex> lock(starting);
     Handle out, err;
-    if (spec.Console != Capture::All) Inheritable(STD_OUTPUT_HANDLE, out);
-    if (spec.Console == Capture::None) Inheritable(STD_ERROR_HANDLE, err);
+    if (command.Console != Capture::All) Inheritable(STD_OUTPUT_HANDLE, out);
+    if (command.Console == Capture::None) Inheritable(STD_ERROR_HANDLE, err);
     HANDLE own[] = {in_read.Value, out_write.Value};
     for (HANDLE handle : own)
       if (handle) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
@@ -126,17 +126,17 @@ void Start(const ChildSpec& spec, HANDLE job, Started& child, std::string& error
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in_read.Value;
-    startup.hStdOutput = spec.Console == Capture::All ? out_write.Value : out.Value;
-    startup.hStdError = spec.Console == Capture::None ? err.Value : out_write.Value;
+    startup.hStdOutput = command.Console == Capture::All ? out_write.Value : out.Value;
+    startup.hStdError = command.Console == Capture::None ? err.Value : out_write.Value;
     // Suspended until it is in the job, so that nothing it starts escapes the job either.
-    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE,
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
                         CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr, folder.c_str(),
                         &startup, &process))
       refused = GetLastError();
   }
   if (refused != 0) {
     child.Console.Close();
-    error = Why("cannot start " + spec.Program, refused);
+    error = Why("cannot start " + command.Program, refused);
     return;
   }
   // A batch in a job that takes no other job (older Windows) runs its children all the same.
@@ -187,7 +187,7 @@ Children::~Children() {
   if (job_) CloseHandle(JobOf(job_));
 }
 
-ChildEnd Children::Run(const ChildSpec& spec) {
+ChildEnd Children::Run(const ChildCommand& command) {
   ChildEnd end;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -195,13 +195,13 @@ ChildEnd Children::Run(const ChildSpec& spec) {
   }
   const auto start = std::chrono::steady_clock::now();
   Started child;
-  Start(spec, JobOf(job_), child, end.Error);
+  Start(command, JobOf(job_), child, end.Error);
   if (!child.Process.Value) return end;
   end.Started = true;
   const auto id = reinterpret_cast<std::intptr_t>(child.Process.Value);
   Note(id);
   if (child.Console.Value && !ReadAll(child.Console.Value, end.Console))
-    end.Error = Why("the console of " + spec.Program + " cannot be read", GetLastError());
+    end.Error = Why("the console of " + command.Program + " cannot be read", GetLastError());
   child.Console.Close();
   end.Status = WaitFor(child.Process.Value);
   Forget(id);

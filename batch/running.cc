@@ -150,9 +150,9 @@ companion::Counts Counted(const std::vector<Job>& jobs, std::size_t running) {
   return counts;
 }
 
-ChildEnd RunAlone(const ChildSpec& spec, Children& children) {
+ChildEnd RunAlone(const ChildCommand& command, Children& children) {
   Workers<ChildEnd> worker(1, WakeUp);
-  worker.Run([&] { return children.Run(spec); });
+  worker.Run([&] { return children.Run(command); });
   Forwarding forwarding;
   for (;;) {
     WaitForEvents(250);

@@ -15,9 +15,9 @@ namespace batch {
 /// runs only once its converter does.
 companion::Counts Counted(const std::vector<Job>& jobs, std::size_t running);
 
-/// Runs `spec` to its end on a thread of its own while the batch's thread waits, passing an
+/// Runs `command` to its end on a thread of its own while the batch's thread waits, passing an
 /// interrupt on to it.
-ChildEnd RunAlone(const ChildSpec& spec, Children& children);
+ChildEnd RunAlone(const ChildCommand& command, Children& children);
 
 /// Runs the conversions of the waiting jobs, in their order, at most `most` at once, and puts
 /// each output under its name in `folder`; the progress shows how far they are, and each job

@@ -87,8 +87,11 @@ scenery source of 2-D polygons in the LWM2 macro form, gives every point a heigh
 sampled from one-degree SRTM-3 elevation tiles and writes the source again in the
 3-D LWM3 form. Beside the converter orolift: orolift-tiles makes the tiles from
 today's elevation data (SRTM, NASADEM, Copernicus DEM), orolift-batch converts
-many sources at once and orolift-view draws a converted file over its terrain as
-an SVG picture.")
+many sources at once, orolift-view draws a converted file over its terrain as
+an SVG or PNG picture, orolift-check tells what the converter will make of a file
+before it is converted, orolift-locate says where a place lies on the grid of
+cells, areas and points, orolift-import makes sources from the polygons of GIS
+vector data and orolift-export writes the converter's files as GIS layers.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_GENERATOR "DEB;TGZ")
@@ -126,7 +129,7 @@ if(OROLIFT_TESTS)
       add_test(NAME install.page_${program}
                COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tests/install/check_page.py
                        $<TARGET_FILE:${program}> ${page} "${OROLIFT_MAN}")
-      set_tests_properties(install.page_${program} PROPERTIES SKIP_RETURN_CODE 77 LABELS install)
+      set_tests_properties(install.page_${program} PROPERTIES LABELS install)
     endforeach()
   endif()
   string(REPLACE ";" "," programs "${OROLIFT_PROGRAMS}")

@@ -14,20 +14,60 @@ namespace tiles {
 
 namespace {
 
-std::mutex message_lock;
-std::string last_message;
-std::string last_proj_message;
+// The last failure and the last message of PROJ.
+struct Messages {
+  std::string Last;
+  std::string Proj;
+};
 
-// Keeps failures (which the warper may raise on its worker threads), and PROJ's messages, which
-// come as warnings when its database is missing; other warnings and debug messages are dropped.
+// Those of each thread, and the latest of any thread, for the failures that GDAL raises on its
+// own worker threads on behalf of a thread of ours.
+thread_local Messages own_messages;
+std::mutex any_lock;
+Messages any_messages;
+
+// Keeps failures and PROJ's messages, which come as warnings when its database is missing;
+// other warnings and debug messages are dropped.
 void KeepMessage(CPLErr level, CPLErrorNum, const char* message) {
   std::string text = message ? message : "";
-  std::lock_guard<std::mutex> hold(message_lock);
-  if (text.starts_with("PROJ: ")) last_proj_message = text.substr(6);
-  if (level == CE_Failure || level == CE_Fatal) last_message = text;
+  const bool proj = text.starts_with("PROJ: ");
+  const bool failure = level == CE_Failure || level == CE_Fatal;
+  if (!proj && !failure) return;
+  if (proj) own_messages.Proj = text.substr(6);
+  if (failure) own_messages.Last = text;
+  std::lock_guard<std::mutex> hold(any_lock);
+  if (proj) any_messages.Proj = text.substr(6);
+  if (failure) any_messages.Last = text;
 }
 
+// The calls of NamedDataset::Get on this thread so far.
+thread_local std::uint64_t uses = 0;
+
 }  // namespace
+
+NamedDataset::NamedDataset(Dataset open, std::string name, std::string driver)
+    : name_(std::move(name)), driver_(std::move(driver)), open_(std::move(open)) {}
+
+NamedDataset& NamedDataset::operator=(const NamedDataset& other) {
+  if (this != &other) {
+    name_ = other.name_;
+    driver_ = other.driver_;
+    open_.reset();
+  }
+  return *this;
+}
+
+GDALDatasetH NamedDataset::Get() const {
+  if (!open_ && !name_.empty()) {
+    // With the driver that opened it first, so that no other driver takes it this time.
+    const char* drivers[] = {driver_.c_str(), nullptr};
+    ClearGdalMessage();
+    open_.reset(GDALOpenEx(name_.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY,
+                           driver_.empty() ? nullptr : drivers, nullptr, nullptr));
+  }
+  last_use_ = ++uses;
+  return open_.get();
+}
 
 void StartGdal() {
   static std::once_flag started;
@@ -43,22 +83,23 @@ void StartGdal() {
 }
 
 void ClearGdalMessage() {
-  std::lock_guard<std::mutex> hold(message_lock);
-  last_message.clear();
-  last_proj_message.clear();
+  own_messages = {};
+  std::lock_guard<std::mutex> hold(any_lock);
+  any_messages = {};
 }
 
 std::string GdalMessage() {
-  std::lock_guard<std::mutex> hold(message_lock);
-  return last_message;
+  if (!own_messages.Last.empty()) return own_messages.Last;
+  std::lock_guard<std::mutex> hold(any_lock);
+  return any_messages.Last;
 }
 
 std::string ProjProblem() {
   if (std::string missing = companion::MissingProjDatabase(); !missing.empty()) return missing;
-  std::string message;
-  {
-    std::lock_guard<std::mutex> hold(message_lock);
-    message = last_proj_message.empty() ? last_message : last_proj_message;
+  std::string message = own_messages.Proj.empty() ? own_messages.Last : own_messages.Proj;
+  if (message.empty()) {
+    std::lock_guard<std::mutex> hold(any_lock);
+    message = any_messages.Proj.empty() ? any_messages.Last : any_messages.Proj;
   }
   return "PROJ fails" + (message.empty() ? std::string() : ": " + message);
 }

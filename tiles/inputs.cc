@@ -74,7 +74,7 @@ bool FindReach(Input& input, const OGRSpatialReference& srs, std::string& proble
     problem = "its coordinate system cannot be written as WKT: " + ProjProblem();
     return false;
   }
-  void* transformer = GDALCreateGenImgProjTransformer2(input.Data.get(), nullptr, options);
+  void* transformer = GDALCreateGenImgProjTransformer2(input.Handle(), nullptr, options);
   CSLDestroy(options);
   if (!transformer) {
     problem = "its coordinate system cannot be turned into longitude and latitude";
@@ -185,7 +185,7 @@ std::string FindMetres(Input& input, GDALRasterBandH band, const OGRSpatialRefer
 // Checks that the open raster is elevation data on the Earth and works out its grid and how its
 // samples become metres. Returns what is wrong, or "".
 std::string Describe(Input& input, Collector& collect) {
-  GDALDatasetH data = input.Data.get();
+  GDALDatasetH data = input.Handle();
   if (GDALGetRasterCount(data) < 1) return "no elevation band: the raster has no bands";
   GDALRasterBandH band = GDALGetRasterBand(data, 1);
   GDALDataType type = GDALGetRasterDataType(band);
@@ -195,6 +195,10 @@ std::string Describe(Input& input, Collector& collect) {
       colour == GCI_BlueBand || colour == GCI_AlphaBand || colour == GCI_HueBand)
     return "no elevation band: it is a picture (" +
            std::string(GDALGetColorInterpretationName(colour)) + " band)";
+  int block_width = 0, block_height = 0;
+  GDALGetBlockSize(band, &block_width, &block_height);
+  input.InRows = block_height == 1;
+  input.Type = type;
   input.Width = GDALGetRasterXSize(data);
   input.Height = GDALGetRasterYSize(data);
   if (GDALGetGeoTransform(data, input.Transform.data()) != CE_None)
@@ -260,6 +264,24 @@ std::string Leaf(const std::string& path) {
   return companion::NameOf(companion::PathOf(path).filename());
 }
 
+// The GDAL name of the bytes of an input that GDAL's SRTMHGT driver reads (a .hgt, also in a
+// zip or gzip archive), when they are its 16-bit samples as they lie: big-endian, in rows from
+// the north, nothing before or between them, as that driver reads them; "" for any other.
+std::string RawRowsOf(const Input& input, const std::string& gdal_name, const std::string& driver) {
+  if (driver != "SRTMHGT" || input.Type != GDT_Int16) return "";
+  std::string bytes = gdal_name;
+  // The driver reads a .hgt.zip by the .hgt in it named after the zip's first 7 characters.
+  const std::string leaf = Leaf(gdal_name);
+  if (!gdal_name.starts_with("/vsizip/") && EndsWith(gdal_name, ".hgt.zip") && leaf.size() > 7)
+    bytes = "/vsizip/" + gdal_name + "/" + leaf.substr(0, 7) + ".hgt";
+  VSIStatBufL info;
+  const auto size = 2ULL * static_cast<unsigned long long>(input.Width) *
+                    static_cast<unsigned long long>(input.Height);
+  if (VSIStatL(bytes.c_str(), &info) != 0 || static_cast<unsigned long long>(info.st_size) != size)
+    return "";
+  return bytes;
+}
+
 Opened OpenRaster(const std::string& gdal_name, const std::string& name, const std::string& label,
                   Collector& collect) {
   ClearGdalMessage();
@@ -275,9 +297,11 @@ Opened OpenRaster(const std::string& gdal_name, const std::string& name, const s
   Input input;
   input.Name = name;
   input.Label = label;
-  input.Data.reset(data);
+  const char* driver = GDALGetDriverShortName(GDALGetDatasetDriver(data));
+  input.Data = NamedDataset(Dataset(data), gdal_name, driver ? driver : "");
   std::string problem = Describe(input, collect);
   if (!problem.empty()) return problem;
+  input.RawRows = RawRowsOf(input, gdal_name, driver ? driver : "");
   return input;
 }
 
@@ -370,6 +394,15 @@ void OpenFile(const std::string& path, const std::string& name, bool in_folder,
 }
 
 }  // namespace
+
+GDALDatasetH Input::Handle() const {
+  GDALDatasetH data = Data.Get();
+  if (!data) {
+    const std::string message = GdalMessage();
+    throw InputLost{Name + ": cannot be opened again" + (message.empty() ? "" : ": " + message)};
+  }
+  return data;
+}
 
 std::string HgtSizeProblem(unsigned long long bytes) {
   constexpr unsigned long long kThree = 2ULL * 1201 * 1201, kOne = 2ULL * 3601 * 3601;

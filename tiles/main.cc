@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
   // instead of going back to the system and being faulted in again.
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  // Each thread that makes tiles takes its memory from an arena of its own, which would grow a
+  // page at a time, each growth holding up the page faults of every other thread.
+  mallopt(M_TOP_PAD, 64 << 20);
 #endif
   std::vector<std::string> args = companion::ProgramArguments(argc, argv);
   return companion::RunProgram(tiles::kProgram, [&] { return tiles::RunTilesProgram(args); });

@@ -89,6 +89,18 @@ CLI::Option* AddRead(CLI::App& app, const char* group, const char* name, const c
       ->group(group);
 }
 
+// The most tiles made at once that -j takes.
+constexpr int kMostJobs = 1024;
+
+std::optional<int> JobCount(std::string_view text) {
+  int jobs = 0;
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, jobs);
+  if (text.empty() || error != std::errc() || at != end || jobs < 1 || jobs > kMostJobs)
+    return std::nullopt;
+  return jobs;
+}
+
 // The name of a file or folder, which cannot be empty.
 std::optional<std::string> NameGiven(std::string_view name) {
   if (name.empty()) return std::nullopt;
@@ -114,6 +126,9 @@ std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& op
           "where the tiles go (default: the current folder)");
   app->add_flag("--overwrite", options.Overwrite, "replace the tiles there (else they are kept)")
       ->group(output);
+  AddRead(*app, output, "-j,--jobs", "N", options.Jobs, JobCount,
+          "is not a whole number from 1 to " + std::to_string(kMostJobs),
+          "make N tiles at once (default: as many as there are processors)");
   const char* samples = "Samples";
   AddRead(*app, samples, "--resampling", "near|bilinear|cubic|average", options.Method, MethodNamed,
           "is not one of near, bilinear, cubic, average",

@@ -35,6 +35,7 @@ struct Options {
   /// --units: the unit of every input's heights, over what its band or coordinate system says
   std::optional<HeightUnit> Units;
   std::optional<std::string> CheckFolder;
+  int Jobs = 0;  ///< -j: the tiles made at once, each on a thread of its own; 0: one a processor
 };
 
 /// Reads the command line `args` (the arguments after the program's name) into `options`.

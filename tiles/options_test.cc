@@ -25,9 +25,11 @@ Read ReadOf(const std::vector<std::string>& args) {
 
 TEST(Options, ValuesInBothForms) {
   // Each --tile and --for takes one value: what follows is an input.
-  Read read = ReadOf({"--tile", "N49E007", "first", "--tile=s01w075", "--out=tiles", "--for",
-                      "LAKES.LWM", "data", "--resampling", "cubic", "--voids=keep", "--outside",
-                      "-5", "--units", "us-ft", "--overwrite", "--", "--odd name.hgt"});
+  Read read = ReadOf({"--tile",       "N49E007", "first",        "--tile=s01w075",
+                      "--out=tiles",  "--for",   "LAKES.LWM",    "data",
+                      "--resampling", "cubic",   "--voids=keep", "--outside",
+                      "-5",           "--units", "us-ft",        "--overwrite",
+                      "-j",           "3",       "--",           "--odd name.hgt"});
   ASSERT_EQ(read.Err, "");
   ASSERT_FALSE(read.Status);
   const Options& o = read.Values;
@@ -39,6 +41,7 @@ TEST(Options, ValuesInBothForms) {
   EXPECT_EQ(o.Outside, -5);
   EXPECT_EQ(o.Units, HeightUnit::UsSurveyFoot);
   EXPECT_TRUE(o.Overwrite);
+  EXPECT_EQ(o.Jobs, 3);
   EXPECT_EQ(o.Inputs, (std::vector<std::string>{"first", "data", "--odd name.hgt"}));
 }
 
@@ -52,6 +55,20 @@ TEST(Options, Defaults) {
   EXPECT_FALSE(read.Values.Units);
   EXPECT_FALSE(read.Values.Overwrite);
   EXPECT_FALSE(read.Values.CheckFolder);
+  EXPECT_EQ(read.Values.Jobs, 0);  // one a processor
+}
+
+TEST(Options, JobsInEveryForm) {
+  for (const auto& [args, jobs] : {std::pair<std::vector<std::string>, int>{{"-j", "1"}, 1},
+                                   {{"-j8"}, 8},
+                                   {{"--jobs", "16"}, 16},
+                                   {{"--jobs=1024"}, 1024}}) {
+    std::vector<std::string> all = args;
+    all.push_back("x.hgt");
+    Read read = ReadOf(all);
+    ASSERT_FALSE(read.Status) << read.Err;
+    EXPECT_EQ(read.Values.Jobs, jobs) << args.front();
+  }
 }
 
 TEST(Options, WrongUsage) {
@@ -78,6 +95,9 @@ TEST(Options, WrongUsage) {
       {{"--check", "tiles", "--tile", "N49E007"},
        "--check reads the tiles of a folder and takes no inputs, --for or --tile"},
       {{"--out", "", "x"}, "--out: an empty name is no folder"},
+      {{"-j", "0", "x"}, "--jobs: 0 is not a whole number from 1 to 1024"},
+      {{"--jobs", "1025", "x"}, "--jobs: 1025 is not a whole number from 1 to 1024"},
+      {{"-j", "two", "x"}, "--jobs: two is not a whole number from 1 to 1024"},
   };
   for (const Case& c : cases) {
     Read read = ReadOf(c.args);

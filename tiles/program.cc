@@ -9,6 +9,7 @@
 #include "companion/exit_status.h"
 #include "companion/file_names.h"
 #include "companion/problem.h"
+#include "companion/processors.h"
 #include "companion/progress.h"
 #include "terrain/cell_corner.h"
 #include "tiles/inputs.h"
@@ -16,6 +17,7 @@
 #include "tiles/source_tiles.h"
 #include "tiles/tile_check.h"
 #include "tiles/tile_making.h"
+#include "tiles/tile_threads.h"
 
 namespace tiles {
 
@@ -93,38 +95,20 @@ int RunTilesProgram(const std::vector<std::string>& args) {
     if (tiles.empty()) companion::Fail("the inputs reach into no tile");
   }
 
-  int made = 0, kept = 0, failed = 0, partial = 0;
-  companion::Counts counts;
-  counts.Total = tiles.size();
-  try {
-    for (TileCorner tile : tiles) {
-      counts.Running = 1;
-      progress.Update(counts, true);
-      // Of the tiles the inputs reach into, those they cover wholly.
-      TileOutcome outcome = MakeTile(inputs.Inputs, tile, options, of_inputs);
-      counts.Running = 0;
-      const bool tile_failed = outcome.Result == TileOutcome::Failed;
-      ++(tile_failed ? counts.Failed : counts.Done);
-      ++(outcome.Result == TileOutcome::Made   ? made
-         : outcome.Result == TileOutcome::Kept ? kept
-         : tile_failed                         ? failed
-                                               : partial);
-      progress.Told(outcome.Line, counts, tile_failed ? stderr : nullptr);
-      for (const std::string& warning : outcome.Warnings)
-        progress.Line("warning: " + warning, stderr);
-    }
-  } catch (const companion::Problem&) {
-    progress.End();  // the complaint on a line of its own
-    throw;
-  }
+  // Each thread opens the inputs again for itself, as its tiles need them.
+  for (const Input& input : inputs.Inputs) input.Data.Close();
+  const int jobs = options.Jobs > 0 ? options.Jobs : companion::ProcessorCount();
+  const Tally tally = MakeTiles(tiles, inputs.Inputs, options, of_inputs, jobs, progress);
   progress.End();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%d %s made in %s, %d kept, %d failed", made, made == 1 ? "tile" : "tiles",
-              options.OutFolder.c_str(), kept, failed);
-  if (partial > 0) std::printf(", %d covered only in part passed over", partial);
+  std::printf("%d %s made in %s, %d kept, %d failed", tally.Made,
+              tally.Made == 1 ? "tile" : "tiles", options.OutFolder.c_str(), tally.Kept,
+              tally.Failed);
+  if (tally.Partial > 0) std::printf(", %d covered only in part passed over", tally.Partial);
   std::printf(", %.2f s\n", seconds);
-  if (of_inputs && made + kept + failed == 0) companion::Fail("the inputs cover no tile wholly");
-  return failed > 0 ? companion::kFailed : companion::kSucceeded;
+  if (of_inputs && tally.Made + tally.Kept + tally.Failed == 0)
+    companion::Fail("the inputs cover no tile wholly");
+  return tally.Failed > 0 ? companion::kFailed : companion::kSucceeded;
 }
 
 }  // namespace tiles

@@ -42,8 +42,8 @@ bool RenameWithoutReplacing(const char* from, const char* to) {
 }  // namespace
 
 WriteResult WriteTileFile(const std::string& folder, const std::string& name,
-                          std::span<const unsigned char> bytes, bool overwrite,
-                          std::string& error) {
+                          std::initializer_list<std::span<const unsigned char>> parts,
+                          bool overwrite, std::string& error) {
   // A write beyond a file size limit fails with EFBIG instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string final_path = folder + "/" + name;
@@ -59,11 +59,13 @@ WriteResult WriteTileFile(const std::string& folder, const std::string& name,
     return WriteResult::Failed;
   };
   fchmod(fd, 0644);
-  errno = 0;
-  if (!host::WriteAll(fd, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
-    int number = errno != 0 ? errno : ENOSPC;  // a write that took nothing: the disk is full
-    close(fd);
-    return fail("cannot write " + final_path, number);
+  for (std::span<const unsigned char> bytes : parts) {
+    errno = 0;
+    if (!host::WriteAll(fd, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
+      int number = errno != 0 ? errno : ENOSPC;  // a write that took nothing: the disk is full
+      close(fd);
+      return fail("cannot write " + final_path, number);
+    }
   }
   if (close(fd) != 0) return fail("cannot write " + final_path, errno);
   if (overwrite) {

@@ -30,8 +30,8 @@ bool WriteAll(HANDLE file, std::span<const unsigned char> bytes) {
 }  // namespace
 
 WriteResult WriteTileFile(const std::string& folder, const std::string& name,
-                          std::span<const unsigned char> bytes, bool overwrite,
-                          std::string& error) {
+                          std::initializer_list<std::span<const unsigned char>> parts,
+                          bool overwrite, std::string& error) {
   const std::filesystem::path place = companion::PathOf(folder);
   const std::filesystem::path final_file = place / companion::PathOf(name);
   const std::string final_path = companion::NameOf(final_file);
@@ -56,10 +56,12 @@ WriteResult WriteTileFile(const std::string& folder, const std::string& name,
     DeleteFileW(temporary.c_str());
     return WriteResult::Failed;
   };
-  if (!WriteAll(file, bytes)) {
-    DWORD code = GetLastError();
-    CloseHandle(file);
-    return fail("cannot write " + final_path, code);
+  for (std::span<const unsigned char> bytes : parts) {
+    if (!WriteAll(file, bytes)) {
+      DWORD code = GetLastError();
+      CloseHandle(file);
+      return fail("cannot write " + final_path, code);
+    }
   }
   if (!CloseHandle(file)) return fail("cannot write " + final_path, GetLastError());
   // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing name.

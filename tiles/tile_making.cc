@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <span>
 
 #include "companion/file_names.h"
 #include "companion/whole_files.h"
@@ -17,6 +18,7 @@
 #include "tiles/tile_file.h"
 #include "tiles/tile_header.h"
 #include "tiles/tile_layout.h"
+#include "tiles/tile_order.h"
 #include "tiles/void_filling.h"
 
 namespace tiles {
@@ -81,21 +83,6 @@ struct Made {
   std::vector<unsigned char> Mask;  // InventedSample of each sample in the tile's order, or none
 };
 
-// `rows`, a tile's values north-up as a grid holds them, in the tile's order: columns from the
-// west, each from the south, in blocks that stay in the cache.
-template <typename T>
-std::vector<T> InTileOrder(const std::vector<T>& rows) {
-  std::vector<T> tile(static_cast<std::size_t>(kTileSamples));
-  constexpr int kBlock = 64;
-  for (int c0 = 0; c0 < kTileSide; c0 += kBlock)
-    for (int k0 = 0; k0 < kTileSide; k0 += kBlock)
-      for (int c = c0; c < std::min(c0 + kBlock, kTileSide); ++c)
-        for (int k = k0; k < std::min(k0 + kBlock, kTileSide); ++k)
-          tile[static_cast<std::size_t>(c) * kTileSide + k] =
-              rows[static_cast<std::size_t>(kTileSide - 1 - k) * kTileSide + c];
-  return tile;
-}
-
 // Puts the mask of the invented samples of `made` beside the tile `name` just written in
 // `folder`, or takes away an older one when nothing is invented. Returns why that failed, or "".
 std::string PutMask(const fs::path& folder, TileCorner tile, const Made& made) {
@@ -127,23 +114,26 @@ TileOutcome WriteMade(TileCorner tile, const Options& options,
                       const std::vector<std::int16_t>& samples, const Made& made) {
   const std::string name = TileFileName(tile);
   TileOutcome outcome;
-  std::vector<unsigned char> bytes(kTileFileBytes);
   HeaderFacts facts{tile, static_cast<float>(made.Highest), static_cast<float>(made.Lowest),
                     Join(made.Sources, " "), made.Invented};
   std::array<unsigned char, kHeaderBytes> header = MakeHeader(facts);
-  std::memcpy(bytes.data(), header.data(), header.size());
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(bytes.data() + kHeaderBytes, samples.data(), samples.size() * 2);
-  } else {
+  // The samples low byte first: as they lie in memory on a little-endian machine.
+  std::span<const unsigned char> body(reinterpret_cast<const unsigned char*>(samples.data()),
+                                      samples.size() * 2);
+  std::vector<unsigned char> swapped;
+  if constexpr (std::endian::native != std::endian::little) {
+    swapped.resize(body.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
       auto u = static_cast<std::uint16_t>(samples[i]);
-      bytes[kHeaderBytes + 2 * i] = static_cast<unsigned char>(u & 0xff);
-      bytes[kHeaderBytes + 2 * i + 1] = static_cast<unsigned char>(u >> 8);
+      swapped[2 * i] = static_cast<unsigned char>(u & 0xff);
+      swapped[2 * i + 1] = static_cast<unsigned char>(u >> 8);
     }
+    body = swapped;
   }
 
   std::string why;
-  WriteResult written = WriteTileFile(options.OutFolder, name, bytes, options.Overwrite, why);
+  WriteResult written =
+      WriteTileFile(options.OutFolder, name, {header, body}, options.Overwrite, why);
   if (written == WriteResult::Failed) {
     outcome.Line = name + ": " + why;
     return outcome;
@@ -207,7 +197,7 @@ long long CountVoids(const Samples& samples, const SampleGrid& grid, int margin)
 }  // namespace
 
 TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Options& options,
-                     bool whole_only) {
+                     bool whole_only, int warp_threads) {
   const auto start = std::chrono::steady_clock::now();
   const std::string name = TileFileName(tile);
   std::error_code error;
@@ -251,7 +241,7 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
                 ") lie outside every input; give the inputs that hold them, or --outside 0 " +
                 "where it is sea");
   }
-  Samples samples = TakeSamples(inputs, grid, options.Method);
+  Samples samples = TakeSamples(inputs, grid, options.Method, warp_threads);
   if (!samples.Error.empty()) return fail(samples.Error);
   made.Voids = CountVoids(samples, grid, margin);
 
@@ -260,7 +250,7 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
     // Again with the points around the tile, which the filling draws on.
     margin = kFillMargin;
     grid = TileGrid(tile, margin);
-    samples = TakeSamples(inputs, grid, options.Method);
+    samples = TakeSamples(inputs, grid, options.Method, warp_threads);
     if (!samples.Error.empty()) return fail(samples.Error);
   }
   // Which samples of the tile are invented: the voids about to be filled, and the places

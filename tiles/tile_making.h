@@ -18,10 +18,10 @@ struct TileOutcome {
 
 /// Makes `tile` from `inputs` as `options` ask and writes it into the output folder, with the
 /// mask of its invented samples (MaskFileName) beside it when it has any, and without one when
-/// it has none. With `whole_only`, a tile that reaches beyond the inputs is passed over
-/// (Partial), not failed.
+/// it has none; inputs that are warped are warped on `warp_threads` threads. With
+/// `whole_only`, a tile that reaches beyond the inputs is passed over (Partial), not failed.
 TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Options& options,
-                     bool whole_only);
+                     bool whole_only, int warp_threads);
 
 /// The tiles whose area the inputs reach into, from north to south and west to east: those
 /// they cover wholly, and those they cover in part.

@@ -203,29 +203,27 @@ TEST_F(IncompleteOutput, AnInterruptInTheLiftingPassRemovesTheTemporaryFile) {
   e2e::Snapshot before = e2e::TakeSnapshot(folder_);
 
   Started run(folder_, "2\nSRC.LWM\n");
-  for (int pass = 0; pass < 2; ++pass) {
-    // Opened without blocking, again and again until the program reads: a program that never
-    // opens the source again fails the test instead of holding it forever.
-    int fifo = -1;
-    ASSERT_TRUE(WaitFor([&] {
-      fifo = open((folder_ / "SRC.LWM").c_str(), O_WRONLY | O_NONBLOCK);
-      return fifo >= 0;
-    }));
-    fcntl(fifo, F_SETFL, fcntl(fifo, F_GETFL) & ~O_NONBLOCK);
-    std::size_t size = pass == 0 ? source.size() : source.size() / 2;
-    ASSERT_EQ(write(fifo, source.data(), size), static_cast<ssize_t>(size));
-    if (pass == 0) {
-      close(fifo);
-      ASSERT_TRUE(WaitFor([&] { return !run.HasOpen(folder_ / "SRC.LWM"); }));
-      continue;
-    }
-    // TEMP1.TMP is there, and the program waits for the rest of the source.
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "TEMP1.TMP"); }));
-    std::this_thread::sleep_for(20ms);
-    run.Signal(SIGINT);
-    EXPECT_EQ(run.Wait(), 128 + SIGINT);
-    close(fifo);
-  }
+  // One writer for both readings, held open all through: the source never ends, so the program
+  // cannot read past what it is given, however quickly it opens the source again. Opened
+  // without blocking, again and again until the program reads, so that a program that never
+  // opens the source fails the test instead of holding it.
+  int fifo = -1;
+  ASSERT_TRUE(WaitFor([&] {
+    fifo = open((folder_ / "SRC.LWM").c_str(), O_WRONLY | O_NONBLOCK);
+    return fifo >= 0;
+  }));
+  fcntl(fifo, F_SETFL, fcntl(fifo, F_GETFL) & ~O_NONBLOCK);
+  // The cell locator reads the whole source up to the cell line.
+  ASSERT_EQ(write(fifo, source.data(), source.size()), static_cast<ssize_t>(source.size()));
+  // The lifting pass has opened the source again and TEMP1.TMP; it gets half the source and
+  // waits for the rest.
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "TEMP1.TMP"); }));
+  std::size_t half = source.size() / 2;
+  ASSERT_EQ(write(fifo, source.data(), half), static_cast<ssize_t>(half));
+  std::this_thread::sleep_for(20ms);
+  run.Signal(SIGINT);
+  EXPECT_EQ(run.Wait(), 128 + SIGINT);
+  close(fifo);
 
   EXPECT_EQ(run.Screen(), Menu() +
                               "Name of the LWM-File  ? \n"

@@ -6,8 +6,7 @@
 PROGRAM is the program built, PAGE its manual page in roff (made by scdoc from its source).
 Every option that `PROGRAM --help` lists must be in the section OPTIONS of the page, and no
 other. With MAN (the man program; "" when there is none), the page is also rendered with
-`MANWIDTH=80 man --warnings -l PAGE`, which must warn of nothing. Ends with status 77 (ctest's
-skip) when the program does not know --help at all: it does not name the option.
+`MANWIDTH=80 man --warnings -l PAGE`, which must warn of nothing.
 """
 
 import os
@@ -61,10 +60,6 @@ def main():
     name = os.path.basename(program)
     run = subprocess.run([program, "--help"], stdin=subprocess.DEVNULL, capture_output=True,
                          text=True, errors="replace", timeout=60)
-    if "--help" not in run.stdout:
-        print(f"{name} --help does not name --help: {name} has no --help yet, so its page is "
-              "not checked against it")
-        return 77
     if run.returncode != 0:
         print(f"{name} --help ended with status {run.returncode}:\n{run.stdout}{run.stderr}")
         return 1

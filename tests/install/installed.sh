@@ -3,9 +3,10 @@
 # every program from there with the prefix's bin/ as the whole PATH, in a scratch home, with
 # nothing taken from the build folder: the versions, the example converted, tiles made from
 # .hgt files, the batch on two sources (the converter and the tile maker found beside it), a
-# picture; no installed program names the build folder; the manual pages render without
-# warnings and the bash completions complete; the Debian package and the archive hold the
-# install tree. The results are compared with those of the programs in the build folder.
+# picture, the example checked, a place located, a small GeoJSON imported and the example
+# exported to GeoJSON; no installed program names the build folder; the manual pages render
+# without warnings and the bash completions complete; the Debian package and the archive hold
+# the install tree. The results are compared with those of the programs in the build folder.
 #   tests/install/installed.sh BUILD VERSION PROGRAM,PROGRAM,... CMAKE CPACK SANITIZED
 # SANITIZED is 1 for a build with the sanitizers, whose data name the build folder's generated
 # header: such a build is for the tests, never to install, and is not checked for that.
@@ -57,11 +58,6 @@ done
 
 echo "== --version of each"
 for program in "${programs[@]}"; do
-  help=$(installed "$program" --help </dev/null 2>&1 || true)
-  if [[ $help != *--version* ]]; then
-    echo "$program has no --version yet: not checked"
-    continue
-  fi
   status=0
   out=$(installed "$program" --version </dev/null 2>&1) || status=$?
   [ "$status" -eq 0 ] && [[ ${out%%$'\n'*} == "$program $version"* ]] ||
@@ -164,6 +160,82 @@ if has orolift-view; then
   (cd "$work" && "$build/orolift-view" TEMP1.TMP --tiles tiles -o LAKES-build.svg >/dev/null 2>&1) || true
   cmp -s "$work/LAKES.svg" "$work/LAKES-build.svg" ||
     fail "the installed orolift-view's picture is not that of the build's"
+fi
+
+# A companion run from the prefix and the same from the build's program, each in a folder of
+# its own holding the same files: the console, the status and every file written must be the
+# same. run_both NAME FILE... -- PROGRAM ARGUMENT...: FILE... are copied into both folders.
+run_both() {
+  local name=$1
+  shift
+  local inputs=()
+  while [ "$1" != -- ]; do
+    inputs+=("$1")
+    shift
+  done
+  shift
+  local program=$1
+  shift
+  local here=$scratch/$name
+  rm -rf "$here"
+  mkdir -p "$here/installed" "$here/build"
+  [ ${#inputs[@]} -eq 0 ] || cp "${inputs[@]}" "$here/installed/"
+  [ ${#inputs[@]} -eq 0 ] || cp "${inputs[@]}" "$here/build/"
+  local status=0 build_status=0
+  (cd "$here/installed" && installed "$program" "$@" >"$here/installed.console" 2>&1) || status=$?
+  (cd "$here/build" && /usr/bin/env -i HOME="$scratch/home" LC_ALL=C.UTF-8 PATH=/usr/bin:/bin \
+    "$build/$program" "$@" >"$here/build.console" 2>&1) || build_status=$?
+  [ "$status" -eq "$build_status" ] ||
+    fail "$program $*: status $status installed, $build_status from the build: $(cat "$here/installed.console")"
+  cmp -s "$here/installed.console" "$here/build.console" ||
+    fail "$program $*: the installed program's console is not that of the build's: $(diff "$here/build.console" "$here/installed.console")"
+  diff -r "$here/build" "$here/installed" >"$here/files.diff" ||
+    fail "$program $*: the installed program's files (>) are not those of the build's (<): $(cat "$here/files.diff")"
+  [ -s "$here/installed.console" ] || fail "$program $* wrote nothing"
+  return "$status"
+}
+
+if has orolift-check; then
+  echo "== orolift-check on the example"
+  run_both check "$docs/example/LAKES.LWM" -- orolift-check LAKES.LWM ||
+    fail "orolift-check LAKES.LWM ended with status $?: $(cat "$scratch/check/installed.console")"
+fi
+
+if has orolift-locate; then
+  echo "== orolift-locate of a place"
+  run_both locate -- orolift-locate 6.1 49.6 ||
+    fail "orolift-locate 6.1 49.6 ended with status $?: $(cat "$scratch/locate/installed.console")"
+  grep -q -x "cell line   lwmcellid        16, 397, 114" "$scratch/locate/installed.console" ||
+    fail "orolift-locate 6.1 49.6 does not name the cell 397/114: $(cat "$scratch/locate/installed.console")"
+fi
+
+if has orolift-import; then
+  echo "== orolift-import of a small GeoJSON"
+  # A pond with an island, in one area of cell 397/114.
+  cat >"$scratch/pond.geojson" <<'EOF_JSON'
+{ "type": "FeatureCollection", "features": [
+{ "type": "Feature", "properties": { "name": "Weiher" }, "geometry": { "type": "Polygon",
+  "coordinates": [
+    [ [ 6.098, 49.598 ], [ 6.104, 49.598 ], [ 6.104, 49.603 ], [ 6.098, 49.603 ], [ 6.098, 49.598 ] ],
+    [ [ 6.100, 49.600 ], [ 6.100, 49.601 ], [ 6.101, 49.601 ], [ 6.101, 49.600 ], [ 6.100, 49.600 ] ]
+  ] } }
+] }
+EOF_JSON
+  run_both import "$scratch/pond.geojson" -- orolift-import pond.geojson --out sources ||
+    fail "orolift-import pond.geojson --out sources ended with status $?: $(cat "$scratch/import/installed.console")"
+  [ -f "$scratch/import/installed/sources/C397114.LWM" ] ||
+    fail "orolift-import wrote $(ls "$scratch/import/installed/sources" 2>/dev/null | tr '\n' ' '), not C397114.LWM"
+fi
+
+if has orolift-export; then
+  echo "== orolift-export of the example to GeoJSON"
+  # The source and the temporary file with heights of the converter's run above.
+  run_both export "$docs/example/LAKES.LWM" "$work/TEMP1.TMP" -- \
+    orolift-export LAKES.LWM TEMP1.TMP -o lakes.geojson --points ||
+    fail "orolift-export LAKES.LWM TEMP1.TMP -o lakes.geojson --points ended with status $?: $(cat "$scratch/export/installed.console")"
+  for file in lakes.geojson lakes-points.geojson; do
+    [ -s "$scratch/export/installed/$file" ] || fail "orolift-export wrote no $file"
+  done
 fi
 
 echo "== the manual pages"

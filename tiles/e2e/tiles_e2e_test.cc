@@ -908,6 +908,101 @@ TEST(Check, ReportsEveryTileWhateverMadeIt) {
                 "3 tiles checked: 2 whole, 1 of another size, 0 with voids\n");
 }
 
+// --- Many tiles at once: the console and the tiles as with one thread -----------------------
+
+// `text` with the times of the tiles' lines and of the summary (", 0.42 s" at a line's end) as
+// ", T s".
+std::string WithoutTimes(const std::string& text) {
+  std::string out;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    const std::size_t comma = line.rfind(", ");
+    if (comma != std::string::npos && line.ends_with(" s") &&
+        line.find_first_not_of("0123456789.", comma + 2) == line.size() - 2)
+      line = line.substr(0, comma) + ", T s";
+    out += line + (end < text.size() ? "\n" : "");
+    from = end + 1;
+  }
+  return out;
+}
+
+TEST(Jobs, ManyTilesAtOnceTellAndMakeWhatOneThreadDoes) {
+  TempFolder scratch;
+  // Tiles of every kind of ending: made from .hgt (one with a void, kept as a void and warned
+  // of), from a Copernicus mosaic and by the warper (on fewer threads of its own when more
+  // tiles are made at once), kept, and failed for places outside the inputs.
+  fs::create_directory(scratch.path() / "data");
+  WriteHgt(scratch.path() / "data" / "N49E007.hgt", 7, 49, 1201, NamedHgt(7, 49, 1201));
+  WriteHgt(scratch.path() / "data" / "N49E008.hgt", 8, 49, 1201, NamedHgt(8, 49, 1201));
+  WriteHgt(scratch.path() / "data" / "N49E009.hgt", 9, 49, 1201, [](int i, int j) {
+    return (i == 500 && j == 600) || (i == 0 && j == 1200) ? -32768.0 : Named(i, j);
+  });
+  fs::create_directory(scratch.path() / "glo90");
+  for (auto [west, south] : {std::pair{7, 47}, {8, 47}, {7, 46}, {8, 46}})
+    WriteCopernicus(scratch.path() / "glo90", west, south);
+  // A GeoTIFF of pixel-is-area floats over tile N45E010 and a little around it.
+  TiffRaster area;
+  area.Width = area.Height = 1210;
+  area.Transform = {10 - 5.0 / 1200, 1.0 / 1200, 0, 46 + 5.0 / 1200, 0, -1.0 / 1200};
+  area.Type = GDT_Float32;
+  fs::create_directory(scratch.path() / "grid");
+  WriteGeoTiff(scratch.path() / "grid" / "area.tif", area, [](int i, int j) {
+    return 300 + 7.25 * std::sin(i / 37.0) * std::cos(j / 23.0) + 0.5 * i - 0.25 * j;
+  });
+  const std::vector<std::string> tiles = {"N49E007", "N49E008", "N49E009", "N10E010", "N47E007",
+                                          "N48E007", "N47E008", "N46E007", "N45E010"};
+
+  // Each run in a folder of its own, so that the lines name the same folders.
+  auto run_with = [&](int jobs) {
+    const fs::path folder = scratch.path() / ("j" + std::to_string(jobs));
+    fs::create_directories(folder / "tiles");
+    WriteFile(folder / "tiles" / "N49E008.DEM", "an older tile");
+    std::vector<std::string> args = {"-j",   std::to_string(jobs), "--voids", "keep", "--out",
+                                     "tiles"};
+    for (const std::string& tile : tiles) args.insert(args.end(), {"--tile", tile});
+    args.insert(args.end(), {"../data", "../glo90", "../grid"});
+    return RunTiles(args, folder);
+  };
+  const CommandRun one = run_with(1);
+  EXPECT_EQ(one.Status, 1);
+  const std::string one_out = WithoutTimes(one.Out), one_err = WithoutTimes(one.Err);
+  EXPECT_NE(one_out.find("[1/9] N49E007.DEM: from N49E007.hgt, nearest, no voids"),
+            std::string::npos)
+      << one_out;
+  EXPECT_NE(one_out.find("[2/9] N49E008.DEM: kept"), std::string::npos) << one_out;
+  EXPECT_NE(one_out.find("[3/9] N49E009.DEM: from N49E008.hgt and N49E009.hgt, nearest, 1 void "
+                         "kept"),
+            std::string::npos)
+      << one_out;
+  EXPECT_NE(one_err.find("[4/9] N10E010.DEM: 1,442,401 of its"), std::string::npos) << one_err;
+  EXPECT_NE(one_err.find("warning: N49E009.DEM keeps 1 void as"), std::string::npos) << one_err;
+  EXPECT_NE(one_out.find("[5/9] N47E007.DEM: from Copernicus_DSM_COG_30_N46_00_E007_00_DEM.tif"),
+            std::string::npos)
+      << one_out;
+  EXPECT_NE(one_err.find("[7/9] N47E008.DEM: 1,201 of its"), std::string::npos) << one_err;
+  EXPECT_NE(one_out.find("[9/9] N45E010.DEM: from area.tif, bilinear, no voids"), std::string::npos)
+      << one_out;
+  EXPECT_TRUE(one_out.ends_with("4 tiles made in tiles, 1 kept, 4 failed, T s\n")) << one_out;
+
+  const std::vector<std::string> made = FilesIn(scratch.path() / "j1" / "tiles");
+  EXPECT_EQ(made, (std::vector<std::string>{"N45E010.DEM", "N47E007.DEM", "N49E007.DEM",
+                                            "N49E008.DEM", "N49E009.DEM"}));
+  for (int jobs : {2, 3, 8, 16}) {
+    SCOPED_TRACE("-j " + std::to_string(jobs));
+    const CommandRun many = run_with(jobs);
+    EXPECT_EQ(many.Status, one.Status);
+    EXPECT_EQ(WithoutTimes(many.Out), one_out);
+    EXPECT_EQ(WithoutTimes(many.Err), one_err);
+    const fs::path folder = scratch.path() / ("j" + std::to_string(jobs)) / "tiles";
+    EXPECT_EQ(FilesIn(folder), made);
+    for (const std::string& file : made)
+      EXPECT_EQ(ReadFile(folder / file), ReadFile(scratch.path() / "j1" / "tiles" / file)) << file;
+  }
+}
+
 TEST(Console, TheVersionNamesGdal) {
   TempFolder scratch;
   CommandRun run = RunTiles({"--version"}, scratch.path());
