@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_bytes.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
@@ -355,12 +356,8 @@ TEST(RoundTrip, LayersImportedConvertedAndExportedBack) {
   OGRLayer* points = heights.Data->GetLayerByName("points");
   ASSERT_TRUE(points);
   std::map<std::string, std::map<long, double>> written;
-  for (const std::string& temporary : temporaries) {
-    std::ifstream in(temporary, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    written[temporary] = HeightsOfLines(bytes.str());
-  }
+  for (const std::string& temporary : temporaries)
+    written[temporary] = HeightsOfLines(ReadFileBytes(temporary));
   std::size_t checked = 0, nonzero = 0;
   points->ResetReading();
   for (std::unique_ptr<OGRFeature> feature(points->GetNextFeature()); feature;
