@@ -237,6 +237,11 @@ TEST(RoundTrip, LayersImportedConvertedAndExportedBack) {
   const std::vector<std::string> sources = {"C397114.LWM", "C398114.LWM"};
   for (const std::string& source : sources) ASSERT_TRUE(fs::exists(root / "sources" / source));
 
+  // The checker finds nothing in what the importer wrote.
+  CommandRun check = RunCommandIn(root / "sources", {OROLIFT_CHECK, sources[0], sources[1]});
+  EXPECT_EQ(check.Status, 0) << check.Out << check.Err;
+  EXPECT_TRUE(check.Out.ends_with(": no findings\n")) << check.Out;
+
   // The tiles of both cells: cell 398/114 reaches 7.03125 E.
   fs::create_directory(root / "tiles");
   for (int lon : {6, 7}) {
