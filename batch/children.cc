@@ -9,13 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "host/descriptors.h"
-
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 // glibc from 2.29 on changes the child's folder in posix_spawn, which shares the memory of the
 // batch rather than copying its page tables as fork does: cheaper for many short children.
@@ -249,18 +244,6 @@ void Children::Interrupt(int signal_number) {
   interrupt_ = signal_number;
   // A child that has ended but is not waited for yet takes no signal and loses nothing.
   for (pid_t pid : running_) kill(pid, signal_number);
-}
-
-int CoreCount() {
-#ifdef __linux__
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    int count = CPU_COUNT(&set);
-    if (count > 0) return count;
-  }
-#endif
-  unsigned count = std::thread::hardware_concurrency();
-  return count > 0 ? static_cast<int>(count) : 1;
 }
 
 }  // namespace batch
