@@ -24,6 +24,7 @@
 #include "companion/exit_status.h"
 #include "companion/file_names.h"
 #include "companion/problem.h"
+#include "companion/processors.h"
 #include "companion/progress.h"
 #include "companion/whole_files.h"
 
@@ -301,7 +302,7 @@ int RunBatch(const Options& options, std::FILE* out) {
   folder.Names = ReadNames(options, folder.Path);
 
   std::size_t most = options.Jobs > 0 ? static_cast<std::size_t>(options.Jobs)
-                                      : static_cast<std::size_t>(CoreCount());
+                                      : static_cast<std::size_t>(companion::ProcessorCount());
   most = std::min(most, sources.size());
   companion::Progress progress(out, companion::IsTerminal(out));
   progress.Line(StartLine(options, tiles, sources.size(), most));

@@ -77,7 +77,4 @@ class Children {
 /// False, with errno telling why, when the system refuses. POSIX only.
 bool MakePipe(int (&fds)[2]);
 
-/// The number of cores this process may run on.
-int CoreCount();
-
 }  // namespace batch

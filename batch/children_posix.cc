@@ -7,14 +7,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "batch/children.h"
 #include "host/descriptors.h"
-
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 // glibc from 2.29 on changes the child's folder in posix_spawn, which shares the memory of the
 // batch rather than copying its page tables as fork does: cheaper for many short children.
@@ -256,18 +251,6 @@ void Children::Interrupt(int signal_number) {
 
 void Children::Kill() {
   Interrupt(SIGKILL);
-}
-
-int CoreCount() {
-#ifdef __linux__
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    int count = CPU_COUNT(&set);
-    if (count > 0) return count;
-  }
-#endif
-  unsigned count = std::thread::hardware_concurrency();
-  return count > 0 ? static_cast<int>(count) : 1;
 }
 
 }  // namespace batch

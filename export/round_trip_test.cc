@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_bytes.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
@@ -236,6 +237,11 @@ TEST(RoundTrip, LayersImportedConvertedAndExportedBack) {
   const std::vector<std::string> sources = {"C397114.LWM", "C398114.LWM"};
   for (const std::string& source : sources) ASSERT_TRUE(fs::exists(root / "sources" / source));
 
+  // The checker finds nothing in what the importer wrote.
+  CommandRun check = RunCommandIn(root / "sources", {OROLIFT_CHECK, sources[0], sources[1]});
+  EXPECT_EQ(check.Status, 0) << check.Out << check.Err;
+  EXPECT_TRUE(check.Out.ends_with(": no findings\n")) << check.Out;
+
   // The tiles of both cells: cell 398/114 reaches 7.03125 E.
   fs::create_directory(root / "tiles");
   for (int lon : {6, 7}) {
@@ -355,12 +361,8 @@ TEST(RoundTrip, LayersImportedConvertedAndExportedBack) {
   OGRLayer* points = heights.Data->GetLayerByName("points");
   ASSERT_TRUE(points);
   std::map<std::string, std::map<long, double>> written;
-  for (const std::string& temporary : temporaries) {
-    std::ifstream in(temporary, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    written[temporary] = HeightsOfLines(bytes.str());
-  }
+  for (const std::string& temporary : temporaries)
+    written[temporary] = HeightsOfLines(ReadFileBytes(temporary));
   std::size_t checked = 0, nonzero = 0;
   points->ResetReading();
   for (std::unique_ptr<OGRFeature> feature(points->GetNextFeature()); feature;

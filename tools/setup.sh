@@ -21,6 +21,7 @@ wanted=(
   "libedit-dev:/usr/include/histedit.h"
   "libpng-dev:/usr/include/png.h"
   "libcli11-dev:/usr/include/CLI/CLI.hpp"
+  "pkg-config:/usr/bin/pkg-config"
   "librsvg2-dev:/usr/include/librsvg-2.0/librsvg/rsvg.h"
   "scdoc:/usr/bin/scdoc"
   "man-db:/usr/bin/man"

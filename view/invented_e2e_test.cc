@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "companion/lwm_file.h"
+#include "tests/file_bytes.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
 #include "view/relief.h"
@@ -163,7 +164,7 @@ TEST(Invented, ATileWithoutAMaskHasNoMarks) {
   EXPECT_EQ(svg.find("legend-filled"), std::string::npos);
 
   // A mask of another length (cut short, or of another tile size) ends the run.
-  std::ofstream(scratch.path() / "tiles" / "N47E007.INV", std::ios::binary) << std::string(1201, 2);
+  WriteFileBytes(scratch.path() / "tiles" / "N47E007.INV", std::string(1201, 2));
   drawn = RunCommandIn(scratch.path(), {OROLIFT_VIEW, "PART.LWM", "--tiles", "tiles"});
   EXPECT_EQ(drawn.Status, 1);
   EXPECT_EQ(drawn.Err,

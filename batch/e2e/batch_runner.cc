@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/file_bytes.h"
+
 namespace batch_e2e {
 
 std::vector<std::string> BatchCommand(const std::vector<std::string>& args) {
@@ -60,8 +62,7 @@ std::string SourceOfCell(int column, int row, int areas, int points) {
 }
 
 void Put(const fs::path& path, const std::string& bytes) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
+  WriteFileBytes(path, bytes);
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {

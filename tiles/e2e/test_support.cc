@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/file_bytes.h"
+
 namespace tiles_e2e {
 
 namespace {
@@ -216,14 +218,11 @@ std::optional<double> LocationValue(const fs::path& raster, double lon, double l
 }
 
 std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadFileBytes(path);
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  WriteFileBytes(path, bytes);
 }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
