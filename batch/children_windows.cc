@@ -4,7 +4,6 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "batch/children.h"
 #include "companion/file_names.h"
@@ -241,13 +240,6 @@ void Children::Kill() {
   if (interrupt_ == 0) interrupt_ = SIGTERM;
   for (std::intptr_t process : running_)
     TerminateProcess(reinterpret_cast<HANDLE>(process), kEndedByBatch);
-}
-
-int CoreCount() {
-  DWORD count = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
-  if (count > 0) return static_cast<int>(count);
-  unsigned threads = std::thread::hardware_concurrency();
-  return threads > 0 ? static_cast<int>(threads) : 1;
 }
 
 }  // namespace batch

@@ -5,7 +5,9 @@
 #include <cpl_string.h>
 #include <ogr_srs_api.h>
 
+#include <map>
 #include <mutex>
+#include <thread>
 
 #include "companion/gdal_data.h"
 #include "companion/problem.h"
@@ -21,9 +23,11 @@ struct Messages {
 };
 
 // Those of each thread, and the latest of any thread, for the failures that GDAL raises on its
-// own worker threads on behalf of a thread of ours.
-thread_local Messages own_messages;
-std::mutex any_lock;
+// own worker threads on behalf of a thread of ours; all under `lock`. Kept by thread rather
+// than in a thread_local: on Windows the threads that GDAL starts itself end without running
+// the destructors of such objects safely.
+std::mutex lock;
+std::map<std::thread::id, Messages> own_messages;
 Messages any_messages;
 
 // Keeps failures and PROJ's messages, which come as warnings when its database is missing;
@@ -33,9 +37,10 @@ void KeepMessage(CPLErr level, CPLErrorNum, const char* message) {
   const bool proj = text.starts_with("PROJ: ");
   const bool failure = level == CE_Failure || level == CE_Fatal;
   if (!proj && !failure) return;
-  if (proj) own_messages.Proj = text.substr(6);
-  if (failure) own_messages.Last = text;
-  std::lock_guard<std::mutex> hold(any_lock);
+  std::lock_guard<std::mutex> hold(lock);
+  Messages& own = own_messages[std::this_thread::get_id()];
+  if (proj) own.Proj = text.substr(6);
+  if (failure) own.Last = text;
   if (proj) any_messages.Proj = text.substr(6);
   if (failure) any_messages.Last = text;
 }
@@ -83,23 +88,26 @@ void StartGdal() {
 }
 
 void ClearGdalMessage() {
-  own_messages = {};
-  std::lock_guard<std::mutex> hold(any_lock);
+  std::lock_guard<std::mutex> hold(lock);
+  own_messages.erase(std::this_thread::get_id());
   any_messages = {};
 }
 
 std::string GdalMessage() {
-  if (!own_messages.Last.empty()) return own_messages.Last;
-  std::lock_guard<std::mutex> hold(any_lock);
-  return any_messages.Last;
+  std::lock_guard<std::mutex> hold(lock);
+  const Messages& own = own_messages[std::this_thread::get_id()];
+  return own.Last.empty() ? any_messages.Last : own.Last;
 }
 
 std::string ProjProblem() {
   if (std::string missing = companion::MissingProjDatabase(); !missing.empty()) return missing;
-  std::string message = own_messages.Proj.empty() ? own_messages.Last : own_messages.Proj;
-  if (message.empty()) {
-    std::lock_guard<std::mutex> hold(any_lock);
-    message = any_messages.Proj.empty() ? any_messages.Last : any_messages.Proj;
+  std::string message;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    const Messages& own = own_messages[std::this_thread::get_id()];
+    message = own.Proj.empty() ? own.Last : own.Proj;
+    if (message.empty())
+      message = any_messages.Proj.empty() ? any_messages.Last : any_messages.Proj;
   }
   return "PROJ fails" + (message.empty() ? std::string() : ": " + message);
 }
