@@ -1,7 +1,5 @@
 #include "batch/batch.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +22,7 @@
 #include "batch/tile_making.h"
 #include "batch/workers.h"
 #include "companion/exit_status.h"
+#include "companion/file_names.h"
 #include "companion/problem.h"
 #include "companion/processors.h"
 #include "companion/progress.h"
@@ -37,6 +36,9 @@ namespace {
 
 constexpr const char* kProgram = "orolift-batch";
 constexpr const char* kCsvStem = "orolift-batch";
+// The longest tile folder that an answer of the converter holds: it reads 255 characters of a
+// typed line, two of which may be quotes.
+constexpr std::size_t kLongestAnswer = 253;
 
 // Ends the batch before it starts, with what keeps it from starting.
 [[noreturn]] void Refuse(const std::string& why) {
@@ -45,11 +47,6 @@ constexpr const char* kCsvStem = "orolift-batch";
 
 void Note(const std::string& what) {
   companion::Complain(kProgram, what);
-}
-
-bool IsTerminal(std::FILE* file) {
-  const char* term = std::getenv("TERM");
-  return isatty(fileno(file)) && !(term && std::strcmp(term, "dumb") == 0);
 }
 
 bool ReadsTiles(const Options& options) {
@@ -102,8 +99,9 @@ std::string FindTileMaker(const Options& options) {
 
 // The folder of the tiles the converter reads, when it is not its built-in one.
 struct TileFolder {
-  std::string Path;   // absolute; "" for the converter's built-in folder
-  std::string Shown;  // as the user named it, or the cache folder
+  std::string Path;    // absolute; "" for the converter's built-in folder
+  std::string Shown;   // as the user named it, or the cache folder
+  std::string Answer;  // what answers the converter's tile-folder prompt (TileAnswer)
 };
 
 TileFolder SettleTileFolder(const Options& options, MadeFolders& made) {
@@ -127,17 +125,28 @@ TileFolder SettleTileFolder(const Options& options, MadeFolders& made) {
              " cannot be made: " + why);
   }
   std::error_code error;
-  if (!fs::is_directory(tiles.Shown, error))
+  const fs::path shown = companion::PathOf(tiles.Shown);
+  if (!fs::is_directory(shown, error))
     Refuse("--tiles " + tiles.Shown +
-           (fs::exists(tiles.Shown, error) ? ": is no folder" : ": no such folder"));
+           (fs::exists(shown, error) ? ": is no folder" : ": no such folder"));
   tiles.Path = Absolute(tiles.Shown);
+  std::optional<std::string> answer = TileAnswer(tiles.Path);
+  if (!answer)
+    Refuse("the tile folder " + tiles.Shown +
+           " cannot be named to the converter: it reads names in its console's code page, "
+           "which lacks a letter of the name, and the folder has no short name");
+  if (answer->size() > kLongestAnswer)
+    Refuse("the tile folder " + tiles.Shown + " has a name too long for the converter's answer (" +
+           std::to_string(answer->size()) + " characters; it reads " +
+           std::to_string(kLongestAnswer) + ")");
+  tiles.Answer = *answer;
   return tiles;
 }
 
 std::string SettleOutFolder(const Options& options, MadeFolders& made) {
   const std::string& out = options.OutFolder;
   std::error_code error;
-  if (fs::exists(out, error) && !fs::is_directory(out, error))
+  if (fs::exists(companion::PathOf(out), error) && !fs::is_directory(companion::PathOf(out), error))
     Refuse("--out " + out + ": is no folder");
   if (std::string why = made.Make(out); !why.empty())
     Refuse("--out " + out + ": the folder cannot be made: " + why);
@@ -248,7 +257,7 @@ std::string WriteSummary(const std::vector<Job>& jobs, OutputFolder& folder,
   const std::string name = SeriesName(kCsvStem, *number, ".csv");
   const std::string written = work + "/summary.csv";
   std::string error;
-  if (!companion::WriteWholeFile(written, SummaryCsv(jobs), error))
+  if (!companion::WriteWholeFile(companion::PathOf(written), SummaryCsv(jobs), error))
     return "; the summary could not be written into " + folder.Shown + ": " + error;
   const std::string target = folder.Path + "/" + name;
   int placed =
@@ -256,7 +265,7 @@ std::string WriteSummary(const std::vector<Job>& jobs, OutputFolder& folder,
   if (placed != 0)
     return "; the summary could not be written into " + folder.Shown + ": " + std::strerror(placed);
   return "; the summary is in " +
-         (folder.Shown == "." ? name : (fs::path(folder.Shown) / name).string());
+         (folder.Shown == "." ? name : companion::NameOf(companion::PathOf(folder.Shown) / name));
 }
 
 int EndBatch(std::vector<Job>& jobs, OutputFolder& folder, const std::string& work,
@@ -295,7 +304,7 @@ int RunBatch(const Options& options, std::FILE* out) {
   std::size_t most = options.Jobs > 0 ? static_cast<std::size_t>(options.Jobs)
                                       : static_cast<std::size_t>(companion::ProcessorCount());
   most = std::min(most, sources.size());
-  companion::Progress progress(out, IsTerminal(out));
+  companion::Progress progress(out, companion::IsTerminal(out));
   progress.Line(StartLine(options, tiles, sources.size(), most));
 
   Plan plan = MakePlan(sources, options, tiles, most);
@@ -311,8 +320,8 @@ int RunBatch(const Options& options, std::FILE* out) {
   NameOutputs(plan.Jobs, folder.Names, keep_temp);
   ShowPlannedFailures(plan.Jobs, progress);
 
-  ConversionSetup setup{converter,   work.Path(),        tiles.Path,
-                        tiles.Shown, options.Conversion, keep_temp};
+  ConversionSetup setup{converter,    work.Path(),        tiles.Path, tiles.Shown,
+                        tiles.Answer, options.Conversion, keep_temp};
   if (!Interrupt()) RunConversions(plan.Jobs, setup, most, folder, progress, children);
   return EndBatch(plan.Jobs, folder, work.Path(), progress, out);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
@@ -35,11 +34,17 @@ struct ChildEnd {
   double Seconds = 0;    ///< from its start to its end
 };
 
-/// The children of the batch. Each is started and waited for, by its process id, on the thread
-/// that runs it, so that many start side by side; the batch's own thread reaches every one that
-/// runs with an interrupt.
+/// The children of the batch. Each is started and waited for on the thread that runs it, so
+/// that many start side by side; the batch's own thread reaches every one that runs with an
+/// interrupt. On Windows every child runs in a job object of the batch's, so that none outlives
+/// the batch, even one that is ended by the system.
 class Children {
  public:
+  Children();
+  ~Children();
+  Children(const Children&) = delete;
+  Children& operator=(const Children&) = delete;
+
   /// Runs `command` to its end: starts it, reads what it writes, waits for it. Safe on any thread.
   /// Starts nothing once Interrupt was called.
   ChildEnd Run(const ChildCommand& command);
@@ -48,22 +53,28 @@ class Children {
   std::size_t Running() const;
 
   /// Sends `signal_number` to every child that runs, and to one that starts from now on; no
-  /// child is started after it.
+  /// child is started after it. On Windows, whose console hands Ctrl-C to every child by
+  /// itself, an interrupt of another kind (a closed console: SIGTERM) ends them at once.
   void Interrupt(int signal_number);
 
+  /// Ends every child that runs at once (SIGKILL; on Windows each is terminated), and one that
+  /// starts from now on.
+  void Kill();
+
  private:
-  // Notes `pid` as running.
-  void Note(pid_t pid);
-  void Forget(pid_t pid);
+  // Notes `child` (its process id; on Windows its process handle) as running.
+  void Note(std::intptr_t child);
+  void Forget(std::intptr_t child);
 
   mutable std::mutex mutex_;
-  std::set<pid_t> running_;
+  std::set<std::intptr_t> running_;
   int interrupt_ = 0;
+  std::intptr_t job_ = 0;  ///< on Windows the job object the children run in
 };
 
 /// Makes a pipe whose ends stay out of every child but the one they are handed to: children
 /// start from several threads at once, and a console pipe must end when its own child does.
-/// False, with errno telling why, when the system refuses.
+/// False, with errno telling why, when the system refuses. POSIX only.
 bool MakePipe(int (&fds)[2]);
 
 }  // namespace batch

@@ -1,26 +1,20 @@
 #include "batch/conversion.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "batch/output_names.h"
+#include "companion/file_names.h"
+
 namespace batch {
 
-namespace {
-
-std::string Why(const std::string& what) {
-  return what + ": " + std::strerror(errno);
-}
-
-// Removes `folder` with what is in it; "" or why it cannot.
-std::string Remove(const std::string& folder) {
+std::string RemoveScratchFolder(const std::string& folder) {
   std::error_code error;
-  std::filesystem::remove_all(folder, error);
+  std::filesystem::remove_all(companion::PathOf(folder), error);
   return error ? "the scratch folder " + folder + " cannot be removed: " + error.message() : "";
 }
+
+namespace {
 
 // Moves the output the converter named, and with KeepTemp its temporary file, out of `folder`
 // to wait for their names as `waiting` and the extension; when they cannot be moved the
@@ -28,12 +22,12 @@ std::string Remove(const std::string& folder) {
 void TakeOutputs(const ConversionSetup& setup, const std::string& folder,
                  const std::string& waiting, ConversionEnd& end) {
   const std::string output = folder + "/" + end.Outcome.OutputName;
-  if (rename(output.c_str(), (waiting + ".ASM").c_str()) != 0 ||
-      (setup.KeepTemp &&
-       rename((folder + "/TEMP1.TMP").c_str(), (waiting + ".TMP").c_str()) != 0)) {
+  int moved = PlaceReplacing(output, waiting + ".ASM");
+  if (moved == 0 && setup.KeepTemp) moved = PlaceReplacing(folder + "/TEMP1.TMP", waiting + ".TMP");
+  if (moved != 0) {
     end.Outcome.Converted = false;
-    end.Outcome.Message =
-        Why("the converter named " + end.Outcome.OutputName + ", which cannot be moved");
+    end.Outcome.Message = "the converter named " + end.Outcome.OutputName +
+                          ", which cannot be moved: " + std::strerror(moved);
     return;
   }
   end.Produced = waiting + ".ASM";
@@ -53,22 +47,13 @@ std::string ScratchFolders::Take(std::string& error) {
     }
     folder = work_ + "/scratch" + std::to_string(++made_);
   }
-  if (mkdir(folder.c_str(), 0700) != 0) {
-    error = Why("no scratch folder");
-    return "";
-  }
-  if (!tiles_.empty() &&
-      symlink(tiles_.c_str(), (folder + "/" + std::string(kTileLink)).c_str()) != 0) {
-    error = Why("the tile folder cannot be linked into the scratch folder");
-    if (std::string left = Remove(folder); !left.empty()) error += "; " + left;
-    return "";
-  }
+  if (error = MakeScratchFolder(folder, tiles_); !error.empty()) return "";
   return folder;
 }
 
 void ScratchFolders::Give(const std::string& folder, bool reusable, std::string& note) {
   if (!reusable) {
-    note = Remove(folder);
+    note = RemoveScratchFolder(folder);
     return;
   }
   std::lock_guard<std::mutex> lock(mutex_);
@@ -82,15 +67,14 @@ ConversionEnd Convert(const ConversionSetup& setup, Children& children, ScratchF
   const std::string folder = folders.Take(end.Child.Error);
   if (folder.empty()) return end;
   const std::string link = folder + "/" + name;
-  if (symlink(source.c_str(), link.c_str()) != 0) {
-    end.Child.Error = Why("the source cannot be linked into its scratch folder");
+  if (end.Child.Error = PutSource(source, link); !end.Child.Error.empty()) {
     folders.Give(folder, false, end.Note);
     return end;
   }
   end.Child = children.Run({setup.Converter,
                             {setup.Converter},
                             folder,
-                            Answers(setup.Conversion, name, !setup.Tiles.empty()),
+                            Answers(setup.Conversion, name, !setup.Tiles.empty(), setup.TileAnswer),
                             Capture::All});
   if (end.Child.Started) end.Outcome = ReadConsole(end.Child.Console, end.Child.Status);
   if (end.Outcome.Converted) {
@@ -101,8 +85,9 @@ ConversionEnd Convert(const ConversionSetup& setup, Children& children, ScratchF
   }
   // What a conversion that did not end well left goes with its folder; one that did leaves
   // the temporary file, which the next conversion writes over, and no other output.
-  const bool reusable =
-      unlink(link.c_str()) == 0 && end.Outcome.Converted && end.Outcome.OutputName == "OUTPUT.ASM";
+  std::error_code removed;
+  const bool reusable = std::filesystem::remove(companion::PathOf(link), removed) &&
+                        end.Outcome.Converted && end.Outcome.OutputName == "OUTPUT.ASM";
   folders.Give(folder, reusable, end.Note);
   return end;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct ConversionSetup {
   std::string Work;        ///< the batch's own folder, absolute, which holds the scratch folders
   std::string Tiles;       ///< the tile folder, absolute; "" for the converter's built-in one
   std::string TilesShown;  ///< the same as the user named it, for the converter's messages
+  std::string TileAnswer;  ///< the answer to the converter's tile-folder prompt (TileAnswer)
   Mode Conversion = Mode::Heights;
   bool KeepTemp = false;  ///< whether the temporary file is kept beside the output
 };
@@ -57,6 +59,25 @@ class ScratchFolders {
   std::vector<std::string> free_;
   std::size_t made_ = 0;
 };
+
+// The system's part of the scratch folders (conversion_posix.cc, conversion_windows.cc).
+
+/// The answer to the converter's tile-folder prompt for the tile folder `tiles` (absolute): on
+/// POSIX kTileLink, which each scratch folder links to it; on Windows, where a link needs
+/// rights that a user seldom has, the folder itself in the form the converter takes names
+/// (companion::HostName). None when it cannot be named so.
+std::optional<std::string> TileAnswer(const std::string& tiles);
+
+/// Makes the scratch folder `folder`, the batch's alone, and lets the converter in it reach
+/// the tile folder `tiles` (absolute; "" for none) by its TileAnswer; "" or why it cannot.
+std::string MakeScratchFolder(const std::string& folder, const std::string& tiles);
+
+/// Removes the scratch folder `folder` with what is in it; "" or why it cannot.
+std::string RemoveScratchFolder(const std::string& folder);
+
+/// Puts the source `source` (absolute) into a scratch folder as the file `path`: a link to it
+/// on POSIX, a copy of it on Windows; "" or why it cannot.
+std::string PutSource(const std::string& source, const std::string& path);
 
 /// Converts the source of job `index`, the file `source` (absolute), given to the converter as
 /// `name`: in a scratch folder of `folders`, into which the source is linked, with the answers

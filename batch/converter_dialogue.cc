@@ -16,6 +16,10 @@ constexpr std::string_view kClosing = "           OUTPUT is to file  :";
 // The longest name handed over: any 8+3 name fits, and an answer must fit in a typed line.
 constexpr std::size_t kLongestName = 64;
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -72,11 +76,12 @@ std::string NameForConverter(std::string_view file_name) {
   // The names: no folder separator, no drive mark, nothing a DOS-form name refuses.
   usable = usable && file_name.find_first_of("\\/:") == std::string_view::npos &&
            host::CheckNameCharacters(file_name) == 0;
-  usable = usable && !WrittenByConverter(file_name);
+  usable = usable && !WrittenByConverter(file_name) && AnswerNamesItself(file_name);
   return usable ? std::string(file_name) : std::string(kStandInName);
 }
 
-std::string Answers(Mode mode, std::string_view name, bool tile_folder) {
+std::string Answers(Mode mode, std::string_view name, bool tile_folder,
+                    std::string_view tile_answer) {
   std::string answers;
   switch (mode) {
     case Mode::Heights:
@@ -92,7 +97,13 @@ std::string Answers(Mode mode, std::string_view name, bool tile_folder) {
   answers += name;
   answers += '\n';
   if (mode == Mode::Heights && tile_folder) {
-    answers += kTileLink;
+    // A comma would end the answer, and blanks around it would go: such a folder is quoted.
+    const bool quoted =
+        tile_answer.find(',') != std::string_view::npos ||
+        (!tile_answer.empty() && (IsBlank(tile_answer.front()) || IsBlank(tile_answer.back())));
+    if (quoted) answers += '"';
+    answers += tile_answer;
+    if (quoted) answers += '"';
     answers += '\n';
   }
   return answers;
@@ -133,11 +144,13 @@ ConverterOutcome ReadConsole(std::string_view console, int status) {
 }
 
 std::string RestoreNames(std::string message, std::string_view stand_in, std::string_view file_name,
-                         std::string_view tile_folder) {
+                         std::string_view tile_folder, std::string_view tile_answer) {
   std::string of = " of " + std::string(stand_in);
   if (stand_in != file_name && message.ends_with(of))
     message.replace(message.size() - of.size(), of.size(), " of " + std::string(file_name));
-  std::string link = std::string(kTileLink) + "\\";
+  // The converter puts a "\\" behind the folder it is given, where there is none.
+  std::string link(tile_answer);
+  if (link.empty() || link.back() != '\\') link += '\\';
   if (!tile_folder.empty()) {
     std::string folder(tile_folder);
     if (folder.back() != '/') folder += '/';

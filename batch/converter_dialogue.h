@@ -20,9 +20,17 @@ constexpr std::string_view kStandInName = "SOURCE.LWM";
 /// the converter writes, else kStandInName.
 std::string NameForConverter(std::string_view file_name);
 
+/// Whether the converter, given the bytes of the name `file_name` as its answer, opens the file
+/// of that name: always on POSIX, where both are UTF-8; on Windows, where it reads its answers
+/// in its console's code page, only for a name in ASCII. The system's part
+/// (converter_dialogue_posix.cc, converter_dialogue_windows.cc).
+bool AnswerNamesItself(std::string_view file_name);
+
 /// The answers piped to the converter: the menu answer of `mode`, the source `name`, and in
-/// mode Heights with a tile folder of its own, kTileLink for the tile-folder prompt.
-std::string Answers(Mode mode, std::string_view name, bool tile_folder);
+/// mode Heights with a tile folder of its own, `tile_answer` for the tile-folder prompt (in
+/// quotes when it holds a comma or begins or ends with a blank).
+std::string Answers(Mode mode, std::string_view name, bool tile_folder,
+                    std::string_view tile_answer = kTileLink);
 
 /// What the console of one conversion tells.
 struct ConverterOutcome {
@@ -38,8 +46,8 @@ struct ConverterOutcome {
 ConverterOutcome ReadConsole(std::string_view console, int status);
 
 /// `message` with the names of the scratch folder put back: a line of `stand_in` becomes a line
-/// of `file_name`, and the tile link's folder becomes `tile_folder`.
+/// of `file_name`, and the folder of the tile-folder answer `tile_answer` becomes `tile_folder`.
 std::string RestoreNames(std::string message, std::string_view stand_in, std::string_view file_name,
-                         std::string_view tile_folder);
+                         std::string_view tile_folder, std::string_view tile_answer = kTileLink);
 
 }  // namespace batch

@@ -40,6 +40,10 @@ TEST(Answers, FollowTheDialogueOfEachMode) {
   EXPECT_EQ(Answers(Mode::Heights, "A.LWM", false), "\nA.LWM\n");
   EXPECT_EQ(Answers(Mode::NoHeights, "A.LWM", true), "2\nA.LWM\n");
   EXPECT_EQ(Answers(Mode::FromTemp, "A.TMP", true), "t\nA.TMP\n");
+  // A folder the converter would cut at its comma or strip of its blanks is quoted.
+  EXPECT_EQ(Answers(Mode::Heights, "A.LWM", true, "C:\\DEM, 2024"), "\nA.LWM\n\"C:\\DEM, 2024\"\n");
+  EXPECT_EQ(Answers(Mode::Heights, "A.LWM", true, "C:\\DEM "), "\nA.LWM\n\"C:\\DEM \"\n");
+  EXPECT_EQ(Answers(Mode::Heights, "A.LWM", true, "C:\\My DEM"), "\nA.LWM\nC:\\My DEM\n");
 }
 
 // The console as the converter writes it, after its banner and prompts.

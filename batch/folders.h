@@ -43,4 +43,13 @@ class WorkFolder {
 /// `path` made absolute, as the children are given it (they run in other folders).
 std::string Absolute(const std::string& path);
 
+// The system's part (folders_posix.cc, folders_windows.cc).
+
+/// Makes the folder `folder`, for the batch alone to read and write; "" or why it cannot (the
+/// system's words), also when it is there already.
+std::string MakeOwnFolder(const std::string& folder);
+
+/// The number of this process, which names the batch's own folder.
+long ProcessNumber();
+
 }  // namespace batch

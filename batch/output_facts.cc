@@ -1,8 +1,5 @@
 #include "batch/output_facts.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -11,6 +8,7 @@
 #include "base/texts.h"
 #include "batch/source_cell.h"
 #include "batch/text_lines.h"
+#include "companion/host_names.h"
 #include "host/files.h"
 
 namespace batch {
@@ -52,7 +50,8 @@ bool TakeRange(std::string_view line, HeightSpan& span) {
 bool ScanFile(const std::string& path, PolygonScan& scan) {
   host::File file;
   host::FileKey key;
-  if (host::Open(path, host::Access::Read, file, key) != 0) return false;
+  if (host::Open(companion::HostName(path).value_or(path), host::Access::Read, file, key) != 0)
+    return false;
   host::Mapping mapping;
   bool mapped = host::Map(file, mapping) == 0;
   if (mapped) {
@@ -99,32 +98,32 @@ PolygonScan ScanPolygons(std::string_view lwm3) {
 }
 
 HeightSpan ScanPointHeights(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return {};
-  // The channel table is large; one of its own lives on the heap.
-  auto channels = std::make_unique<Channels>();
   float lowest = 32000, highest = -32000;
-  try {
-    OpenChannel(*channels, kReadChannel, DosNameOf(path, fd), ChannelMode::TextReading);
-    std::string line;
-    while (!AtEnd(*channels, kReadChannel)) {
-      // The height is the third field behind the keyword; a full-line comment counts as empty.
-      ReadLine(*channels, kReadChannel, line);
-      if (!line.empty() && line[0] == ';') continue;
-      long q = SearchLower(1, line, "lwmpoint");
-      if (q == 0) continue;
-      long r1 = Search(q + 8, line, ",");
-      float h = SingleValue(Mid(line, Search(r1 + 1, line, ",") + 1));
-      if (h > highest) highest = h;
-      if (h < lowest) lowest = h;
+  std::string why = ReadAsTheConverter(path, [&](const std::string& name) {
+    // The channel table is large; one of its own lives on the heap.
+    auto channels = std::make_unique<Channels>();
+    try {
+      OpenChannel(*channels, kReadChannel, name, ChannelMode::TextReading);
+      std::string line;
+      while (!AtEnd(*channels, kReadChannel)) {
+        // The height is the third field behind the keyword; a full-line comment counts as empty.
+        ReadLine(*channels, kReadChannel, line);
+        if (!line.empty() && line[0] == ';') continue;
+        long q = SearchLower(1, line, "lwmpoint");
+        if (q == 0) continue;
+        long r1 = Search(q + 8, line, ",");
+        float h = SingleValue(Mid(line, Search(r1 + 1, line, ",") + 1));
+        if (h > highest) highest = h;
+        if (h < lowest) lowest = h;
+      }
+      CloseChannel(*channels, kReadChannel);
+    } catch (const Failure&) {
+      // The converter fails on such a file too; its message says why.
+      CloseAllQuietly(*channels);
+      lowest = 32000, highest = -32000;
     }
-    CloseChannel(*channels, kReadChannel);
-  } catch (const Failure&) {
-    // The converter fails on such a file too; its message says why.
-    CloseAllQuietly(*channels);
-    lowest = 32000, highest = -32000;
-  }
-  close(fd);  // only read
+  });
+  if (!why.empty()) return {};
   return SpanOf(NumberText(lowest), NumberText(highest));
 }
 

@@ -20,4 +20,15 @@ void NoteProgramName(const char* argv0);
 /// The folder of the batch's own program, or "" when it is not known.
 std::string OwnFolder();
 
+// The system's part (programs_posix.cc, programs_windows.cc).
+
+/// The file name of the program `name`: "orolift", on Windows "orolift.exe".
+std::string ProgramFile(const std::string& name);
+
+/// Whether the file `path` is a program that the batch can start.
+bool Runnable(const std::string& path);
+
+/// The character between the folders of the PATH: ":", on Windows ";".
+char PathListSeparator();
+
 }  // namespace batch

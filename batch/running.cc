@@ -1,7 +1,5 @@
 #include "batch/running.h"
 
-#include <signal.h>
-
 #include <chrono>
 
 #include "batch/signals.h"
@@ -23,14 +21,13 @@ constexpr auto kGraceAfterInterrupt = std::chrono::seconds(10);
 class Forwarding {
  public:
   void Pass(Children& children, int signal_number) {
-    if (passed_) {
-      if (Clock::now() - passed_at_ <= kGraceAfterInterrupt) return;
-      signal_number = SIGKILL;
-    } else {
+    if (!passed_) {
       passed_ = true;
       passed_at_ = Clock::now();
+      children.Interrupt(signal_number);
+    } else if (Clock::now() - passed_at_ > kGraceAfterInterrupt) {
+      children.Kill();
     }
-    children.Interrupt(signal_number);
   }
 
  private:
@@ -118,7 +115,7 @@ void Conversions::Collect(const ConversionEnd& end) {
       job.Now = State::Interrupted;
     else
       Fail(job, RestoreNames(end.Outcome.Message, job.ConverterName, job.From.FileName,
-                             setup_.TilesShown));
+                             setup_.TilesShown, setup_.TileAnswer));
     return;
   }
   if (std::string why = PlaceOutputs(job, end.Produced, end.ProducedTemp, folder_); !why.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,17 @@ struct SourceRead {
 /// reports it with its stage and line.
 SourceRead ReadSource(const std::string& path, bool locate);
 
+// The system's part (source_cell_posix.cc, source_cell_windows.cc).
+
+/// Opens the file `path` of this system for the converter's own readers and, while it is open,
+/// calls `read` with the name in DOS form under which they open it. Returns why it cannot be
+/// read ("cannot be read: ...", "is no file to read"), or "" once `read` has run.
+std::string ReadAsTheConverter(const std::string& path,
+                               const std::function<void(const std::string& name)>& read);
+
 /// The name in DOS form under which the converter's own readers open the file `path` of this
 /// system, which is open as the descriptor `fd`: the path itself when they take it as it
-/// stands, else the name of the descriptor ("/dev/fd/5"), valid while `fd` is open.
+/// stands, else the name of the descriptor ("/dev/fd/5"), valid while `fd` is open. POSIX only.
 std::string DosNameOf(const std::string& path, int fd);
 
 /// Locates the cell of the source that the DOS-form name `name` opens, the way the converter

@@ -1,13 +1,12 @@
 #include "batch/sources.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <system_error>
 #include <utility>
 
+#include "companion/file_names.h"
 #include "host/names.h"
 
 namespace batch {
@@ -41,9 +40,9 @@ class Finding {
 
   // Takes the file `path`, named `named` for the console.
   void Add(std::string named, const fs::path& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
-      auto [at, fresh] = seen_.emplace(std::pair(info.st_dev, info.st_ino), named);
+    std::pair<std::uint64_t, std::uint64_t> identity;
+    if (IdentityOf(companion::NameOf(path), identity)) {
+      auto [at, fresh] = seen_.emplace(identity, named);
       if (!fresh) {
         found_.Notes.push_back(named + " is " + at->second + " again; it is converted once");
         return;
@@ -51,12 +50,13 @@ class Finding {
     }
     std::error_code error;
     fs::path absolute = fs::absolute(path, error).lexically_normal();
-    found_.List.push_back({std::move(named), absolute.string(), path.filename().string()});
+    found_.List.push_back(
+        {std::move(named), companion::NameOf(absolute), companion::NameOf(path.filename())});
   }
 
  private:
   FoundSources& found_;
-  std::map<std::pair<dev_t, ino_t>, std::string> seen_;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> seen_;
 };
 
 // The names of the files of `folder` that end in `extension`, in byte order; false when the
@@ -64,9 +64,9 @@ class Finding {
 bool SourcesOfFolder(const std::string& folder, std::string_view extension,
                      std::vector<std::string>& files, std::string& error) {
   std::error_code code;
-  for (fs::directory_iterator entry(folder, code), end; !code && entry != end;
+  for (fs::directory_iterator entry(companion::PathOf(folder), code), end; !code && entry != end;
        entry.increment(code)) {
-    std::string file = entry->path().filename().string();
+    std::string file = companion::NameOf(entry->path().filename());
     std::error_code ignored;  // an entry whose kind cannot be told is no folder here
     if (EndsWithIgnoringCase(file, extension) && !entry->is_directory(ignored))
       files.push_back(file);
@@ -86,20 +86,21 @@ FoundSources FindSources(const std::vector<std::string>& names, std::string_view
   Finding finding(found);
   for (const std::string& name : names) {
     std::error_code error;
-    fs::file_status status = fs::status(name, error);
+    fs::file_status status = fs::status(companion::PathOf(name), error);
     if (!fs::exists(status)) {
       found.Error = name + ": no such file or folder";
       return found;
     }
     if (!fs::is_directory(status)) {
-      finding.Add(name, name);
+      finding.Add(name, companion::PathOf(name));
       continue;
     }
     std::vector<std::string> files;
     if (!SourcesOfFolder(name, extension, files, found.Error)) return found;
     if (files.empty())
       found.Notes.push_back(name + " holds no *" + std::string(extension) + " sources");
-    for (const std::string& file : files) finding.Add(Joined(name, file), fs::path(name) / file);
+    for (const std::string& file : files)
+      finding.Add(Joined(name, file), companion::PathOf(name) / companion::PathOf(file));
   }
   if (found.List.empty()) found.Error = "no sources found";
   return found;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace batch {
@@ -27,5 +29,10 @@ FoundSources FindSources(const std::vector<std::string>& names, std::string_view
 
 /// The part of a file name before its last point, or all of it: the name of its outputs.
 std::string Stem(std::string_view file_name);
+
+/// What tells two names of one file from two files: its device and file number (on Windows
+/// its volume's serial number and its file index). False when it cannot be told. The system's
+/// part (sources_posix.cc, sources_windows.cc).
+bool IdentityOf(const std::string& path, std::pair<std::uint64_t, std::uint64_t>& identity);
 
 }  // namespace batch

@@ -1,12 +1,11 @@
 #include "batch/tile_folders.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "companion/file_names.h"
 #include "companion/whole_files.h"
 #include "host/files.h"
 #include "host/names.h"
@@ -31,9 +30,10 @@ struct Digest {
     Value ^= 0xff;
     Value *= 0x100000001b3ULL;
   }
-  void Add(const struct stat& info) {
-    Add(std::to_string(info.st_size));
-    Add(std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec));
+  // The size and time of a file or folder (FileStamp).
+  void Add(const std::string& size, const std::string& time) {
+    Add(size);
+    Add(time);
   }
 };
 
@@ -42,10 +42,10 @@ std::vector<std::string> AbsoluteInputs(const std::vector<std::string>& inputs) 
   std::vector<std::string> sorted;
   for (const std::string& input : inputs) {
     std::error_code error;
-    fs::path absolute = fs::absolute(input, error);
-    absolute = (error ? fs::path(input) : absolute).lexically_normal();
+    fs::path absolute = fs::absolute(companion::PathOf(input), error);
+    absolute = (error ? companion::PathOf(input) : absolute).lexically_normal();
     if (absolute.filename().empty()) absolute = absolute.parent_path();  // "data/" is "data"
-    sorted.push_back(absolute.string());
+    sorted.push_back(companion::NameOf(absolute));
   }
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -55,28 +55,30 @@ std::vector<std::string> AbsoluteInputs(const std::vector<std::string>& inputs) 
 // Adds the input `input` to `digest`: its name, and the names, sizes and times of its files.
 void AddInput(Digest& digest, const std::string& input) {
   digest.Add(input);
-  struct stat info;
-  if (stat(input.c_str(), &info) != 0) return;  // GDAL's own names, such as /vsicurl/
-  if (!S_ISDIR(info.st_mode)) {
-    digest.Add(info);
+  std::string size, time;
+  bool folder = false;
+  if (!FileStamp(input, size, time, folder)) return;  // GDAL's own names, such as /vsicurl/
+  if (!folder) {
+    digest.Add(size, time);
     return;
   }
   std::vector<std::string> files;
   std::error_code error;
-  for (fs::recursive_directory_iterator entry(input, error), end; !error && entry != end;
+  const fs::path path = companion::PathOf(input);
+  for (fs::recursive_directory_iterator entry(path, error), end; !error && entry != end;
        entry.increment(error))
-    files.push_back(entry->path().lexically_relative(input).string());
+    files.push_back(companion::NameOf(entry->path().lexically_relative(path)));
   std::sort(files.begin(), files.end());
   for (const std::string& file : files) {
     digest.Add(file);
-    if (stat((input + "/" + file).c_str(), &info) == 0) digest.Add(info);
+    if (FileStamp(input + "/" + file, size, time, folder)) digest.Add(size, time);
   }
 }
 
 // The path `path` when it names a file, else "".
 std::string IfFile(const std::string& path) {
-  struct stat info;
-  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? path : "";
+  std::error_code error;
+  return !path.empty() && fs::is_regular_file(companion::PathOf(path), error) ? path : "";
 }
 
 std::string WithSlash(std::string folder) {
@@ -87,36 +89,23 @@ std::string WithSlash(std::string folder) {
 }  // namespace
 
 std::string CacheFolder(const std::vector<std::string>& inputs) {
-  std::string base;
-  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
-    base = cache;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::string(home) + "/.cache";
-  else
-    return "";
+  const std::string base = CacheHome();
+  if (base.empty()) return "";
   Digest digest;
   for (const std::string& input : AbsoluteInputs(inputs)) AddInput(digest, input);
   char name[32];
   std::snprintf(name, sizeof name, "tiles-%016llx", static_cast<unsigned long long>(digest.Value));
-  return base + "/orolift-batch/" + name;
-}
-
-std::string SystemFolder(const std::string& dos_folder) {
-  std::string folder = dos_folder;
-  if (folder.size() >= 2 && folder[1] == ':') folder.erase(0, 2);
-  std::replace(folder.begin(), folder.end(), '\\', '/');
-  return folder;
+  return companion::NameOf(companion::PathOf(base) / "orolift-batch" / name);
 }
 
 std::string FindInFolder(const std::string& folder, const std::string& name) {
   std::string exact = WithSlash(folder) + name;
-  struct stat info;
-  if (lstat(exact.c_str(), &info) == 0) return exact;
-  std::string found;
   std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+  if (fs::exists(fs::symlink_status(companion::PathOf(exact), error))) return exact;
+  std::string found;
+  for (fs::directory_iterator entry(companion::PathOf(folder), error), end; !error && entry != end;
        entry.increment(error)) {
-    std::string candidate = entry->path().filename().string();
+    std::string candidate = companion::NameOf(entry->path().filename());
     if (host::SameIgnoringCase(candidate, name) && (found.empty() || candidate < found))
       found = candidate;
   }
@@ -143,8 +132,8 @@ bool TileCheck::Same(const std::string& a, const std::string& b) {
   auto known = same_.find({a, b});
   if (known != same_.end()) return known->second;
   std::string first, second, error;
-  bool same = companion::ReadWholeFile(a, first, error) &&
-              companion::ReadWholeFile(b, second, error) && first == second;
+  bool same = companion::ReadWholeFile(companion::PathOf(a), first, error) &&
+              companion::ReadWholeFile(companion::PathOf(b), second, error) && first == second;
   return same_[{a, b}] = same;
 }
 

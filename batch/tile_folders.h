@@ -13,11 +13,21 @@ namespace batch {
 
 /// The folder in which the batch keeps the tiles it makes from the elevation data `inputs` when
 /// no tile folder is named: one folder for every set of inputs, named after their paths, sizes
-/// and times, under $XDG_CACHE_HOME or ~/.cache. "" when neither is set.
+/// and times, in orolift-batch/ of the user's cache folder (CacheHome). "" when there is none.
 std::string CacheFolder(const std::vector<std::string>& inputs);
 
+// The system's part (tile_folders_posix.cc, tile_folders_windows.cc).
+
+/// The user's folder of caches: $XDG_CACHE_HOME or ~/.cache, on Windows %LOCALAPPDATA%; "" when
+/// the environment names none.
+std::string CacheHome();
+
+/// The size and the time of the last change of the file or folder `path`, as texts for the
+/// name of a cache folder, and whether it is a folder; false when it is not there.
+bool FileStamp(const std::string& path, std::string& size, std::string& time, bool& folder);
+
 /// The folder of the converter's tiles as this system names it: "/mapdata/DEMs/" for
-/// "C:\mapdata\DEMs\".
+/// "C:\mapdata\DEMs\" on POSIX, the folder itself on Windows.
 std::string SystemFolder(const std::string& dos_folder);
 
 /// The path of the entry `name` of the folder `folder` (paths of this system) as the converter

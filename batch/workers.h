@@ -1,8 +1,5 @@
 #pragma once
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -11,6 +8,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "batch/signals.h"
 
 namespace batch {
 
@@ -23,13 +22,9 @@ class Workers {
  public:
   /// `count` threads; `ended` is called on a thread each time a task has ended.
   Workers(std::size_t count, std::function<void()> ended) : on_end_(std::move(ended)) {
-    // The threads start with every signal held back, as they inherit that from here (these
-    // calls cannot fail with a full set and a set of this thread's own).
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
+    // The threads start with every signal held back, as they inherit that from here.
+    SignalsHeldBack held;
     for (std::size_t i = 0; i < count; ++i) threads_.emplace_back(&Workers::Work, this);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
 
   /// Runs the tasks handed over to their end, then ends the threads.

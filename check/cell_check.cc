@@ -9,6 +9,7 @@
 #include "base/texts.h"
 #include "check/field_text.h"
 #include "companion/failure_texts.h"
+#include "companion/host_names.h"
 #include "lifting/line_writer.h"
 #include "terrain/tile_opening.h"
 
@@ -70,7 +71,8 @@ CellFindings CheckCell(const std::string& path, bool heights) {
   auto channels = std::make_unique<Channels>();
   std::string line;
   try {
-    OpenChannel(*channels, kReadChannel, path, ChannelMode::TextReading);
+    OpenChannel(*channels, kReadChannel, companion::HostName(path).value_or(std::string(path)),
+                ChannelMode::TextReading);
     found.Cell = FindCellLine(*channels, kReadChannel, line);
   } catch (const Failure& failure) {
     found.Failed = true;

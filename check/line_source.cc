@@ -1,9 +1,12 @@
 #include "check/line_source.h"
 
+#include "companion/host_names.h"
+
 namespace check {
 
 LineSource::LineSource(std::string_view name) : channels_(std::make_unique<Channels>()) {
-  OpenChannel(*channels_, kReadChannel, name, ChannelMode::TextReading);
+  OpenChannel(*channels_, kReadChannel, companion::HostName(name).value_or(std::string(name)),
+              ChannelMode::TextReading);
 }
 
 LineSource::~LineSource() {

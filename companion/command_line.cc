@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "companion/arguments.h"
 #include "companion/exit_status.h"
 #include "orolift_version.h"
 
@@ -15,6 +16,8 @@ std::unique_ptr<CLI::App> NewCommandLine(const std::string& name, const std::str
   if (!version_detail.empty()) version += " " + version_detail;
   app->set_version_flag("--version", version, "Print the version and exit");
   app->footer(footer);
+  // Options are "--name" on every system: on Windows "/" starts names (GDAL's /vsizip/ too).
+  app->allow_windows_style_options(false);
   app->get_formatter()->column_width(30);
   return app;
 }
@@ -60,8 +63,7 @@ std::optional<int> ReadCommandLine(CLI::App& app, const std::vector<std::string>
 
 std::optional<int> ReadCommandLine(CLI::App& app, int argc, char** argv, std::ostream& out,
                                    std::ostream& err) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return ReadCommandLine(app, args, out, err);
+  return ReadCommandLine(app, ProgramArguments(argc, argv), out, err);
 }
 
 }  // namespace companion

@@ -24,7 +24,8 @@ std::unique_ptr<CLI::App> NewCommandLine(const std::string& name, const std::str
 std::optional<int> ReadCommandLine(CLI::App& app, const std::vector<std::string>& args,
                                    std::ostream& out, std::ostream& err);
 
-/// ReadCommandLine of the program's own `argc` and `argv`.
+/// ReadCommandLine of the program's own `argc` and `argv`, in UTF-8 on every system
+/// (ProgramArguments).
 std::optional<int> ReadCommandLine(CLI::App& app, int argc, char** argv, std::ostream& out,
                                    std::ostream& err);
 

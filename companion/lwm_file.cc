@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/texts.h"
 #include "companion/failure_texts.h"
+#include "companion/host_names.h"
 #include "companion/problem.h"
 #include "lifting/line_writer.h"
 #include "lifting/point_block.h"
@@ -60,18 +61,19 @@ enum class Reads { CellLine, File, Line, AreaLine, PolyHeader, Block };
 
 class Reader {
  public:
-  Reader(Reading& reading, LwmFile& file) : in_(reading), file_(file) {}
+  Reader(Reading& reading, LwmFile& file)
+      : in_(reading), file_(file), host_name_(HostName(file.Name).value_or(file.Name)) {}
 
   void ReadAll() {
     reads_ = Reads::CellLine;
-    OpenChannel(in_.Files, kReadChannel, file_.Name, ChannelMode::TextReading);
+    OpenChannel(in_.Files, kReadChannel, host_name_, ChannelMode::TextReading);
     file_.Located = FindCellLine(in_.Files, kReadChannel, in_.CurrentLine);
     file_.Corner = CornerFound(file_.Located);
     CloseChannel(in_.Files, kReadChannel);
 
     // The file again from its start, as the converter opens it again for its pass.
     reads_ = Reads::File;
-    OpenChannel(in_.Files, kReadChannel, file_.Name, ChannelMode::TextReading);
+    OpenChannel(in_.Files, kReadChannel, host_name_, ChannelMode::TextReading);
     bool decided = false;
     while (!AtEnd(in_.Files, kReadChannel)) {
       reads_ = Reads::Line;
@@ -158,6 +160,7 @@ class Reader {
 
   Reading& in_;
   LwmFile& file_;
+  const std::string host_name_;  // the name as the host layer opens it
   Reads reads_ = Reads::CellLine;
   long block_line_ = 0;
 };

@@ -4,6 +4,8 @@
 #include <exception>
 #include <new>
 
+#include "companion/console.h"
+
 namespace companion {
 
 void Fail(std::string message, int status) {
@@ -17,6 +19,7 @@ void Complain(std::string_view program, std::string_view message) {
 }
 
 int RunProgram(std::string_view program, const std::function<int()>& body) {
+  ConsoleText console;
   try {
     return body();
   } catch (const Problem& problem) {

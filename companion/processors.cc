@@ -3,6 +3,9 @@
 #ifdef __linux__
 #include <sched.h>
 #endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <thread>
 
@@ -15,6 +18,10 @@ int ProcessorCount() {
     int count = CPU_COUNT(&set);
     if (count > 0) return count;
   }
+#endif
+#ifdef _WIN32
+  DWORD groups_count = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
+  if (groups_count > 0) return static_cast<int>(groups_count);
 #endif
   unsigned count = std::thread::hardware_concurrency();
   return count > 0 ? static_cast<int>(count) : 1;

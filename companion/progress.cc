@@ -1,17 +1,16 @@
 #include "companion/progress.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "companion/console.h"
 
 namespace companion {
 
 bool IsTerminal(std::FILE* file) {
   const char* term = std::getenv("TERM");
-  return isatty(fileno(file)) && !(term && std::strcmp(term, "dumb") == 0);
+  return IsConsole(file) && !(term && std::strcmp(term, "dumb") == 0);
 }
 
 std::string ClockText(double seconds) {
@@ -78,9 +77,9 @@ void Progress::Update(const Counts& counts, bool now) {
   auto time = std::chrono::steady_clock::now();
   if (drawn_ && !now && time - drawn_at_ < std::chrono::milliseconds(200)) return;
   std::string line = ProgressLine(counts, Elapsed());
-  winsize size{};
-  if (ioctl(fileno(out_), TIOCGWINSZ, &size) == 0 && size.ws_col > 1 && line.size() >= size.ws_col)
-    line.resize(size.ws_col - 1u);  // a line that wraps cannot be redrawn in place
+  std::size_t columns = static_cast<std::size_t>(ConsoleColumns(out_));
+  if (columns > 1 && line.size() >= columns)
+    line.resize(columns - 1);  // a line that wraps cannot be redrawn in place
   std::fputs(("\r" + line + "\033[K").c_str(), out_);
   std::fflush(out_);
   drawn_ = true;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "companion/file_names.h"
 #include "companion/problem.h"
 
 namespace companion {
@@ -14,8 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Why(const fs::path& path, int error) {
-  if (error == ENOENT) return path.string() + ": no such file";
-  return path.string() + ": " + std::strerror(error);
+  if (error == ENOENT) return NameOf(path) + ": no such file";
+  return NameOf(path) + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -23,10 +24,10 @@ std::string Why(const fs::path& path, int error) {
 bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string& error) {
   std::error_code code;
   if (fs::is_directory(path, code)) {
-    error = path.string() + ": a folder, not a file";
+    error = NameOf(path) + ": a folder, not a file";
     return false;
   }
-  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  std::FILE* file = OpenFile(path, "rb");
   if (!file) {
     error = Why(path, errno);
     return false;
@@ -54,9 +55,9 @@ std::string ReadWholeFile(const fs::path& path) {
 bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& error) {
   fs::path aside = path;
   aside += ".part";
-  std::FILE* file = std::fopen(aside.string().c_str(), "wb");
+  std::FILE* file = OpenFile(aside, "wb");
   if (!file) {
-    error = "cannot write " + path.string() + ": " + std::strerror(errno);
+    error = "cannot write " + NameOf(path) + ": " + std::strerror(errno);
     return false;
   }
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -70,13 +71,16 @@ bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& e
     why = errno;
   }
   std::error_code code;
+  std::string reason;
   if (written) {
     fs::rename(aside, path, code);
     if (!code) return true;
-    why = code.value();
+    reason = code.message();  // the system's own number: an errno only on POSIX
+  } else {
+    reason = std::strerror(why);
   }
   fs::remove(aside, code);
-  error = "cannot write " + path.string() + ": " + std::strerror(why);
+  error = "cannot write " + NameOf(path) + ": " + reason;
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <ogrsf_frmts.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -189,6 +190,20 @@ TEST(Export, AFileThatCannotBeReadEndsWithStatus1) {
   EXPECT_EQ(run.Out,
             "LAKES.LWM: source, no heights, cell 401/116, 7 polygons, 64 points\n"
             "wrote x.gpkg: 7 polygons\n");
+}
+
+TEST(Export, WithoutPROJsDatabaseNothingIsWritten) {
+  TempFolder folder;
+  fs::copy_file(fs::path(OROLIFT_EXAMPLE) / "LAKES.LWM", folder.path() / "LAKES.LWM");
+  setenv("PROJ_DATA", "/nonexistent", 1);
+  CommandRun run = Export(folder.path(), {"LAKES.LWM", "-o", "x.gpkg"});
+  unsetenv("PROJ_DATA");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_TRUE(
+      run.Err.starts_with("orolift-export: cannot write x.gpkg: WGS 84 cannot be set up: "
+                          "PROJ's database proj.db is missing (PROJ looked in "))
+      << run.Err;
+  EXPECT_FALSE(fs::exists(folder.path() / "x.gpkg"));
 }
 
 TEST(Export, WrongUsageEndsWithStatus2) {

@@ -12,6 +12,8 @@
 
 #include "base/failures.h"
 #include "companion/failure_texts.h"
+#include "companion/file_names.h"
+#include "companion/gdal_data.h"
 #include "lifting/point_place.h"
 
 namespace lwm_export {
@@ -82,7 +84,11 @@ struct Output {
 class Writer {
  public:
   Writer(GisFormat format, bool three_d) : format_(format), three_d_(three_d) {
-    srs_.importFromEPSG(4326);
+    if (srs_.importFromEPSG(4326) != OGRERR_NONE) {
+      std::string missing = companion::MissingProjDatabase();
+      srs_problem_ = "WGS 84 cannot be set up: " +
+                     (missing.empty() ? "PROJ fails: " + GdalMessage() : missing);
+    }
     srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
   }
 
@@ -91,6 +97,7 @@ class Writer {
   bool Open(Output& output, const std::string& path, Output* beside, const char* name,
             OGRwkbGeometryType type) {
     output.Path = path;
+    if (!srs_problem_.empty()) return Failed(path + ": " + srs_problem_);
     GDALDataset* data = beside ? beside->Data.get() : nullptr;
     if (!data) {
       GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(
@@ -122,6 +129,7 @@ class Writer {
   GisFormat format_;
   bool three_d_;
   OGRSpatialReference srs_;
+  std::string srs_problem_;  ///< why WGS 84 cannot be set up, or ""
   std::string why_;
 };
 
@@ -210,10 +218,11 @@ std::optional<GisFormat> FormatOfName(std::string_view name) {
 }
 
 std::string PointsFileOf(std::string_view name) {
-  fs::path path(name);
+  fs::path path = companion::PathOf(name);
   fs::path points = path;
-  points.replace_filename(path.stem().string() + "-points" + path.extension().string());
-  return points.string();
+  points.replace_filename(companion::NameOf(path.stem()) + "-points" +
+                          companion::NameOf(path.extension()));
+  return companion::NameOf(points);
 }
 
 bool ReadExportedFile(const std::string& name, ExportedFile& exported, std::string& error) {
@@ -241,6 +250,7 @@ void StartGdal() {
   static bool started = false;
   if (started) return;
   CPLPushErrorHandler(CPLQuietErrorHandler);
+  companion::FindGdalData();
   GDALAllRegister();
   started = true;
 }
@@ -290,8 +300,9 @@ std::string WriteGisLayers(const std::string& out, GisFormat format, bool points
   }
   if (written) return "";
   std::error_code ignored;
-  fs::remove(out, ignored);
-  if (points && format == GisFormat::GeoJson) fs::remove(PointsFileOf(out), ignored);
+  fs::remove(companion::PathOf(out), ignored);
+  if (points && format == GisFormat::GeoJson)
+    fs::remove(companion::PathOf(PointsFileOf(out)), ignored);
   return writer.Why();
 }
 

@@ -8,6 +8,7 @@
 #include "companion/command_line.h"
 #include "companion/counted.h"
 #include "companion/exit_status.h"
+#include "companion/file_names.h"
 #include "companion/problem.h"
 #include "export/gis_layers.h"
 
@@ -83,9 +84,10 @@ int main(int argc, char** argv) {
       outputs.push_back(lwm_export::PointsFileOf(out));
     for (const std::string& output : outputs) {
       std::error_code error;
-      if (!fs::exists(fs::symlink_status(output, error))) continue;
+      const fs::path path = companion::PathOf(output);
+      if (!fs::exists(fs::symlink_status(path, error))) continue;
       if (!overwrite) companion::Fail(output + ": there already (--overwrite replaces it)");
-      if (!fs::remove(output, error))
+      if (!fs::remove(path, error))
         companion::Fail(output + ": cannot be replaced: " + error.message());
     }
 

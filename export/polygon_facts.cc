@@ -6,6 +6,7 @@
 #include "base/failures.h"
 #include "base/numbers.h"
 #include "base/texts.h"
+#include "companion/host_names.h"
 #include "lifting/line_writer.h"
 
 namespace lwm_export {
@@ -36,7 +37,8 @@ std::vector<std::string> LinesOfFile(std::string_view name, const std::vector<lo
   // The channel table is large; one of its own lives on the heap.
   auto channels = std::make_unique<Channels>();
   try {
-    OpenChannel(*channels, kReadChannel, name, ChannelMode::TextReading);
+    OpenChannel(*channels, kReadChannel, companion::HostName(name).value_or(std::string(name)),
+                ChannelMode::TextReading);
     std::string line;
     long number = 0;
     for (std::size_t i = 0; i < numbers.size() && !AtEnd(*channels, kReadChannel);) {

@@ -2,6 +2,7 @@
 // it writes, and the converter taking them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -162,6 +163,37 @@ TEST(Import, ALayerThatCannotBeReadEndsWithStatus1) {
   EXPECT_EQ(filter.Status, 1);
   EXPECT_TRUE(filter.Err.starts_with("orolift-import: lake.geojson, layer lake: --where size >: "))
       << filter.Err;
+}
+
+// Sets an environment variable of the programs started while it lives.
+struct Environment {
+  Environment(const char* name, const char* value) : Name(name) { setenv(name, value, 1); }
+  ~Environment() { unsetenv(Name); }
+  const char* Name;
+};
+
+TEST(Import, WithoutTheDataOfPROJOrGDALSaysWhichIsMissing) {
+  TempFolder folder;
+  folder.Put("lake.geojson", Collection({Feature("", kLake)}));
+  folder.Put("lake.osm", "<?xml version=\"1.0\"?>\n<osm version=\"0.6\"></osm>\n");
+  {
+    Environment nowhere("PROJ_DATA", "/nonexistent");
+    CommandRun run = Import(folder.path(), {"lake.geojson"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(
+        run.Err.starts_with("orolift-import: no coordinate system can be set up, so no "
+                            "polygon can be placed: PROJ's database proj.db is missing "
+                            "(PROJ looked in "))
+        << run.Err;
+    EXPECT_TRUE(run.Err.ends_with("/nonexistent; PROJ_DATA names the folder that holds it)\n"))
+        << run.Err;
+  }
+  Environment nowhere("GDAL_DATA", "/nonexistent");
+  CommandRun run = Import(folder.path(), {"lake.osm"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err,
+            "orolift-import: lake.osm: GDAL's osmconf.ini is missing (not in /nonexistent, which "
+            "GDAL_DATA names)\n");
 }
 
 TEST(Import, WrongUsageEndsWithStatus2) {

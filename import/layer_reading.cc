@@ -10,6 +10,9 @@
 #include <cctype>
 #include <memory>
 
+#include "companion/gdal_data.h"
+#include "companion/problem.h"
+
 namespace import {
 
 namespace {
@@ -22,7 +25,11 @@ std::string GdalMessage() {
 const OGRSpatialReference& LonLat() {
   static const OGRSpatialReference wgs84 = [] {
     OGRSpatialReference srs;
-    srs.importFromEPSG(4326);
+    if (srs.importFromEPSG(4326) != OGRERR_NONE) {
+      std::string missing = companion::MissingProjDatabase();
+      companion::Fail("no coordinate system can be set up, so no polygon can be placed: " +
+                      (missing.empty() ? "PROJ fails: " + GdalMessage() : missing));
+    }
     srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     return srs;
   }();
@@ -149,6 +156,7 @@ void StartGdal() {
   if (started) return;
   CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
   CPLPushErrorHandler(CPLQuietErrorHandler);
+  companion::FindGdalData();
   GDALAllRegister();
   started = true;
 }
@@ -164,7 +172,13 @@ FileRead ReadPolygons(const std::string& path, const LayerChoice& choice,
   std::unique_ptr<GDALDataset> data(
       GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
   if (!data) {
-    file.Error = path + ": not vector data that GDAL reads: " + GdalMessage();
+    // GDAL reads OpenStreetMap data only with its osmconf.ini.
+    std::string missing = companion::MissingOsmConfiguration();
+    std::string extension = Lower(path.substr(std::min(path.size(), path.find_last_of('.'))));
+    if (!missing.empty() && (extension == ".osm" || extension == ".pbf"))
+      file.Error = path + ": " + missing;
+    else
+      file.Error = path + ": not vector data that GDAL reads: " + GdalMessage();
     return file;
   }
   std::vector<std::string> wanted = choice.Layers;

@@ -8,6 +8,7 @@
 #include "companion/command_line.h"
 #include "companion/counted.h"
 #include "companion/exit_status.h"
+#include "companion/file_names.h"
 #include "companion/problem.h"
 #include "companion/whole_files.h"
 #include "import/area_pieces.h"
@@ -82,7 +83,7 @@ std::string CellLineText(const import::CellPieces& cell) {
 }
 
 std::string FileName(const std::string& path) {
-  return fs::path(path).filename().string();
+  return companion::NameOf(companion::PathOf(path).filename());
 }
 
 }  // namespace
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     std::vector<import::CellPieces> cells = import::CutIntoPieces(polygons);
     std::error_code error;
     if (!cells.empty()) {
-      fs::create_directories(out_folder, error);
+      fs::create_directories(companion::PathOf(out_folder), error);
       if (error) companion::Fail(out_folder + ": the folder cannot be made: " + error.message());
     }
     std::size_t written = 0, not_written = 0, pieces = 0, points = 0, dropped = 0;
@@ -161,10 +162,10 @@ int main(int argc, char** argv) {
         continue;
       }
       std::cout << "\n";
-      fs::path path = fs::path(out_folder) / import::SourceFileName(cell.Cell);
+      fs::path path = companion::PathOf(out_folder) / import::SourceFileName(cell.Cell);
       std::string why;
       if (!overwrite && fs::exists(fs::symlink_status(path, error))) {
-        why = path.string() + ": there already (--overwrite replaces it)";
+        why = companion::NameOf(path) + ": there already (--overwrite replaces it)";
       } else if (companion::WriteWholeFile(path, import::SourceText(cell, origin), why)) {
         ++written;
         continue;

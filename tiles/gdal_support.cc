@@ -5,10 +5,11 @@
 #include <cpl_string.h>
 #include <ogr_srs_api.h>
 
-#include <filesystem>
+#include <map>
 #include <mutex>
-#include <vector>
+#include <thread>
 
+#include "companion/gdal_data.h"
 #include "companion/problem.h"
 
 namespace tiles {
@@ -22,9 +23,11 @@ struct Messages {
 };
 
 // Those of each thread, and the latest of any thread, for the failures that GDAL raises on its
-// own worker threads on behalf of a thread of ours.
-thread_local Messages own_messages;
-std::mutex any_lock;
+// own worker threads on behalf of a thread of ours; all under `lock`. Kept by thread rather
+// than in a thread_local: on Windows the threads that GDAL starts itself end without running
+// the destructors of such objects safely.
+std::mutex lock;
+std::map<std::thread::id, Messages> own_messages;
 Messages any_messages;
 
 // Keeps failures and PROJ's messages, which come as warnings when its database is missing;
@@ -34,9 +37,10 @@ void KeepMessage(CPLErr level, CPLErrorNum, const char* message) {
   const bool proj = text.starts_with("PROJ: ");
   const bool failure = level == CE_Failure || level == CE_Fatal;
   if (!proj && !failure) return;
-  if (proj) own_messages.Proj = text.substr(6);
-  if (failure) own_messages.Last = text;
-  std::lock_guard<std::mutex> hold(any_lock);
+  std::lock_guard<std::mutex> hold(lock);
+  Messages& own = own_messages[std::this_thread::get_id()];
+  if (proj) own.Proj = text.substr(6);
+  if (failure) own.Last = text;
   if (proj) any_messages.Proj = text.substr(6);
   if (failure) any_messages.Last = text;
 }
@@ -78,46 +82,34 @@ void StartGdal() {
     // Compressed inputs, such as Copernicus DEM's, decoded on every processor.
     CPLSetConfigOption("GDAL_NUM_THREADS", "ALL_CPUS");
     CPLSetErrorHandler(KeepMessage);
+    companion::FindGdalData();
     GDALAllRegister();
   });
 }
 
 void ClearGdalMessage() {
-  own_messages = {};
-  std::lock_guard<std::mutex> hold(any_lock);
+  std::lock_guard<std::mutex> hold(lock);
+  own_messages.erase(std::this_thread::get_id());
   any_messages = {};
 }
 
 std::string GdalMessage() {
-  if (!own_messages.Last.empty()) return own_messages.Last;
-  std::lock_guard<std::mutex> hold(any_lock);
-  return any_messages.Last;
+  std::lock_guard<std::mutex> hold(lock);
+  const Messages& own = own_messages[std::this_thread::get_id()];
+  return own.Last.empty() ? any_messages.Last : own.Last;
 }
 
 std::string ProjProblem() {
-  // The folders PROJ looks in for its database, and whether any holds it.
-  std::vector<std::string> folders;
-  bool found = false;
-  char** paths = OSRGetPROJSearchPaths();
-  for (char** at = paths; at && *at; ++at) {
-    folders.push_back(*at);
-    std::error_code error;
-    found = found || std::filesystem::exists(std::filesystem::path(*at) / "proj.db", error);
+  if (std::string missing = companion::MissingProjDatabase(); !missing.empty()) return missing;
+  std::string message;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    const Messages& own = own_messages[std::this_thread::get_id()];
+    message = own.Proj.empty() ? own.Last : own.Proj;
+    if (message.empty())
+      message = any_messages.Proj.empty() ? any_messages.Last : any_messages.Proj;
   }
-  CSLDestroy(paths);
-  std::string message = own_messages.Proj.empty() ? own_messages.Last : own_messages.Proj;
-  if (message.empty()) {
-    std::lock_guard<std::mutex> hold(any_lock);
-    message = any_messages.Proj.empty() ? any_messages.Last : any_messages.Proj;
-  }
-  if (found) return "PROJ fails" + (message.empty() ? std::string() : ": " + message);
-  std::string where;
-  for (std::size_t i = 0; i < folders.size(); ++i)
-    where += (i == 0 ? "" : i + 1 == folders.size() ? " and " : ", ") + folders[i];
-  return "PROJ's database proj.db is missing (" +
-         (where.empty() ? std::string("PROJ names no folder to look in")
-                        : "PROJ looked in " + where) +
-         "; PROJ_DATA names the folder that holds it)";
+  return "PROJ fails" + (message.empty() ? std::string() : ": " + message);
 }
 
 const OGRSpatialReference& LonLatWgs84() {

@@ -2,19 +2,18 @@
 
 #include <cpl_string.h>
 #include <cpl_vsi.h>
-#include <fcntl.h>
 #include <gdal_alg.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <variant>
 
+#include "companion/file_names.h"
 #include "tiles/number_texts.h"
 #include "tiles/tile_layout.h"
 
@@ -260,9 +259,9 @@ std::string Describe(Input& input, Collector& collect) {
 // The outcome of opening one name with GDAL: the input, or what went wrong.
 using Opened = std::variant<Input, std::string>;
 
+// The file's own name, after the last separator of folders ("/", and "\\" on Windows).
 std::string Leaf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return companion::NameOf(companion::PathOf(path).filename());
 }
 
 // The GDAL name of the bytes of an input that GDAL's SRTMHGT driver reads (a .hgt, also in a
@@ -324,14 +323,14 @@ std::vector<std::string> ZipMembers(const std::string& path) {
 void OpenFile(const std::string& path, const std::string& name, bool in_folder,
               Collector& collect) {
   InputSet& set = collect.set;
-  int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) {
+  std::FILE* file = companion::OpenFile(companion::PathOf(path), "rb");
+  if (!file) {
     collect.Problem(name, std::string("cannot be read: ") + std::strerror(errno));
     return;
   }
-  close(fd);
+  std::fclose(file);
   std::error_code error;
-  unsigned long long bytes = fs::file_size(path, error);
+  unsigned long long bytes = fs::file_size(companion::PathOf(path), error);
 
   auto hgt_problem = [&](const std::string& what_gdal_said) {
     std::string size = HgtSizeProblem(bytes);
@@ -428,15 +427,16 @@ InputSet OpenInputs(const std::vector<std::string>& names, std::optional<HeightU
       continue;
     }
     std::error_code error;
-    fs::file_status status = fs::status(name, error);
+    const fs::path path = companion::PathOf(name);
+    fs::file_status status = fs::status(path, error);
     if (error || !fs::exists(status)) {
       collect.Problem(name, "no such file or folder");
       continue;
     }
     if (fs::is_directory(status)) {
       std::vector<fs::path> files;
-      for (const fs::directory_entry& entry : fs::directory_iterator(name, error)) {
-        std::string leaf = entry.path().filename().string();
+      for (const fs::directory_entry& entry : fs::directory_iterator(path, error)) {
+        std::string leaf = companion::NameOf(entry.path().filename());
         if (!leaf.starts_with(".") && entry.is_regular_file(error)) files.push_back(entry.path());
       }
       if (error) {
@@ -445,10 +445,10 @@ InputSet OpenInputs(const std::vector<std::string>& names, std::optional<HeightU
       }
       std::sort(files.begin(), files.end());
       for (const fs::path& file : files)
-        OpenFile(fs::absolute(file).string(), file.string(), true, collect);
+        OpenFile(companion::NameOf(fs::absolute(file)), companion::NameOf(file), true, collect);
       continue;
     }
-    OpenFile(fs::absolute(name).string(), name, false, collect);
+    OpenFile(companion::NameOf(fs::absolute(path)), name, false, collect);
   }
   return set;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/arguments.h"
 #include "companion/problem.h"
 #include "tiles/program.h"
 
@@ -17,6 +18,6 @@ int main(int argc, char** argv) {
   // page at a time, each growth holding up the page faults of every other thread.
   mallopt(M_TOP_PAD, 64 << 20);
 #endif
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = companion::ProgramArguments(argc, argv);
   return companion::RunProgram(tiles::kProgram, [&] { return tiles::RunTilesProgram(args); });
 }

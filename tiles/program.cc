@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "companion/exit_status.h"
+#include "companion/file_names.h"
 #include "companion/problem.h"
 #include "companion/processors.h"
 #include "companion/progress.h"
@@ -32,12 +33,13 @@ void AddTile(std::vector<TileCorner>& tiles, TileCorner tile) {
 // Makes the output folder when it is missing; a folder that cannot be made ends the program.
 void PrepareFolder(const std::string& folder) {
   std::error_code error;
-  fs::file_status status = fs::status(folder, error);
+  const fs::path path = companion::PathOf(folder);
+  fs::file_status status = fs::status(path, error);
   if (fs::exists(status)) {
     if (!fs::is_directory(status)) companion::Fail(folder + ": not a folder");
     return;
   }
-  fs::create_directories(folder, error);
+  fs::create_directories(path, error);
   if (error) companion::Fail(folder + ": the folder cannot be made: " + error.message());
 }
 

@@ -4,6 +4,8 @@
 
 #include "base/failures.h"
 #include "companion/failure_texts.h"
+#include "companion/file_names.h"
+#include "companion/host_names.h"
 #include "terrain/cell_locator.h"
 #include "terrain/tile_opening.h"
 
@@ -12,14 +14,15 @@ namespace tiles {
 SourceTiles TilesForSource(const std::string& path) {
   SourceTiles found;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
+  const std::filesystem::path file = companion::PathOf(path);
+  if (!std::filesystem::is_regular_file(file, error)) {
     found.Error =
-        path + ": " + (std::filesystem::exists(path, error) ? "not a file" : "no such file");
+        path + ": " + (std::filesystem::exists(file, error) ? "not a file" : "no such file");
     return found;
   }
   LocatedCell located;
   try {
-    located = LocateCellOfFile(path);
+    located = LocateCellOfFile(companion::HostName(path).value_or(path));
   } catch (const Failure& failure) {
     found.Error = path + ": cannot be read as a scenery source (" +
                   std::string(companion::EnglishFailureText(failure.Number)) + ")";

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "companion/file_names.h"
 #include "companion/problem.h"
 #include "companion/whole_files.h"
 #include "tiles/number_texts.h"
@@ -30,9 +31,10 @@ bool IsTileFile(const fs::path& path) {
 
 int CheckTiles(const std::string& folder) {
   std::error_code error;
-  if (!fs::is_directory(folder, error)) companion::Fail(folder + ": no such folder");
+  const fs::path path = companion::PathOf(folder);
+  if (!fs::is_directory(path, error)) companion::Fail(folder + ": no such folder");
   std::vector<fs::path> files;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+  for (const fs::directory_entry& entry : fs::directory_iterator(path, error))
     if (entry.is_regular_file(error) && IsTileFile(entry.path())) files.push_back(entry.path());
   if (error) companion::Fail(folder + ": the folder cannot be read: " + error.message());
   if (files.empty()) companion::Fail(folder + " holds no tiles (*.DEM)");
@@ -40,7 +42,7 @@ int CheckTiles(const std::string& folder) {
 
   int whole = 0, short_or_long = 0, with_voids = 0, unreadable = 0, invented = 0;
   for (const fs::path& file : files) {
-    std::string name = file.filename().string();
+    std::string name = companion::NameOf(file.filename());
     std::string read, why;
     if (!companion::ReadWholeFile(file, read, why)) {
       companion::Complain(kProgram, why);

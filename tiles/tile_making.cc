@@ -10,6 +10,7 @@
 #include <set>
 #include <span>
 
+#include "companion/file_names.h"
 #include "companion/whole_files.h"
 #include "tiles/invented_samples.h"
 #include "tiles/number_texts.h"
@@ -94,7 +95,7 @@ std::string PutMask(const fs::path& folder, TileCorner tile, const Made& made) {
   }
   std::error_code code;
   fs::remove(path, code);
-  if (code) return "cannot take away the older " + path.string() + ": " + code.message();
+  if (code) return "cannot take away the older " + companion::NameOf(path) + ": " + code.message();
   return "";
 }
 
@@ -139,9 +140,10 @@ TileOutcome WriteMade(TileCorner tile, const Options& options,
   }
   if (written == WriteResult::Existed) return KeptTile(name, options);
   // A tile without the mask that tells its invented samples is not left behind.
-  if (std::string problem = PutMask(options.OutFolder, tile, made); !problem.empty()) {
+  if (std::string problem = PutMask(companion::PathOf(options.OutFolder), tile, made);
+      !problem.empty()) {
     std::error_code ignored;
-    fs::remove(fs::path(options.OutFolder) / name, ignored);
+    fs::remove(companion::PathOf(options.OutFolder) / name, ignored);
     outcome.Line = name + ": " + problem;
     return outcome;
   }
@@ -199,7 +201,7 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
   const auto start = std::chrono::steady_clock::now();
   const std::string name = TileFileName(tile);
   std::error_code error;
-  if (!options.Overwrite && fs::exists(fs::path(options.OutFolder) / name, error))
+  if (!options.Overwrite && fs::exists(companion::PathOf(options.OutFolder) / name, error))
     return KeptTile(name, options);
   TileOutcome outcome;
   auto fail = [&](const std::string& why) {

@@ -6,6 +6,7 @@
 
 #include "companion/command_line.h"
 #include "companion/exit_status.h"
+#include "companion/file_names.h"
 #include "companion/lwm_file.h"
 #include "companion/problem.h"
 #include "companion/whole_files.h"
@@ -33,9 +34,7 @@ std::string PictureName(const view::Options& options, view::PictureKind& kind) {
 #ifndef OROLIFT_VIEW_PNG
   if (*by_name == view::PictureKind::Png)
     companion::Fail(
-        "this orolift-view was built without librsvg (Debian package librsvg2-dev): it writes "
-        "SVG pictures only, not " +
-            name,
+        std::string(OROLIFT_VIEW_WITHOUT_PNG) + ": it writes SVG pictures only, not " + name,
         companion::kWrongUsage);
 #endif
   kind = *by_name;
@@ -86,7 +85,7 @@ int Draw(const view::Options& options) {
 #ifdef OROLIFT_VIEW_PNG
   if (kind == view::PictureKind::Png) picture = view::RenderPng(picture);
 #endif
-  companion::WriteWholeFile(name, picture);
+  companion::WriteWholeFile(companion::PathOf(name), picture);
   std::printf("%s\n", Done(name, file, marks).c_str());
   return companion::kSucceeded;
 }

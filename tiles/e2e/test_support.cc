@@ -45,11 +45,34 @@ void FillBand(GDALRasterBandH band, int width, int height, const PixelHeight& va
 
 }  // namespace
 
+bool OtherSystems() {
+  const char* command = std::getenv("OROLIFT_TILES_COMMAND");
+  return command && *command;
+}
+
 CommandRun RunTiles(const std::vector<std::string>& args, const fs::path& folder,
                     long file_size_limit) {
-  std::vector<std::string> argv = {OROLIFT_TILES_BINARY};
+  std::vector<std::string> argv;
+  if (OtherSystems()) {
+    std::istringstream words(std::getenv("OROLIFT_TILES_COMMAND"));
+    for (std::string word; words >> word;) argv.push_back(word);
+  } else {
+    argv.push_back(OROLIFT_TILES_BINARY);
+  }
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunCommandIn(folder, argv, "", file_size_limit);
+  CommandRun run = RunCommandIn(folder, argv, "", file_size_limit);
+  if (OtherSystems()) {
+    // A Windows console's lines end in CR LF, and its names have "\\" between folders.
+    for (std::string* text : {&run.Out, &run.Err}) {
+      std::string plain;
+      for (std::size_t i = 0; i < text->size(); ++i) {
+        if ((*text)[i] == '\r' && i + 1 < text->size() && (*text)[i + 1] == '\n') continue;
+        plain += (*text)[i] == '\\' ? '/' : (*text)[i];
+      }
+      *text = plain;
+    }
+  }
+  return run;
 }
 
 void WriteHgt(const fs::path& path, int west, int south, int side, const PixelHeight& height) {

@@ -18,7 +18,13 @@ namespace tiles_e2e {
 
 namespace fs = std::filesystem;
 
-/// Runs the freshly built orolift-tiles with `args` in `folder` (RunCommandIn).
+/// Whether the tile maker under test is another system's, started through
+/// OROLIFT_TILES_COMMAND ("wine64 orolift-tiles.exe") instead of the freshly built one.
+bool OtherSystems();
+
+/// Runs the freshly built orolift-tiles with `args` in `folder` (RunCommandIn), or the one
+/// that OROLIFT_TILES_COMMAND names, whose console's CR LF line ends are read as LF and "\\"
+/// between folders as "/".
 CommandRun RunTiles(const std::vector<std::string>& args, const fs::path& folder,
                     long file_size_limit = -1);
 

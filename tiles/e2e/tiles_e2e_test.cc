@@ -658,7 +658,10 @@ TEST(Invented, NoTileIsLeftWithoutItsMask) {
     args.insert(args.end(), c.inputs.begin(), c.inputs.end());
     CommandRun run = RunTiles(args, scratch.path());
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, c.err);
+    if (OtherSystems())  // the system's own words for the refusal
+      EXPECT_EQ(run.Err.substr(0, run.Err.rfind(": ")), c.err.substr(0, c.err.rfind(": ")));
+    else
+      EXPECT_EQ(run.Err, c.err);
     EXPECT_EQ(FilesIn(scratch.path() / "tiles"), std::vector<std::string>{"N49E007.INV"});
   }
 }
@@ -666,6 +669,9 @@ TEST(Invented, NoTileIsLeftWithoutItsMask) {
 // --- A coordinate system that PROJ cannot set up ----------------------------------------------
 
 TEST(MissingProj, NoTileIsPlacedWithoutItsDatabase) {
+  if (OtherSystems())
+    GTEST_SKIP() << "the Windows program takes the proj.db beside it over PROJ_DATA's; "
+                    "tools/run_wine_tests.sh runs it without one";
   TempFolder scratch;
   TiffRaster utm;
   utm.Width = utm.Height = 100;
@@ -837,6 +843,7 @@ TEST(BadInputs, EachNamedAndNothingWritten) {
 }
 
 TEST(OutputFolder, ADiskFullLeavesNothingBehind) {
+  if (OtherSystems()) GTEST_SKIP() << "a limit of the file size is a POSIX system's";
   TempFolder scratch;
   WriteHgt(scratch.path() / "N49E007.hgt", 7, 49, 1201, NamedHgt(7, 49, 1201));
   fs::create_directory(scratch.path() / "tiles");

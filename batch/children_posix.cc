@@ -1,5 +1,3 @@
-#include "batch/children.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "batch/children.h"
 #include "host/descriptors.h"
 
 // glibc from 2.29 on changes the child's folder in posix_spawn, which shares the memory of the
@@ -201,6 +200,10 @@ bool MakePipe(int (&fds)[2]) {
 #endif
 }
 
+Children::Children() = default;
+
+Children::~Children() = default;
+
 ChildEnd Children::Run(const ChildCommand& command) {
   ChildEnd end;
   {
@@ -222,14 +225,14 @@ ChildEnd Children::Run(const ChildCommand& command) {
   return end;
 }
 
-void Children::Note(pid_t pid) {
+void Children::Note(std::intptr_t pid) {
   std::lock_guard<std::mutex> lock(mutex_);
   running_.insert(pid);
   // An interrupt that came while it started reaches it too.
-  if (interrupt_ != 0) kill(pid, interrupt_);
+  if (interrupt_ != 0) kill(static_cast<pid_t>(pid), interrupt_);
 }
 
-void Children::Forget(pid_t pid) {
+void Children::Forget(std::intptr_t pid) {
   std::lock_guard<std::mutex> lock(mutex_);
   running_.erase(pid);
 }
@@ -243,7 +246,11 @@ void Children::Interrupt(int signal_number) {
   std::lock_guard<std::mutex> lock(mutex_);
   interrupt_ = signal_number;
   // A child that has ended but is not waited for yet takes no signal and loses nothing.
-  for (pid_t pid : running_) kill(pid, signal_number);
+  for (std::intptr_t pid : running_) kill(static_cast<pid_t>(pid), signal_number);
+}
+
+void Children::Kill() {
+  Interrupt(SIGKILL);
 }
 
 }  // namespace batch

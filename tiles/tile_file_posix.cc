@@ -1,5 +1,3 @@
-#include "tiles/tile_file.h"
-
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 #include <cstring>
 
 #include "host/descriptors.h"
+#include "tiles/tile_file.h"
 
 namespace tiles {
 

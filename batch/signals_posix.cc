@@ -1,7 +1,6 @@
-#include "batch/signals.h"
-
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "batch/children.h"
+#include "batch/signals.h"
 #include "companion/problem.h"
 
 namespace batch {
@@ -92,6 +92,18 @@ void WakeUp() {
 int EndBySignal(int signal_number) {
   if (signal(signal_number, SIG_DFL) != SIG_ERR) raise(signal_number);
   return 128 + signal_number;
+}
+
+SignalsHeldBack::SignalsHeldBack() {
+  static_assert(sizeof(sigset_t) <= sizeof before_);
+  // These calls cannot fail with a full set and a set of this thread's own.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, reinterpret_cast<sigset_t*>(before_));
+}
+
+SignalsHeldBack::~SignalsHeldBack() {
+  pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(before_), nullptr);
 }
 
 }  // namespace batch

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace companion {
+
+/// The name (UTF-8) of an existing file or folder as the converter's host layer takes a name:
+/// as it is on POSIX; in the DOS (OEM) code page on Windows, where the converter reads names in
+/// the code page of its console, or as Windows' short name in ASCII when the code page lacks a
+/// character of the name. None when it cannot be given in that form.
+std::optional<std::string> HostName(std::string_view name);
+
+}  // namespace companion
