@@ -1,10 +1,55 @@
 #include "base/channels.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "base/failures.h"
 #include "base/numbers.h"
 #include "base/texts.h"
+#include "host/interrupts.h"
+
+// The writer thread of a text-writing channel. The lines go to the channel's block; once it is
+// full, the block is handed to the thread, which writes it while the run fills the other one.
+// At most one block is with the thread: the next hand-over waits until it is written, and
+// learns then whether it could be. A failure is raised there, at the later hand-over, or where
+// the pass awaits its writes (AwaitWrites), as though it had come when its block was handed
+// over: the read channel is put back at the line it stood at then. The close awaits the block,
+// writes the rest itself and syncs the file as without the thread. The thread holds back
+// interrupts all its life, so that they come to the run's own thread, where a hold keeps them
+// waiting.
+struct BlockWriter {
+  std::mutex Lock;
+  std::condition_variable Handed;   ///< a block for the thread, or its end
+  std::condition_variable Written;  ///< the block handed over is written
+  // Under the lock.
+  bool Busy = false;  ///< the thread holds a block it has not yet written
+  bool Stop = false;  ///< the thread ends once it holds no block
+  int Failure = 0;    ///< the failure of writing the block written last, or 0
+  // The block handed over, the thread's own while Busy and the run's otherwise.
+  std::unique_ptr<char[]> Block;
+  std::size_t Room = 0;
+  std::size_t Size = 0;
+  host::File File;
+  bool WriteBack = false;  ///< whether to start the file's write-back after the block
+  long Line = 0;           ///< the read channel's line as the block was handed over
+  std::thread Thread;
+};
+
+void BlockWriterEnd::operator()(BlockWriter* writer) const {
+  if (writer->Thread.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(writer->Lock);
+      writer->Stop = true;
+    }
+    writer->Handed.notify_one();
+    writer->Thread.join();
+  }
+  delete writer;
+}
 
 namespace {
 
@@ -97,8 +142,77 @@ bool NoDataLeft(Channel& channel) {
   return channel.Buffer[channel.Pos] == kCtrlZ;
 }
 
-void FlushOut(Channel& channel) {
+// The writer thread's life: each block handed to it written, until it is told to end.
+void WriteBlocks(BlockWriter& writer) {
+  std::unique_lock<std::mutex> lock(writer.Lock);
+  for (;;) {
+    writer.Handed.wait(lock, [&] { return writer.Busy || writer.Stop; });
+    if (!writer.Busy) return;
+    lock.unlock();
+    int failure = host::Write(writer.File, writer.Block.get(), writer.Size);
+    if (failure == 0 && writer.WriteBack) host::StartWriteBack(writer.File);
+    lock.lock();
+    writer.Failure = failure;
+    writer.Busy = false;
+    writer.Written.notify_one();
+  }
+}
+
+// Gives the channel a writer thread and the second block, where the files layer allows it. A
+// system that has no thread or no memory to spare leaves the channel writing its blocks itself.
+void StartWriter(Channel& channel) {
+  if (!host::WritesInBackground()) return;
+  try {
+    std::unique_ptr<BlockWriter, BlockWriterEnd> writer(new BlockWriter);
+    writer->Block = std::make_unique_for_overwrite<char[]>(kWriteRoom);
+    writer->Room = kWriteRoom;
+    host::InterruptHold hold;  // the thread starts, and stays, with interrupts held back
+    writer->Thread = std::thread(WriteBlocks, std::ref(*writer));
+    channel.Writer = std::move(writer);
+  } catch (const std::exception&) {
+  }
+}
+
+// Waits until the writer holds no block, and takes the failure of the one it wrote last.
+int Settle(BlockWriter& writer) {
+  std::unique_lock<std::mutex> lock(writer.Lock);
+  writer.Written.wait(lock, [&] { return !writer.Busy; });
+  return std::exchange(writer.Failure, 0);
+}
+
+// Raises the failure of a block handed over before, with the read channel back at the line it
+// stood at then; the block being filled goes, as it would never have been filled.
+[[noreturn]] void FailAsHanded(Channels& channels, Channel& channel, int failure) {
+  channel.OutSize = 0;
+  Channel& read = channels.List[kReadChannel];
+  if (read.Mode == ChannelMode::TextReading) read.LineNumber = channel.Writer->Line;
+  Fail(failure);
+}
+
+// Hands the full block to the writer thread, once the one before is written.
+void HandOver(Channels& channels, Channel& channel) {
+  BlockWriter& writer = *channel.Writer;
+  if (int failure = Settle(writer)) FailAsHanded(channels, channel, failure);
+  std::swap(channel.Out, writer.Block);
+  std::swap(channel.OutRoom, writer.Room);
+  writer.Size = channel.OutSize;
+  writer.File = channel.File;
+  writer.Line = channels.List[kReadChannel].LineNumber;
+  channel.Unsynced += channel.OutSize;
+  writer.WriteBack = channel.Unsynced >= kWriteBackStep;
+  if (writer.WriteBack) channel.Unsynced = 0;
+  channel.OutSize = 0;
+  {
+    std::lock_guard<std::mutex> lock(writer.Lock);
+    writer.Busy = true;
+  }
+  writer.Handed.notify_one();
+}
+
+void FlushOut(Channels& channels, Channel& channel) {
   if (channel.OutSize == 0) return;
+  if (!channel.Writer) StartWriter(channel);
+  if (channel.Writer) return HandOver(channels, channel);
   int failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
   channel.Unsynced += channel.OutSize;
   channel.OutSize = 0;
@@ -115,7 +229,8 @@ void FlushOut(Channel& channel) {
 int Shut(Channel& channel) {
   int failure = 0;
   if (channel.Mode == ChannelMode::TextWriting) {
-    if (channel.OutSize > 0)
+    if (channel.Writer) failure = Settle(*channel.Writer);
+    if (failure == 0 && channel.OutSize > 0)
       failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
     if (failure == 0) failure = host::Sync(channel.File);
   }
@@ -127,10 +242,12 @@ int Shut(Channel& channel) {
   std::unique_ptr<char[]> in = std::move(channel.Buffer);
   std::unique_ptr<char[]> out = std::move(channel.Out);
   std::size_t room = channel.OutRoom;
+  std::unique_ptr<BlockWriter, BlockWriterEnd> writer = std::move(channel.Writer);
   channel = Channel{};
   channel.Buffer = std::move(in);
   channel.Out = std::move(out);
   channel.OutRoom = room;
+  channel.Writer = std::move(writer);
   return failure;
 }
 
@@ -272,6 +389,12 @@ void TakePlainLine(Channels& channels, int number, std::size_t end) {
   if (channel.Buffer[channel.Pos] == '\n' && channel.LineEnd == '\r') ++channel.Pos;
 }
 
+void AwaitWrites(Channels& channels, int number) {
+  Channel& channel = Numbered(channels, number);
+  if (channel.Mode != ChannelMode::TextWriting || !channel.Writer) return;
+  if (int failure = Settle(*channel.Writer)) FailAsHanded(channels, channel, failure);
+}
+
 void WriteLine(Channels& channels, int number, std::string_view text) {
   Channel& channel = OpenNumbered(channels, number);
   if (channel.Mode != ChannelMode::TextWriting) Fail(kBadFileMode);
@@ -299,13 +422,13 @@ void EndLine(Channels& channels, int number, char* end) {
   *end++ = '\r';
   *end++ = '\n';
   channel.OutSize = static_cast<std::size_t>(end - channel.Out.get());
-  if (channel.OutSize >= kWriteWindow) FlushOut(channel);
+  if (channel.OutSize >= kWriteWindow) FlushOut(channels, channel);
 }
 
 void EndLines(Channels& channels, int number, char* end) {
   Channel& channel = channels.List[static_cast<std::size_t>(number)];
   channel.OutSize = static_cast<std::size_t>(end - channel.Out.get());
-  if (channel.OutSize >= kWriteWindow) FlushOut(channel);
+  if (channel.OutSize >= kWriteWindow) FlushOut(channels, channel);
 }
 
 void ReadBytes(Channels& channels, int number, long double position, char* buffer,

@@ -47,6 +47,12 @@ int Sync(File file);
 void StartWriteBack(File file);
 int Close(File& file);
 
+/// Whether a file's writes may be made from a thread of their own while the run goes on with
+/// its lines. The system's files on POSIX allow it. The files in memory do not: they are one
+/// store without locks whose calls are counted in order. Nor do those of Windows, whose
+/// interrupt handler closes the file it removes, which no other thread may be writing then.
+bool WritesInBackground();
+
 /// Removes the file `path`, but only while it is still the file `key`: a file that another run
 /// has put under that name in the meantime stays. The file must not be open here.
 int Remove(const std::string& path, const FileKey& key);

@@ -230,6 +230,10 @@ int Sync(File file) {
 
 void StartWriteBack(File) {}
 
+bool WritesInBackground() {
+  return false;
+}
+
 int Close(File& file) {
   if (file.Handle < 0) return 0;
   OpenFile* open = Opened(file);

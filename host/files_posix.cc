@@ -199,6 +199,10 @@ void StartWriteBack(File file) {
 #endif
 }
 
+bool WritesInBackground() {
+  return true;
+}
+
 int Remove(const std::string& path, const FileKey& key) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : FailureOf(errno);

@@ -183,6 +183,10 @@ int Sync(File file) {
   return FlushFileBuffers(HandleOf(file)) ? 0 : LastFailure();
 }
 
+bool WritesInBackground() {
+  return false;
+}
+
 void StartWriteBack(File) {
   // The system writes back on its own; the Sync at the end waits for what is left.
 }

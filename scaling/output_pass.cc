@@ -62,17 +62,19 @@ float ScaledHeight(const Run& run, float h) {
 
 void WriteOutput(Run& run) {
   OpenWrittenFile(run, run.OutputName);
-  while (!AtEnd(run.Files, kReadChannel)) {
-    ReadLine(run.Files, kReadChannel, run.CurrentLine);
-    if (SplitComment(run)) continue;
-    long p = SearchLower(1, run.CurrentLine, "lwmpoly3");
-    if (p > 0) {
-      ReadPolyHeader(run, p, "lwmpoly3ex");
-      ReadPointBlock<3>(run, CollectPoint, CollectNumbers);
-      WriteScaledPolygon(run);
+  WriteAwaited(run, [&] {
+    while (!AtEnd(run.Files, kReadChannel)) {
+      ReadLine(run.Files, kReadChannel, run.CurrentLine);
+      if (SplitComment(run)) continue;
+      long p = SearchLower(1, run.CurrentLine, "lwmpoly3");
+      if (p > 0) {
+        ReadPolyHeader(run, p, "lwmpoly3ex");
+        ReadPointBlock<3>(run, CollectPoint, CollectNumbers);
+        WriteScaledPolygon(run);
+      }
+      WritePendingLine(run);
     }
-    WritePendingLine(run);
-  }
+  });
   PlainLine(run.Screen, "");
   PlainLine(run.Screen, "");
   {
