@@ -1,5 +1,6 @@
 #include "base/channels.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -13,29 +14,39 @@
 #include "host/interrupts.h"
 
 // The writer thread of a text-writing channel. The lines go to the channel's block; once it is
-// full, the block is handed to the thread, which writes it while the run fills the other one.
-// At most one block is with the thread: the next hand-over waits until it is written, and
-// learns then whether it could be. A failure is raised there, at the later hand-over, or where
-// the pass awaits its writes (AwaitWrites), as though it had come when its block was handed
-// over: the read channel is put back at the line it stood at then. The close awaits the block,
-// writes the rest itself and syncs the file as without the thread. The thread holds back
-// interrupts all its life, so that they come to the run's own thread, where a hold keeps them
-// waiting.
+// full, the block is handed to the thread, which writes the blocks handed to it in turn while
+// the run fills the next. A few blocks may wait for the thread, so that a write the system
+// holds up for a moment does not hold up the run; once they are all taken, the next hand-over
+// waits for the oldest to be written. The first block that cannot be written is the last the
+// thread writes: the blocks after it are dropped, as the run never filled them. Its failure is
+// raised at the next hand-over, at the close, or where the pass awaits its writes (AwaitWrites),
+// as though it had come when its block was handed over: the read channel is put back at the
+// line it stood at then. The close awaits the blocks, writes the rest itself and syncs the file
+// as without the thread. The thread holds back interrupts all its life, so that they come to
+// the run's own thread, where a hold keeps them waiting.
 struct BlockWriter {
+  /// A block handed over, or the room for one.
+  struct Block {
+    std::unique_ptr<char[]> Bytes;
+    std::size_t Room = 0;
+    std::size_t Size = 0;
+    bool WriteBack = false;  ///< whether to start the file's write-back after the block
+    long Line = 0;           ///< the read channel's line as the block was handed over
+  };
+  static constexpr std::size_t kBlocks = 8;
+
   std::mutex Lock;
   std::condition_variable Handed;   ///< a block for the thread, or its end
-  std::condition_variable Written;  ///< the block handed over is written
+  std::condition_variable Written;  ///< a block handed over is written
   // Under the lock.
-  bool Busy = false;  ///< the thread holds a block it has not yet written
-  bool Stop = false;  ///< the thread ends once it holds no block
-  int Failure = 0;    ///< the failure of writing the block written last, or 0
-  // The block handed over, the thread's own while Busy and the run's otherwise.
-  std::unique_ptr<char[]> Block;
-  std::size_t Room = 0;
-  std::size_t Size = 0;
+  std::size_t First = 0;    ///< the oldest block handed over
+  std::size_t Waiting = 0;  ///< how many blocks are handed over and not yet written
+  bool Stop = false;        ///< the thread ends once no block waits
+  int Failure = 0;          ///< the failure of the first block that could not be written, or 0
+  long FailedLine = 0;      ///< that block's Line
+  // The blocks from First on are the thread's while they wait, the others the run's.
+  std::array<Block, kBlocks> Blocks;
   host::File File;
-  bool WriteBack = false;  ///< whether to start the file's write-back after the block
-  long Line = 0;           ///< the read channel's line as the block was handed over
   std::thread Thread;
 };
 
@@ -142,30 +153,40 @@ bool NoDataLeft(Channel& channel) {
   return channel.Buffer[channel.Pos] == kCtrlZ;
 }
 
-// The writer thread's life: each block handed to it written, until it is told to end.
+// The writer thread's life: each block handed to it written in turn, until it is told to end.
 void WriteBlocks(BlockWriter& writer) {
   std::unique_lock<std::mutex> lock(writer.Lock);
   for (;;) {
-    writer.Handed.wait(lock, [&] { return writer.Busy || writer.Stop; });
-    if (!writer.Busy) return;
-    lock.unlock();
-    int failure = host::Write(writer.File, writer.Block.get(), writer.Size);
-    if (failure == 0 && writer.WriteBack) host::StartWriteBack(writer.File);
-    lock.lock();
-    writer.Failure = failure;
-    writer.Busy = false;
+    writer.Handed.wait(lock, [&] { return writer.Waiting > 0 || writer.Stop; });
+    if (writer.Waiting == 0) return;
+    BlockWriter::Block& block = writer.Blocks[writer.First];
+    if (writer.Failure == 0) {
+      lock.unlock();
+      int failure = host::Write(writer.File, block.Bytes.get(), block.Size);
+      if (failure == 0 && block.WriteBack) host::StartWriteBack(writer.File);
+      lock.lock();
+      if (failure != 0) {
+        writer.Failure = failure;
+        writer.FailedLine = block.Line;
+      }
+    }
+    writer.First = (writer.First + 1) % BlockWriter::kBlocks;
+    --writer.Waiting;
     writer.Written.notify_one();
   }
 }
 
-// Gives the channel a writer thread and the second block, where the files layer allows it. A
-// system that has no thread or no memory to spare leaves the channel writing its blocks itself.
+// Gives the channel a writer thread and the blocks it fills in turn, where the files layer
+// allows it. A system that has no thread or no memory to spare leaves the channel writing its
+// blocks itself.
 void StartWriter(Channel& channel) {
   if (!host::WritesInBackground()) return;
   try {
     std::unique_ptr<BlockWriter, BlockWriterEnd> writer(new BlockWriter);
-    writer->Block = std::make_unique_for_overwrite<char[]>(kWriteRoom);
-    writer->Room = kWriteRoom;
+    for (BlockWriter::Block& block : writer->Blocks) {
+      block.Bytes = std::make_unique_for_overwrite<char[]>(kWriteRoom);
+      block.Room = kWriteRoom;
+    }
     host::InterruptHold hold;  // the thread starts, and stays, with interrupts held back
     writer->Thread = std::thread(WriteBlocks, std::ref(*writer));
     channel.Writer = std::move(writer);
@@ -173,39 +194,46 @@ void StartWriter(Channel& channel) {
   }
 }
 
-// Waits until the writer holds no block, and takes the failure of the one it wrote last.
-int Settle(BlockWriter& writer) {
+// Waits until no more than `waiting` blocks wait for the writer; gives the failure of the first
+// block that could not be written, with its line, and forgets it.
+int Settle(BlockWriter& writer, std::size_t waiting, long& line) {
   std::unique_lock<std::mutex> lock(writer.Lock);
-  writer.Written.wait(lock, [&] { return !writer.Busy; });
+  writer.Written.wait(lock, [&] { return writer.Waiting <= waiting; });
+  line = writer.FailedLine;
   return std::exchange(writer.Failure, 0);
 }
 
 // Raises the failure of a block handed over before, with the read channel back at the line it
 // stood at then; the block being filled goes, as it would never have been filled.
-[[noreturn]] void FailAsHanded(Channels& channels, Channel& channel, int failure) {
+[[noreturn]] void FailAsHanded(Channels& channels, Channel& channel, int failure, long line) {
   channel.OutSize = 0;
   Channel& read = channels.List[kReadChannel];
-  if (read.Mode == ChannelMode::TextReading) read.LineNumber = channel.Writer->Line;
+  if (read.Mode == ChannelMode::TextReading) read.LineNumber = line;
   Fail(failure);
 }
 
-// Hands the full block to the writer thread, once the one before is written.
+// Hands the full block to the writer thread, once there is room for it among those waiting.
 void HandOver(Channels& channels, Channel& channel) {
   BlockWriter& writer = *channel.Writer;
-  if (int failure = Settle(writer)) FailAsHanded(channels, channel, failure);
-  std::swap(channel.Out, writer.Block);
-  std::swap(channel.OutRoom, writer.Room);
-  writer.Size = channel.OutSize;
-  writer.File = channel.File;
-  writer.Line = channels.List[kReadChannel].LineNumber;
+  long line = 0;
+  if (int failure = Settle(writer, BlockWriter::kBlocks - 1, line))
+    FailAsHanded(channels, channel, failure, line);
   channel.Unsynced += channel.OutSize;
-  writer.WriteBack = channel.Unsynced >= kWriteBackStep;
-  if (writer.WriteBack) channel.Unsynced = 0;
-  channel.OutSize = 0;
+  const bool write_back = channel.Unsynced >= kWriteBackStep;
+  if (write_back) channel.Unsynced = 0;
   {
     std::lock_guard<std::mutex> lock(writer.Lock);
-    writer.Busy = true;
+    BlockWriter::Block& block =
+        writer.Blocks[(writer.First + writer.Waiting) % BlockWriter::kBlocks];
+    std::swap(channel.Out, block.Bytes);
+    std::swap(channel.OutRoom, block.Room);
+    block.Size = channel.OutSize;
+    block.WriteBack = write_back;
+    block.Line = channels.List[kReadChannel].LineNumber;
+    writer.File = channel.File;
+    ++writer.Waiting;
   }
+  channel.OutSize = 0;
   writer.Handed.notify_one();
 }
 
@@ -229,7 +257,8 @@ void FlushOut(Channels& channels, Channel& channel) {
 int Shut(Channel& channel) {
   int failure = 0;
   if (channel.Mode == ChannelMode::TextWriting) {
-    if (channel.Writer) failure = Settle(*channel.Writer);
+    long line;
+    if (channel.Writer) failure = Settle(*channel.Writer, 0, line);
     if (failure == 0 && channel.OutSize > 0)
       failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
     if (failure == 0) failure = host::Sync(channel.File);
@@ -392,7 +421,9 @@ void TakePlainLine(Channels& channels, int number, std::size_t end) {
 void AwaitWrites(Channels& channels, int number) {
   Channel& channel = Numbered(channels, number);
   if (channel.Mode != ChannelMode::TextWriting || !channel.Writer) return;
-  if (int failure = Settle(*channel.Writer)) FailAsHanded(channels, channel, failure);
+  long line = 0;
+  if (int failure = Settle(*channel.Writer, 0, line))
+    FailAsHanded(channels, channel, failure, line);
 }
 
 void WriteLine(Channels& channels, int number, std::string_view text) {

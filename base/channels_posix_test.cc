@@ -83,11 +83,15 @@ class BlockWriting : public testing::Test {
   std::unique_ptr<Channels> channels = std::make_unique<Channels>();
 };
 
-TEST_F(BlockWriting, AFailedBlockFailsAtTheNextHandOverAsOfItsLine) {
+TEST_F(BlockWriting, AFailedBlockFailsAtALaterHandOverAsOfItsLine) {
   ReadUpTo(2);
   FillABlock();  // handed over at line 2; its write fails meanwhile
   ReadUpTo(5);
-  EXPECT_EQ(FailureOf([&] { FillABlock(); }), kDiskFull);
+  // A later hand-over tells of it, once the thread has met the failure, and at the latest when
+  // every block is taken.
+  int failure = 0;
+  for (int i = 0; i < 20 && failure == 0; ++i) failure = FailureOf([&] { FillABlock(); });
+  EXPECT_EQ(failure, kDiskFull);
   EXPECT_EQ(channels->List[5].LineNumber, 2);
   // Nothing of the failed file is left to fail again at its close.
   EXPECT_EQ(TryCloseChannel(*channels, 6), 0);
