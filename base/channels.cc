@@ -33,7 +33,7 @@ struct BlockWriter {
     bool WriteBack = false;  ///< whether to start the file's write-back after the block
     long Line = 0;           ///< the read channel's line as the block was handed over
   };
-  static constexpr std::size_t kBlocks = 8;
+  static constexpr std::size_t kBlocks = 4;
 
   std::mutex Lock;
   std::condition_variable Handed;   ///< a block for the thread, or its end
