@@ -53,6 +53,20 @@ int Close(File& file);
 /// interrupt handler closes the file it removes, which no other thread may be writing then.
 bool WritesInBackground();
 
+/// Whether a file open for reading may also be read from threads of their own (Size, ReadAt).
+/// The system's files allow it; the files in memory do not, whose calls are counted in order,
+/// one by one.
+bool ScansInParallel();
+
+/// The number of bytes of the file `file` in `size`; a file that is no file on a disk (a pipe,
+/// a device) is failure 75.
+int Size(File file, std::uint64_t& size);
+
+/// Reads up to `size` bytes of `file` from byte `position` on (counting from 0) into `buffer`,
+/// leaving the place of the file's own reading as it is; `got` is 0 at its end. Several threads
+/// may read one file so at once.
+int ReadAt(File file, std::uint64_t position, char* buffer, std::size_t size, std::size_t& got);
+
 /// Removes the file `path`, but only while it is still the file `key`: a file that another run
 /// has put under that name in the meantime stays. The file must not be open here.
 int Remove(const std::string& path, const FileKey& key);

@@ -60,26 +60,58 @@ TEST(ShortPointLine, GivesWhatTheLongWayGives) {
     }
 }
 
+// Numbers of every length, with every sign, with and without a fraction and blanks around them.
+TEST(ShortPointLine, NumbersOfEveryLengthGiveWhatTheLongWayGives) {
+  const std::string digits = "9876543210";
+  for (std::size_t length = 1; length <= 9; ++length)
+    for (const char* sign : {"", "-", "+"})
+      for (const char* fraction : {"", ".", ".5", ".25"})
+        for (const char* blanks : {"", " ", "         "})
+          for (bool lf : {false, true}) {
+            const std::string number = sign + digits.substr(10 - length) + fraction;
+            const std::string line =
+                "lwmpoint" + std::string(blanks) + " " + number + blanks + "," + blanks + number;
+            SCOPED_TRACE(testing::Message() << line << (lf ? ", ended by LF" : ""));
+            float numbers[2];
+            std::size_t cr = 0;
+            // Nine digits at most, the fraction's included.
+            if (number.size() - (*sign ? 1 : 0) - (*fraction ? 1 : 0) > 9) {
+              EXPECT_FALSE(ShortWay(line, numbers, cr, lf));
+              continue;
+            }
+            ASSERT_TRUE(ShortWay(line, numbers, cr, lf));
+            EXPECT_EQ(cr, line.size());
+            float x, y;
+            LongWay(line, x, y);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(numbers[0]), std::bit_cast<std::uint32_t>(x));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(numbers[1]), std::bit_cast<std::uint32_t>(y));
+          }
+}
+
 TEST(ShortPointLine, LeavesEveryOtherLineToTheLongWay) {
   const char* const lines[] = {
-      "lwmpoint 1 2, 3",         // blanks inside a number are skipped
-      "lwmpoint 1, 2 3",         //
-      "lwmpoint 12E3, 4",        // an exponent
-      "lwmpoint 1, 2d",          //
-      "lwmpoint &H10, 4",        // a number in another base
-      "lwmpoint - 5, 4",         // a blank after the sign
-      "lwmpoint 1234567890, 4",  // ten digits
-      "lwmpoint 1.2.3, 4",       // a second point
-      "lwmpoint ., 4",           // no digit
-      "lwmpoint \t1, 4",         // a tab before the number
-      "lwmpoint 1\t, 4",         //
-      "lwmpoint,1, 4",           // the comma right after the keyword
-      "lwmpoint 1 ; 2, 3",       // the comment before the first comma
-      "lwmpoint 1",              // one number
-      "x lwmpoint 1, 2",         // something before the keyword
-      "; lwmpoint 1, 2",         // a full-line comment
-      "lwmpoin 1, 2",            //
-      "lwmpoint 1,\n2",          // a line feed inside a number, or ending the line before it
+      "lwmpoint 1 2, 3",          // blanks inside a number are skipped
+      "lwmpoint 1, 2 3",          //
+      "lwmpoint 12E3, 4",         // an exponent
+      "lwmpoint 1, 2d",           //
+      "lwmpoint &H10, 4",         // a number in another base
+      "lwmpoint - 5, 4",          // a blank after the sign
+      "lwmpoint 1234567890, 4",   // ten digits
+      "lwmpoint 4, 12345678901",  //
+      "lwmpoint 12345678.90, 4",  //
+      "lwmpoint 12/, 4",          // the characters around the digits
+      "lwmpoint 1, 2:",           //
+      "lwmpoint 1.2.3, 4",        // a second point
+      "lwmpoint ., 4",            // no digit
+      "lwmpoint \t1, 4",          // a tab before the number
+      "lwmpoint 1\t, 4",          //
+      "lwmpoint,1, 4",            // the comma right after the keyword
+      "lwmpoint 1 ; 2, 3",        // the comment before the first comma
+      "lwmpoint 1",               // one number
+      "x lwmpoint 1, 2",          // something before the keyword
+      "; lwmpoint 1, 2",          // a full-line comment
+      "lwmpoin 1, 2",             //
+      "lwmpoint 1,\n2",           // a line feed inside a number, or ending the line before it
   };
   for (bool lf : {false, true})
     for (const char* text : lines) {
