@@ -194,13 +194,22 @@ void StartWriter(Channel& channel) {
   }
 }
 
-// Waits until no more than `waiting` blocks wait for the writer; gives the failure of the first
-// block that could not be written, with its line, and forgets it.
-int Settle(BlockWriter& writer, std::size_t waiting, long& line) {
-  std::unique_lock<std::mutex> lock(writer.Lock);
-  writer.Written.wait(lock, [&] { return writer.Waiting <= waiting; });
+// Waits, with `lock` held on the writer's lock, until no more than `waiting` blocks wait for
+// the writer, which is woken for them first; gives the failure of the first block that could
+// not be written, with its line, and forgets it.
+int Settle(BlockWriter& writer, std::unique_lock<std::mutex>& lock, std::size_t waiting,
+           long& line) {
+  if (writer.Waiting > waiting) {
+    writer.Handed.notify_one();
+    writer.Written.wait(lock, [&] { return writer.Waiting <= waiting; });
+  }
   line = writer.FailedLine;
   return std::exchange(writer.Failure, 0);
+}
+
+int Settle(BlockWriter& writer, std::size_t waiting, long& line) {
+  std::unique_lock<std::mutex> lock(writer.Lock);
+  return Settle(writer, lock, waiting, line);
 }
 
 // Raises the failure of a block handed over before, with the read channel back at the line it
@@ -213,28 +222,30 @@ int Settle(BlockWriter& writer, std::size_t waiting, long& line) {
 }
 
 // Hands the full block to the writer thread, once there is room for it among those waiting.
+// The thread is woken once two blocks wait, so that it writes them in one go; a file that hands
+// over only one wakes it at its close.
 void HandOver(Channels& channels, Channel& channel) {
   BlockWriter& writer = *channel.Writer;
-  long line = 0;
-  if (int failure = Settle(writer, BlockWriter::kBlocks - 1, line))
-    FailAsHanded(channels, channel, failure, line);
   channel.Unsynced += channel.OutSize;
   const bool write_back = channel.Unsynced >= kWriteBackStep;
   if (write_back) channel.Unsynced = 0;
-  {
-    std::lock_guard<std::mutex> lock(writer.Lock);
-    BlockWriter::Block& block =
-        writer.Blocks[(writer.First + writer.Waiting) % BlockWriter::kBlocks];
-    std::swap(channel.Out, block.Bytes);
-    std::swap(channel.OutRoom, block.Room);
-    block.Size = channel.OutSize;
-    block.WriteBack = write_back;
-    block.Line = channels.List[kReadChannel].LineNumber;
-    writer.File = channel.File;
-    ++writer.Waiting;
+  std::unique_lock<std::mutex> lock(writer.Lock);
+  long line = 0;
+  if (int failure = Settle(writer, lock, BlockWriter::kBlocks - 1, line)) {
+    lock.unlock();
+    FailAsHanded(channels, channel, failure, line);
   }
+  BlockWriter::Block& block = writer.Blocks[(writer.First + writer.Waiting) % BlockWriter::kBlocks];
+  std::swap(channel.Out, block.Bytes);
+  std::swap(channel.OutRoom, block.Room);
+  block.Size = channel.OutSize;
+  block.WriteBack = write_back;
+  block.Line = channels.List[kReadChannel].LineNumber;
+  writer.File = channel.File;
+  const bool wake = ++writer.Waiting >= 2;
+  lock.unlock();
   channel.OutSize = 0;
-  writer.Handed.notify_one();
+  if (wake) writer.Handed.notify_one();
 }
 
 void FlushOut(Channels& channels, Channel& channel) {
