@@ -106,7 +106,7 @@ namespace {
 
 // A file smaller than this many bytes for each part is scanned line by line.
 constexpr std::size_t kPartBytes = 1 << 20;
-constexpr std::size_t kMostParts = 4;
+constexpr std::size_t kMostParts = 8;
 // The bytes a part reads at once, and the longest line that a part takes.
 constexpr std::size_t kPartWindow = 1 << 15;
 constexpr std::size_t kLongestPartLine = kPartWindow / 2;
