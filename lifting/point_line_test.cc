@@ -149,3 +149,65 @@ TEST(ShortPointLine, NeedsTheLineEndAndTheByteAfterItInTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A point line as the polygon writer writes it keeps the text of its x and y: the number texts
+// of the values that the short way gives them. Its height and line end are the short way's.
+TEST(WrittenPointLine, KeepsTheNumberTextsOfItsPlace) {
+  const char* const lines[] = {
+      "      LWMPoint3   105,   161,   505",
+      "      LWMPoint3   1,   1,   0",
+      "      LWMPoint3   0,  -12,  -3.25",
+      "      LWMPoint3   9999999,   1234567,   12 ; a comment",
+      "      LWMPoint3  -7,   40,   1, 2",  // what follows the height is ignored
+  };
+  for (bool lf : {false, true})
+    for (const char* text : lines) {
+      SCOPED_TRACE(testing::Message() << text << (lf ? ", ended by LF" : ""));
+      static std::string window;
+      window = std::string(text) + (lf ? "\n" : "\r\n");
+      const std::string_view bytes(window.data(), window.size());
+      std::size_t kept = 0, cr = 0, short_cr = 0;
+      float h = -1, numbers[3];
+      ASSERT_TRUE(lf ? ReadWrittenPointLine<'\n'>(bytes, kept, h, cr)
+                     : ReadWrittenPointLine<'\r'>(bytes, kept, h, cr));
+      ASSERT_TRUE((lf ? ReadShortPointLine<3, '\n'>(bytes, numbers, short_cr)
+                      : ReadShortPointLine<3, '\r'>(bytes, numbers, short_cr)));
+      EXPECT_EQ(cr, short_cr);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(h), std::bit_cast<std::uint32_t>(numbers[2]));
+      EXPECT_EQ(bytes.substr(0, kept), "      LWMPoint3  " + NumberText(numbers[0]) + ",  " +
+                                           NumberText(numbers[1]) + ",  ");
+    }
+}
+
+TEST(WrittenPointLine, LeavesEveryOtherLineToTheShortWay) {
+  const char* const lines[] = {
+      "      LWMPoint3   007,   1,   5",       // a 0 before other digits
+      "      LWMPoint3  -0,   1,   5",         // a zero with its sign
+      "      LWMPoint3   12345678,   1,   5",  // more digits than the number text writes
+      "      LWMPoint3   1.5,   1,   5",       // a fraction
+      "      LWMPoint3   1,  1,   5",          // other separators
+      "      LWMPoint3   1 ,   1,   5",
+      "      lwmpoint3   1,   1,   5",  // the keyword in another case
+      "     LWMPoint3   1,   1,   5",   // other blanks before it
+      "      LWMPoint3   1,   1,   5x",       "      LWMPoint3   1,   1",
+  };
+  for (const char* text : lines) {
+    SCOPED_TRACE(text);
+    static std::string window;
+    window = std::string(text) + "\r\n";
+    std::size_t kept = 0, cr = 0;
+    float h;
+    EXPECT_FALSE(ReadWrittenPointLine<'\r'>(std::string_view(window), kept, h, cr));
+  }
+  // The line end must show with the byte after its CR.
+  const std::string line = "      LWMPoint3   1,   1,   5\r\n";
+  std::size_t kept = 0, cr = 0;
+  float h;
+  EXPECT_FALSE(
+      ReadWrittenPointLine<'\r'>(std::string_view(line.data(), line.size() - 1), kept, h, cr));
+  EXPECT_TRUE(ReadWrittenPointLine<'\r'>(std::string_view(line), kept, h, cr));
+}
+
+}  // namespace
