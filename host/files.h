@@ -62,10 +62,13 @@ bool ScansInParallel();
 /// a device) is failure 75.
 int Size(File file, std::uint64_t& size);
 
-/// Reads up to `size` bytes of `file` from byte `position` on (counting from 0) into `buffer`,
-/// leaving the place of the file's own reading as it is; `got` is 0 at its end. Several threads
-/// may read one file so at once.
+/// Reads up to `size` bytes of `file` from byte `position` on (counting from 0) into `buffer`;
+/// `got` is 0 at its end. Several threads may read one file so at once. The place of the file's
+/// own reading (Read) may move meanwhile (it does on Windows): see Rewind.
 int ReadAt(File file, std::uint64_t position, char* buffer, std::size_t size, std::size_t& got);
+
+/// Puts the place of the file's own reading back at its first byte, wherever ReadAt has left it.
+int Rewind(File file);
 
 /// Removes the file `path`, but only while it is still the file `key`: a file that another run
 /// has put under that name in the meantime stays. The file must not be open here.

@@ -259,6 +259,14 @@ int ReadAt(File file, std::uint64_t position, char* buffer, std::size_t size, st
   return 0;
 }
 
+int Rewind(File file) {
+  if (int failure = Counted(memory::Call::Read)) return failure;
+  OpenFile* open = Opened(file);
+  if (!open) return kFileAccessError;
+  open->Position = 0;
+  return 0;
+}
+
 int Close(File& file) {
   if (file.Handle < 0) return 0;
   OpenFile* open = Opened(file);

@@ -73,6 +73,10 @@ TEST(MemoryFiles, OpenReadWriteMapAndRemoveByKey) {
   EXPECT_EQ(std::string(two, got), "ew");
   ASSERT_EQ(host::ReadAt(view, 3, two, 2, got), 0);
   EXPECT_EQ(got, 0u);
+  ASSERT_EQ(host::Read(view, two, 2, got), 0);
+  ASSERT_EQ(host::Rewind(view), 0);
+  ASSERT_EQ(host::Read(view, two, 2, got), 0);
+  EXPECT_EQ(std::string(two, got), "ne");
   EXPECT_EQ(memory::OpenFiles(), 1);
   ASSERT_EQ(host::Close(view), 0);
 

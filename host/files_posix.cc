@@ -227,6 +227,10 @@ int ReadAt(File file, std::uint64_t position, char* buffer, std::size_t size, st
   }
 }
 
+int Rewind(File file) {
+  return lseek(static_cast<int>(file.Handle), 0, SEEK_SET) == 0 ? 0 : FailureOf(errno);
+}
+
 int Remove(const std::string& path, const FileKey& key) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : FailureOf(errno);

@@ -131,9 +131,9 @@ TEST(ResolveDosName, ExactNameBeforeOtherLetterCases) {
   }
 }
 
-// A file read at any place while its own reading stays where it is, as the scan of a file in
-// parts reads it; a pipe or a device has no size to tell.
-TEST(FilesAtPlaces, ReadAtLeavesTheReadingWhereItIs) {
+// A file read at any place, as the scan of a file in parts reads it, while its own reading stays
+// where it is, until it is put back at the start; a pipe or a device has no size to tell.
+TEST(FilesAtPlaces, ReadAtAndRewind) {
   TempFolder folder;
   folder.Put("PLACES.TXT", "0123456789");
   host::File file;
@@ -150,6 +150,9 @@ TEST(FilesAtPlaces, ReadAtLeavesTheReadingWhereItIs) {
   EXPECT_EQ(got, 0u);
   ASSERT_EQ(host::Read(file, bytes, 3, got), 0);
   EXPECT_EQ(std::string(bytes, got), "012");
+  ASSERT_EQ(host::Rewind(file), 0);
+  ASSERT_EQ(host::Read(file, bytes, 2, got), 0);
+  EXPECT_EQ(std::string(bytes, got), "01");
   EXPECT_EQ(host::Close(file), 0);
 
   ASSERT_EQ(host::Open("/dev/null", host::Access::Read, file, key), 0);

@@ -214,6 +214,11 @@ int ReadAt(File file, std::uint64_t position, char* buffer, std::size_t size, st
   return 0;
 }
 
+int Rewind(File file) {
+  LARGE_INTEGER start{};
+  return SetFilePointerEx(HandleOf(file), start, nullptr, FILE_BEGIN) ? 0 : LastFailure();
+}
+
 void StartWriteBack(File) {
   // The system writes back on its own; the Sync at the end waits for what is left.
 }

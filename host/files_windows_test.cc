@@ -111,8 +111,10 @@ TEST(WindowsFiles, BytesGoThroughUntranslated) {
   EXPECT_EQ(read.substr(0, got), bytes.substr(250, 10));
   ASSERT_EQ(host::ReadAt(in.File, bytes.size(), read.data(), 10, got), 0);
   EXPECT_EQ(got, 0u);
-  ASSERT_EQ(host::Read(in.File, read.data(), read.size(), got), 0);
-  EXPECT_EQ(got, 0u);
+  // The file's own reading goes on from its start once it is put back there.
+  ASSERT_EQ(host::Rewind(in.File), 0);
+  ASSERT_EQ(host::Read(in.File, read.data(), 4, got), 0);
+  EXPECT_EQ(read.substr(0, got), bytes.substr(0, 4));
 
   Opened view;
   ASSERT_EQ(host::Open("BYTES.BIN", host::Access::Bytes, view.File, view.Key), 0);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/failures.h"
 #include "base/numbers.h"
 #include "base/texts.h"
 #include "host/files.h"
@@ -260,7 +261,10 @@ bool ScanInParts(Run& run) {
   if (count < 2) return false;
   std::vector<Part> parts(count);
   for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0 && !PartStart(source.File, size, size / count * i, parts[i].From)) return false;
+    if (i > 0 && !PartStart(source.File, size, size / count * i, parts[i].From)) {
+      FailUnless0(host::Rewind(source.File));
+      return false;
+    }
     parts[i].From = std::max(parts[i].From, i > 0 ? parts[i - 1].From : 0);
     parts[i].Window = std::make_unique_for_overwrite<char[]>(kPartWindow);
   }
@@ -279,8 +283,13 @@ bool ScanInParts(Run& run) {
   ScanPart(source.File, size, parts[0]);
   for (std::thread& thread : threads) thread.join();
 
+  // The file is left to the scan line by line from its start, where the reads of the parts may
+  // have moved its reading.
   for (const Part& part : parts)
-    if (!part.Plain) return false;
+    if (!part.Plain) {
+      FailUnless0(host::Rewind(source.File));
+      return false;
+    }
   // The parts in the order of the file: each widens the range as its heights would have.
   for (const Part& part : parts) {
     if (!part.Any) continue;

@@ -12,8 +12,9 @@ void ScanHeightRange(Run& run);
 /// The scan of ScanHeightRange in parts at once, each by a thread of its own, for a large file
 /// on the read channel that nothing has been read from yet and that is plain: every line ends
 /// with a CR, or is the last, and no line holds an LF, a NUL or a Ctrl-Z or is very long. Widens
-/// `HeightRange` as the scan line by line would and gives true; false, with the range as it was,
-/// for any other file and where the files layer allows no threads (host::ScansInParallel).
+/// `HeightRange` as the scan line by line would and gives true; false, with the range as it was
+/// and the file to be read from its start, for any other file and where the files layer allows
+/// no threads (host::ScansInParallel).
 bool ScanInParts(Run& run);
 
 /// Opens the lifting pass's temporary file on the read channel for the output pass; its height
