@@ -4,6 +4,7 @@
 
 #include "base/channels.h"
 #include "base/run.h"
+#include "host/files.h"
 
 /// Opens `name` for writing on the write channel as the run's unfinished file (`Unfinished`):
 /// from now until FinishWrittenFile, a failure or an interrupt that ends the run removes this
@@ -21,6 +22,9 @@ void OpenWrittenFile(Run& run, std::string_view name);
 /// pass met after handing it over, as though the pass had written it itself at that moment.
 template <typename WriteLines>
 void WriteAwaited(Run& run, WriteLines write_lines) {
+  // Without a writer thread every block is written as it is handed over: there is nothing to
+  // await, and a failure goes on as it is.
+  if (!host::WritesInBackground()) return write_lines();
   try {
     write_lines();
   } catch (...) {

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "base/console_forms.h"
 #include "base/failures.h"
@@ -29,28 +27,22 @@ struct ScaledLines {
   std::unique_ptr<char[]> Text;  // the lines one after the other, each with its CR LF
   std::size_t Size = 0;
   std::size_t Room = 0;
-  std::vector<std::uint8_t> Length;  // the length of each, at most kPointLineMax + 2
-  std::size_t Written = 0;           // how much of Text the polygon writer has taken
+  std::size_t Written = 0;  // how much of Text the polygon writer has taken
 
   void Clear() {
     Size = 0;
-    Length.clear();
     Written = 0;
   }
   // Room for one more line at the end of Text.
   char* Next() {
     if (Size + kPointLineMax + 2 > Room) {
-      const std::size_t room = std::max<std::size_t>(2 * Room, 1 << 14);
+      const std::size_t room = std::max<std::size_t>(2 * Room, 32 * (kPointLineMax + 2));
       auto larger = std::make_unique_for_overwrite<char[]>(room);
       if (Size > 0) std::memcpy(larger.get(), Text.get(), Size);
       Text = std::move(larger);
       Room = room;
     }
     return Text.get() + Size;
-  }
-  void Added(char* end) {
-    Length.push_back(static_cast<std::uint8_t>(end - (Text.get() + Size)));
-    Size = static_cast<std::size_t>(end - Text.get());
   }
   // Adds a point line of `kept` (the text up to the height's) and the height `h` scaled.
   void Add(std::string_view kept, const Run& run, float h) {
@@ -59,24 +51,25 @@ struct ScaledLines {
     char* end = PutNumberText(at + kept.size(), ScaledHeight(run, h));
     *end++ = '\r';
     *end++ = '\n';
-    Added(end);
+    Size = static_cast<std::size_t>(end - Text.get());
   }
   // Adds the point line of `point`, its height scaled.
   void Add(const Run& run, Point point) {
     point.height = ScaledHeight(run, point.height);
-    char* at = Next();
-    Added(PutPointLine(at, point));
+    Size = static_cast<std::size_t>(PutPointLine(Next(), point) - Text.get());
   }
-  // Puts the next line at `at` for the polygon writer.
-  char* Put(char* at, std::size_t i) {
-    const std::size_t length = Length[i - 1];
-    std::memcpy(at, Text.get() + Written, length);
+  // Puts the next line at `at` for the polygon writer: up to its LF, the only one it holds.
+  char* Put(char* at) {
+    const char* line = Text.get() + Written;
+    const std::size_t length =
+        static_cast<std::size_t>(static_cast<const char*>(std::memchr(line, '\n', Size - Written)) -
+                                 line) +
+        1;
+    std::memcpy(at, line, length);
     Written += length;
     return at + length;
   }
 };
-
-static_assert(kPointLineMax + 2 <= 255, "a point line's length is kept in a byte");
 
 // Reads the polygon block after the header into `lines`, scaled, counting its points in
 // `PointIndex`.
@@ -114,8 +107,7 @@ void CollectScaledPolygon(Run& run, ScaledLines& lines) {
 }
 
 void WriteScaledPolygon(Run& run, ScaledLines& lines) {
-  WritePolygonLinesWith(run, run.PointIndex,
-                        [&](char* at, std::size_t i) { return lines.Put(at, i); });
+  WritePolygonLinesWith(run, run.PointIndex, [&](char* at, std::size_t) { return lines.Put(at); });
 }
 
 }  // namespace
