@@ -169,17 +169,41 @@ void TakeLine(Part& part, const char* at, const char* stop, const char* end, boo
     Widen(part, h);
 }
 
+// The line end of the point line at `at` when it is as the polygon writer writes it and its
+// height ends at its CR: every byte of it has been looked at then, and none is an LF, a NUL or a
+// Ctrl-Z. Null for any other line. The bytes end with a NUL.
+const char* WrittenPointLineEnd(const char* at, float& h) {
+  constexpr std::size_t kStart = sizeof point_line::kWrittenStart - 1;
+  if (std::strncmp(at, point_line::kWrittenStart, kStart) != 0) return nullptr;
+  at += kStart;
+  if (!point_line::PastWholeNumberText(at) || !point_line::IsWrittenSeparator(at)) return nullptr;
+  at += 3;
+  if (!point_line::PastWholeNumberText(at) || !point_line::IsWrittenSeparator(at)) return nullptr;
+  ++at;
+  if (!point_line::ShortNumber<true, '\r'>(at, h) || *at != '\r') return nullptr;
+  return at;
+}
+
 // Scans the lines of the part of the plain file `file` of `size` bytes, reading it a window at
-// a time.
+// a time; a NUL follows what the window holds.
 void ScanPart(host::File file, std::uint64_t size, Part& part) noexcept {
   char* window = part.Window.get();
   std::uint64_t next = part.From;  // the file's byte after the window's last
   std::size_t at = 0, filled = 0;  // the next line, and the end of what the window holds
+  window[0] = '\0';
   try {
     while (next - (filled - at) < part.Until) {
       // A CR is taken when the byte after it is in the window too, or the file ends with it.
       const bool all = next == size;
       const std::size_t seen = all ? filled : filled - (filled > 0 ? 1 : 0);
+      // The common point line of the file, and every other line the long way.
+      float h;
+      if (const char* cr = WrittenPointLineEnd(window + at, h); cr && cr < window + seen) {
+        Widen(part, h);
+        at = static_cast<std::size_t>(cr - window) + 1;
+        if (at < filled && window[at] == '\n') ++at;
+        continue;
+      }
       const char* stop = at < seen ? NextStop(window + at, window + seen) : window + seen;
       if (stop == window + seen) {
         if (all) {
@@ -202,6 +226,7 @@ void ScanPart(host::File file, std::uint64_t size, Part& part) noexcept {
         }
         next += got;
         filled += got;
+        window[filled] = '\0';
         continue;
       }
       if (*stop != '\r' || static_cast<std::size_t>(stop - (window + at)) > kLongestPartLine) {
@@ -266,7 +291,7 @@ bool ScanInParts(Run& run) {
       return false;
     }
     parts[i].From = std::max(parts[i].From, i > 0 ? parts[i - 1].From : 0);
-    parts[i].Window = std::make_unique_for_overwrite<char[]>(kPartWindow);
+    parts[i].Window = std::make_unique_for_overwrite<char[]>(kPartWindow + 1);
   }
   for (std::size_t i = 0; i < count; ++i) parts[i].Until = i + 1 < count ? parts[i + 1].From : size;
 
