@@ -46,7 +46,7 @@ inline bool IsDigit(char c) {
 /// comma, or for the `Last` number also a ";" or the line end `End`. False for a text of any
 /// other shape. The bytes scanned end with a NUL or Ctrl-Z, which ends every loop here.
 template <bool Last, char End>
-inline bool ShortNumber(const char*& at, float& value) {
+[[gnu::always_inline]] inline bool ShortNumber(const char*& at, float& value) {
   while (*at == ' ') ++at;
   bool negative = false;
   if (*at == '-' || *at == '+') negative = *at++ == '-';
@@ -79,7 +79,8 @@ inline bool ShortNumber(const char*& at, float& value) {
 /// `End`. False when the line end does not show in the window, is a CR right after a line feed,
 /// is the window's last byte (an LF may follow beyond it) or ends a line longer than a text.
 template <char End>
-inline bool ShortLineEnd(std::string_view window, const char* at, std::size_t& cr) {
+[[gnu::always_inline]] inline bool ShortLineEnd(std::string_view window, const char* at,
+                                                std::size_t& cr) {
   const char* begin = window.data();
   const char* end = begin + window.size();
   if (*at != End) {
@@ -100,7 +101,7 @@ inline constexpr char kWrittenStart[] = "      LWMPoint3  ";
 /// Moves `at` past the number text of a whole number of one to seven digits as the number text
 /// writes it: a blank or "-", then the digits, without a 0 before others and without "-0".
 /// False, with `at` as it was, for any other text.
-inline bool PastWholeNumberText(const char*& at) {
+[[gnu::always_inline]] inline bool PastWholeNumberText(const char*& at) {
   const char sign = *at;
   if (sign != ' ' && sign != '-') return false;
   const char* first = at + 1;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "base/channels.h"
 #include "base/numbers.h"
@@ -37,6 +39,32 @@ void WritePolygonLinesWith(Run& run, std::size_t count, PutLine put_line) {
     at = put_line(at, i);
   }
   EndLines(run.Files, kWriteChannel, at);
+  WriteLine(run.Files, kWriteChannel, " ");
+  run.CurrentLine.clear();
+  run.Comment.clear();
+}
+
+/// WritePolygonLinesWith for `count` point lines that stand one after the other in `text`, each
+/// with its CR LF, the i-th `lengths[i]` characters long (from 0): they go to the room of a line
+/// in the same runs.
+inline void WritePolygonText(Run& run, const char* text, const std::uint8_t* lengths,
+                             std::size_t count) {
+  WritePolyHeaderLine(run);
+  WriteLine(run.Files, kWriteChannel, " ");
+  std::size_t size = 0;  // of the run of lines from `text` on
+  for (std::size_t i = 0; i < count; ++i) {
+    if (size > static_cast<std::size_t>(kMaxText - kPointLineMax)) {
+      char* room = LineRoom(run.Files, kWriteChannel);
+      std::memcpy(room, text, size);
+      EndLines(run.Files, kWriteChannel, room + size);
+      text += size;
+      size = 0;
+    }
+    size += lengths[i];
+  }
+  char* room = LineRoom(run.Files, kWriteChannel);
+  if (size > 0) std::memcpy(room, text, size);
+  EndLines(run.Files, kWriteChannel, room + size);
   WriteLine(run.Files, kWriteChannel, " ");
   run.CurrentLine.clear();
   run.Comment.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -27,22 +28,25 @@ struct ScaledLines {
   std::unique_ptr<char[]> Text;  // the lines one after the other, each with its CR LF
   std::size_t Size = 0;
   std::size_t Room = 0;
-  std::size_t Written = 0;  // how much of Text the polygon writer has taken
+  std::unique_ptr<std::uint8_t[]> Lengths;  // of each line, at most kPointLineMax + 2
+  std::size_t Count = 0;
+  std::size_t Places = 0;
 
   void Clear() {
     Size = 0;
-    Written = 0;
+    Count = 0;
   }
   // Room for one more line at the end of Text.
   char* Next() {
-    if (Size + kPointLineMax + 2 > Room) {
-      const std::size_t room = std::max<std::size_t>(2 * Room, 32 * (kPointLineMax + 2));
-      auto larger = std::make_unique_for_overwrite<char[]>(room);
-      if (Size > 0) std::memcpy(larger.get(), Text.get(), Size);
-      Text = std::move(larger);
-      Room = room;
-    }
+    if (Size + kPointLineMax + 2 > Room) Grow(Text, Size, Room, kPointLineMax + 2);
+    if (Count == Places) Grow(Lengths, Count, Places, 1);
     return Text.get() + Size;
+  }
+  // Takes the line that Next gave room for, up to `end`.
+  void Added(char* end) {
+    const std::size_t size = static_cast<std::size_t>(end - Text.get());
+    Lengths[Count++] = static_cast<std::uint8_t>(size - Size);
+    Size = size;
   }
   // Adds a point line of `kept` (the text up to the height's) and the height `h` scaled.
   void Add(std::string_view kept, const Run& run, float h) {
@@ -51,25 +55,26 @@ struct ScaledLines {
     char* end = PutNumberText(at + kept.size(), ScaledHeight(run, h));
     *end++ = '\r';
     *end++ = '\n';
-    Size = static_cast<std::size_t>(end - Text.get());
+    Added(end);
   }
   // Adds the point line of `point`, its height scaled.
   void Add(const Run& run, Point point) {
     point.height = ScaledHeight(run, point.height);
-    Size = static_cast<std::size_t>(PutPointLine(Next(), point) - Text.get());
+    Added(PutPointLine(Next(), point));
   }
-  // Puts the next line at `at` for the polygon writer: up to its LF, the only one it holds.
-  char* Put(char* at) {
-    const char* line = Text.get() + Written;
-    const std::size_t length =
-        static_cast<std::size_t>(static_cast<const char*>(std::memchr(line, '\n', Size - Written)) -
-                                 line) +
-        1;
-    std::memcpy(at, line, length);
-    Written += length;
-    return at + length;
+  // Makes `bytes`, holding `size` of `room`, larger by `more` at least.
+  template <typename T>
+  static void Grow(std::unique_ptr<T[]>& bytes, std::size_t size, std::size_t& room,
+                   std::size_t more) {
+    const std::size_t larger = std::max<std::size_t>(2 * room, 64 * more);
+    auto grown = std::make_unique_for_overwrite<T[]>(larger);
+    if (size > 0) std::memcpy(grown.get(), bytes.get(), size * sizeof(T));
+    bytes = std::move(grown);
+    room = larger;
   }
 };
+
+static_assert(kPointLineMax + 2 <= 255, "a point line's length is kept in a byte");
 
 // Reads the polygon block after the header into `lines`, scaled, counting its points in
 // `PointIndex`.
@@ -107,7 +112,7 @@ void CollectScaledPolygon(Run& run, ScaledLines& lines) {
 }
 
 void WriteScaledPolygon(Run& run, ScaledLines& lines) {
-  WritePolygonLinesWith(run, run.PointIndex, [&](char* at, std::size_t) { return lines.Put(at); });
+  WritePolygonText(run, lines.Text.get(), lines.Lengths.get(), lines.Count);
 }
 
 }  // namespace
