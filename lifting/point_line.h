@@ -113,6 +113,21 @@ inline constexpr char kWrittenStart[] = "      LWMPoint3  ";
   return true;
 }
 
+/// PastWholeNumberText for a text that its line end `End` follows right away, which also gives
+/// its value: that of the short shape (ShortNumber), a whole number below 2^24 being exact as a
+/// float. False, with `at` as it was, for any other text.
+template <char End>
+[[gnu::always_inline]] inline bool WholeNumberTextAtEnd(const char*& at, float& value) {
+  const char* text = at;
+  if (!PastWholeNumberText(text) || *text != End) return false;
+  std::uint32_t whole = 0;
+  for (const char* digit = at + 1; digit != text; ++digit)
+    whole = whole * 10 + static_cast<std::uint32_t>(*digit - '0');
+  value = *at == '-' ? -static_cast<float>(whole) : static_cast<float>(whole);
+  at = text;
+  return true;
+}
+
 /// Whether the bytes at `at` are a comma and two blanks, the separator that the polygon writer
 /// puts between the numbers of a point line. The bytes end with a NUL or Ctrl-Z.
 inline bool IsWrittenSeparator(const char* at) {
@@ -140,8 +155,15 @@ bool ReadWrittenPointLine(std::string_view window, std::size_t& kept, float& hei
   at += 3;
   if (!point_line::PastWholeNumberText(at) || !point_line::IsWrittenSeparator(at)) return false;
   kept = static_cast<std::size_t>(at + 3 - begin);
-  ++at;  // the height's text starts after the comma
-  if (!point_line::ShortNumber<true, End>(at, height)) return false;
+  // The height's text starts after the comma; it is the number text of a whole number and ends
+  // the line, mostly.
+  const char* text = at + 3;
+  if (point_line::WholeNumberTextAtEnd<End>(text, height)) {
+    at = text;
+  } else {
+    ++at;
+    if (!point_line::ShortNumber<true, End>(at, height)) return false;
+  }
   return point_line::ShortLineEnd<End>(window, at, cr);
 }
 

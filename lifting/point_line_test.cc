@@ -161,6 +161,11 @@ TEST(WrittenPointLine, KeepsTheNumberTextsOfItsPlace) {
       "      LWMPoint3   0,  -12,  -3.25",
       "      LWMPoint3   9999999,   1234567,   12 ; a comment",
       "      LWMPoint3  -7,   40,   1, 2",  // what follows the height is ignored
+      "      LWMPoint3   1,   1,  -0",      // heights that are no number texts of their own
+      "      LWMPoint3   1,   1,   007",
+      "      LWMPoint3   1,   1,   12345678",
+      "      LWMPoint3   1,   1,   -5",
+      "      LWMPoint3   1,   1,  -9999999",
   };
   for (bool lf : {false, true})
     for (const char* text : lines) {

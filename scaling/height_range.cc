@@ -179,6 +179,8 @@ const char* WrittenPointLineEnd(const char* at, float& h) {
   if (!point_line::PastWholeNumberText(at) || !point_line::IsWrittenSeparator(at)) return nullptr;
   at += 3;
   if (!point_line::PastWholeNumberText(at) || !point_line::IsWrittenSeparator(at)) return nullptr;
+  const char* text = at + 3;
+  if (point_line::WholeNumberTextAtEnd<'\r'>(text, h)) return text;
   ++at;
   if (!point_line::ShortNumber<true, '\r'>(at, h) || *at != '\r') return nullptr;
   return at;
