@@ -171,10 +171,12 @@ void TakeLine(Part& part, const char* at, const char* stop, const char* end, boo
 
 // The line end of the point line at `at` when it is as the polygon writer writes it and its
 // height ends at its CR: every byte of it has been looked at then, and none is an LF, a NUL or a
-// Ctrl-Z. Null for any other line. The bytes end with a NUL.
-const char* WrittenPointLineEnd(const char* at, float& h) {
+// Ctrl-Z. Null for any other line. The bytes up to `end` are followed by a NUL.
+const char* WrittenPointLineEnd(const char* at, const char* end, float& h) {
   constexpr std::size_t kStart = sizeof point_line::kWrittenStart - 1;
-  if (std::strncmp(at, point_line::kWrittenStart, kStart) != 0) return nullptr;
+  if (end - at < static_cast<std::ptrdiff_t>(kStart) ||
+      std::memcmp(at, point_line::kWrittenStart, kStart) != 0)
+    return nullptr;
   at += kStart;
   if (!point_line::PastWholeNumberText(at) || !point_line::IsWrittenSeparator(at)) return nullptr;
   at += 3;
@@ -200,7 +202,8 @@ void ScanPart(host::File file, std::uint64_t size, Part& part) noexcept {
       const std::size_t seen = all ? filled : filled - (filled > 0 ? 1 : 0);
       // The common point line of the file, and every other line the long way.
       float h;
-      if (const char* cr = WrittenPointLineEnd(window + at, h); cr && cr < window + seen) {
+      if (const char* cr = WrittenPointLineEnd(window + at, window + filled, h);
+          cr && cr < window + seen) {
         Widen(part, h);
         at = static_cast<std::size_t>(cr - window) + 1;
         if (at < filled && window[at] == '\n') ++at;
