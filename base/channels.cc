@@ -250,7 +250,10 @@ void HandOver(Channels& channels, Channel& channel) {
 
 void FlushOut(Channels& channels, Channel& channel) {
   if (channel.OutSize == 0) return;
-  if (!channel.Writer) StartWriter(channel);
+  // A file of one block and a rest has nothing to gain from a thread: the thread is started
+  // when a file fills its second block.
+  if (!channel.Writer && channel.Flushed) StartWriter(channel);
+  channel.Flushed = true;
   if (channel.Writer) return HandOver(channels, channel);
   int failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
   channel.Unsynced += channel.OutSize;

@@ -19,8 +19,8 @@ constexpr int kFirstTileChannel = 1;
 constexpr std::size_t kReadWindow = 1 << 16;
 
 /// The thread that writes the full blocks of a text-writing channel while the run goes on with
-/// its lines (base/channels.cc). It is started when a file first fills a block, where the files
-/// layer allows it (host::WritesInBackground), and stays with the channel number.
+/// its lines (base/channels.cc). It is started when a file fills its second block, where the
+/// files layer allows it (host::WritesInBackground), and stays with the channel number.
 struct BlockWriter;
 
 /// Ends a BlockWriter: its thread writes the block it holds, if any, and is waited for.
@@ -57,6 +57,7 @@ struct Channel {
   std::size_t OutSize = 0;
   std::size_t OutRoom = 0;
   std::size_t Unsynced = 0;  ///< bytes handed to the system since its write-back was started
+  bool Flushed = false;      ///< whether a full block of the file has been handed on
   /// The thread that writes the full blocks, if it has one: the block in `Out` is then the one
   /// being filled, while the writer holds the one handed to it before.
   std::unique_ptr<BlockWriter, BlockWriterEnd> Writer;
