@@ -6,13 +6,10 @@
 
 namespace batch {
 
-/// Exit statuses of the batch; an interrupt ends it with that of its signal (130 for Ctrl-C).
-constexpr int kAllConverted = 0;
-constexpr int kSomeFailed = 1;
-constexpr int kWrongUsage = 2;
-
-/// Converts every source of `options`, showing the progress and the summary on `out` and what
-/// keeps the batch from starting on `err`. Returns the exit status.
-int RunBatch(const Options& options, std::FILE* out, std::FILE* err);
+/// Converts every source of `options`, showing the progress and the summary on `out`. Returns
+/// the exit status (companion/exit_status.h): kSucceeded when every source converted, kFailed
+/// when some did not. What keeps the batch from starting ends it with a Problem of kWrongUsage;
+/// after an interrupt the caller ends the batch by its signal (EndBySignal).
+int RunBatch(const Options& options, std::FILE* out);
 
 }  // namespace batch

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "base/failures.h"
+#include "batch/text_lines.h"
+#include "companion/failure_texts.h"
 #include "host/interrupts.h"
 #include "host/names.h"
 
@@ -35,34 +37,25 @@ bool WrittenByConverter(std::string_view name) {
   return number != "99";
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
-std::string_view Trimmed(std::string_view line) {
-  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  return line;
-}
-
-// Whether `line` is the message of a failure that ended the run: a failure's text, " in ".
-bool IsFailureLine(std::string_view line) {
+// The failure whose message `line` is, the German text of the failure then " in " and where
+// the run stood; 0 when it is none.
+int FailureOfLine(std::string_view line) {
   for (int number = 1; number < 100; ++number) {
     std::string_view text = FailureText(number);
     if (text == FailureText(0)) continue;  // no failure of that number
     if (line.size() > text.size() && line.substr(0, text.size()) == text &&
         line.substr(text.size()).starts_with(" in "))
-      return true;
+      return number;
   }
+  return 0;
+}
+
+// Whether `line` tells of an incomplete output or temporary file that the converter removed,
+// or could not.
+bool IsRemovalLine(std::string_view line) {
+  for (const char* name : {"OUTPUT.ASM", "TEMP1.TMP"})
+    for (bool removed : {true, false})
+      if (line == host::RemovalLine(name, removed)) return true;
   return false;
 }
 
@@ -107,7 +100,7 @@ std::string Answers(Mode mode, std::string_view name, bool tile_folder) {
 
 ConverterOutcome ReadConsole(std::string_view console, int status) {
   ConverterOutcome outcome;
-  std::vector<std::string_view> lines = Lines(console);
+  std::vector<std::string_view> lines = LinesOf(console);
   for (std::string_view line : lines) {
     if (line.starts_with(kClosing)) outcome.OutputName = line.substr(kClosing.size());
   }
@@ -118,13 +111,13 @@ ConverterOutcome ReadConsole(std::string_view console, int status) {
   outcome.OutputName.clear();
 
   // The converter's own words: the failure's message, or the last line it wrote before it
-  // ended (the tile it missed), without the line about an output it removed.
-  const std::string removed = host::RemovalLine("OUTPUT.ASM", true);
-  const std::string kept = host::RemovalLine("OUTPUT.ASM", false);
+  // ended (the tile it missed), without the lines about a file it removed.
   std::string_view last;
   for (std::string_view line : lines) {
-    if (IsFailureLine(line)) outcome.Message = line;
-    if (!Trimmed(line).empty() && line != removed && line != kept) last = Trimmed(line);
+    if (int number = FailureOfLine(line); number != 0)
+      outcome.Message = std::string(companion::EnglishFailureText(number)) +
+                        std::string(line.substr(FailureText(number).size()));
+    if (!WithoutBlanks(line).empty() && !IsRemovalLine(line)) last = WithoutBlanks(line);
   }
   if (status == 128 + 2 || status == 128 + 15 || status == 128 + 1) {
     outcome.Message = "interrupted";

@@ -28,7 +28,9 @@ std::string Answers(Mode mode, std::string_view name, bool tile_folder);
 struct ConverterOutcome {
   bool Converted = false;  ///< the exit status was 0 and the closing line named the output
   std::string OutputName;  ///< the output the closing line named
-  std::string Message;     ///< when not converted: the converter's own words, or what happened
+  /// When not converted: the converter's own words (a failure's text in English, followed by
+  /// where its run stood), or what happened.
+  std::string Message;
 };
 
 /// Reads the console `console` of a converter that ended with exit status `status` (a signal

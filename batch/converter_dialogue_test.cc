@@ -58,14 +58,22 @@ TEST(ReadConsole, OtherwiseTheConvertersOwnWordsSayWhy) {
     int Status;
     std::string Message;
   } kCases[] = {
-      // A failure's message; the line about the output it removed is left aside.
+      // A failure's message, its text in English; the line about the output it removed is
+      // left aside.
       {std::string(kPrompts) +
            "\nEingabe über das Ende der Datei hinaus in the lifting pass, line 9 of A.LWM\n",
-       255, "Eingabe über das Ende der Datei hinaus in the lifting pass, line 9 of A.LWM"},
+       255, "ends too early in the lifting pass, line 9 of A.LWM"},
       {std::string(kPrompts) +
            "\nDiskette/Festplatte voll in the output pass, line 5120 of TEMP1.TMP\n"
            "OUTPUT.ASM was incomplete and has been removed\n",
-       255, "Diskette/Festplatte voll in the output pass, line 5120 of TEMP1.TMP"},
+       255, "disk full in the output pass, line 5120 of TEMP1.TMP"},
+      // Without a failure's message, the last line that is none about a removed file.
+      {std::string(kPrompts) + "\nthe last words\nTEMP1.TMP is incomplete and could not be "
+                               "removed\n",
+       1, "the last words (the converter ended with status 1)"},
+      // A line that only starts like a failure's text is none.
+      {std::string(kPrompts) + "\nÜberlaufen\n", 255,
+       "Überlaufen (the converter ended with status 255)"},
       // A missing tile other than the primary one ends the run normally, without an output.
       {std::string(kPrompts) + "\n   File  - TILES\\N48E008.DEM - not found !!!\n", 0,
        "File  - TILES\\N48E008.DEM - not found !!!"},

@@ -1,29 +1,27 @@
 #include <cstdio>
-#include <string>
-#include <vector>
+#include <iostream>
+#include <memory>
+#include <optional>
 
 #include "batch/batch.h"
 #include "batch/options.h"
-#include "batch/processes.h"
 #include "batch/programs.h"
-#include "orolift_version.h"
+#include "batch/signals.h"
+#include "companion/command_line.h"
+#include "companion/problem.h"
 
 int main(int argc, char** argv) {
   batch::NoteProgramName(argv[0]);
-  std::vector<std::string> args(argv + 1, argv + argc);
-  batch::ParsedOptions parsed = batch::ParseOptions(args);
-  if (parsed.Values.Help) {
-    std::fputs(batch::HelpText().c_str(), stdout);
-    return batch::kAllConverted;
-  }
-  if (parsed.Values.Version) {
-    std::printf("orolift-batch %s\n", kOroliftVersion);
-    return batch::kAllConverted;
-  }
-  if (!parsed.Error.empty()) {
-    std::fprintf(stderr, "orolift-batch: %s\nTry 'orolift-batch --help'.\n", parsed.Error.c_str());
-    return batch::kWrongUsage;
-  }
-  batch::CatchSignals();
-  return batch::RunBatch(parsed.Values, stdout, stderr);
+  int status = companion::RunProgram("orolift-batch", [&] {
+    batch::Options options;
+    std::unique_ptr<CLI::App> app = batch::BatchCommandLine(options);
+    if (std::optional<int> ended =
+            companion::ReadCommandLine(*app, argc, argv, std::cout, std::cerr))
+      return *ended;
+    batch::CatchInterrupts();
+    return batch::RunBatch(options, stdout);
+  });
+  // Its folders are removed by now: an interrupted batch ends by its signal.
+  if (int signal_number = batch::Interrupt()) return batch::EndBySignal(signal_number);
+  return status;
 }

@@ -1,184 +1,164 @@
 #include "batch/options.h"
 
-#include <charconv>
-#include <string_view>
+#include <algorithm>
+#include <iterator>
+
+#include "companion/command_line.h"
 
 namespace batch {
 
 namespace {
 
+// The names of the modes on the command line, in the order of Mode.
+constexpr const char* kModeNames[] = {"heights", "no-heights", "from-temp"};
+
 // The most conversions at once that -j takes; more only exhausts the system's processes.
 constexpr int kMostJobs = 4096;
 
-// Options that take one value, given as "--name VALUE" or "--name=VALUE".
-bool TakesValue(std::string_view name) {
-  return name == "--tiles" || name == "--out" || name == "--mode" || name == "-j" ||
-         name == "--jobs" || name == "--converter" || name == "--tile-maker";
+constexpr const char* kDescription =
+    "Converts many scenery sources in one go, each by the converter orolift itself, so that\n"
+    "every output is byte for byte what a run by hand gives. A SOURCE is an LWM2 file or a\n"
+    "folder, which stands for all its *.LWM files (in any letter case; *.TMP files with\n"
+    "--mode from-temp).\n";
+
+constexpr const char* kFooter =
+    "Without --tiles and --dem the converter reads its tiles from its built-in folder\n"
+    "/mapdata/DEMs/. LAKES.LWM gives LAKES.ASM, or without --overwrite the first free name of\n"
+    "LAKES1.ASM to LAKES98.ASM; the summary goes to orolift-batch.csv beside the outputs.\n"
+    "\n"
+    "Exit status: 0 when every source converted, 1 when any failed (the others are converted),\n"
+    "2 for a wrong command line or sources, tiles or an output folder that cannot be used; 130,\n"
+    "143 or 129 when interrupted (Ctrl-C, a kill, a closed terminal), after the summary so far.";
+
+// A value that must not be empty: `what` says what it names ("a folder").
+CLI::Validator NotEmpty(const std::string& what) {
+  return CLI::Validator(
+      [what](const std::string& value) { return value.empty() ? "needs " + what : std::string(); },
+      "");
 }
 
-// Takes one option with its value into `options`; returns what is wrong, or "".
-std::string Take(std::string_view name, const std::string& value, Options& options) {
-  if (name == "--tiles") {
-    if (value.empty()) return "--tiles needs a folder";
-    options.TileFolder = value;
-  } else if (name == "--out") {
-    if (value.empty()) return "--out needs a folder";
-    options.OutFolder = value;
-  } else if (name == "--mode") {
-    if (value == "heights")
-      options.Conversion = Mode::Heights;
-    else if (value == "no-heights")
-      options.Conversion = Mode::NoHeights;
-    else if (value == "from-temp")
-      options.Conversion = Mode::FromTemp;
-    else
-      return "--mode " + value + ": not one of heights, no-heights, from-temp";
-  } else if (name == "-j" || name == "--jobs") {
-    int jobs = 0;
-    const char* end = value.data() + value.size();
-    auto [at, error] = std::from_chars(value.data(), end, jobs);
-    if (value.empty() || error != std::errc() || at != end || jobs < 1 || jobs > kMostJobs)
-      return std::string(name) + " " + value + ": not a number of conversions from 1 to " +
-             std::to_string(kMostJobs);
-    options.Jobs = jobs;
-  } else if (name == "--converter") {
-    if (value.empty()) return "--converter needs a program";
-    options.Converter = value;
-  } else if (name == "--tile-maker") {
-    if (value.empty()) return "--tile-maker needs a program";
-    options.TileMaker = value;
-  }
-  return "";
+// A value of --dem: every argument up to the next option, which is no elevation data.
+CLI::Validator ElevationData() {
+  return CLI::Validator(
+      [](const std::string& value) {
+        if (value.empty() || value[0] == '-')
+          return "needs elevation data, files or folders that orolift-tiles reads, before " +
+                 (value.empty() ? std::string("an empty argument") : value);
+        return std::string();
+      },
+      "");
 }
 
-bool IsOption(const std::string& arg) {
-  return arg.size() > 1 && arg[0] == '-';
+void AddHeights(CLI::App& app, Options& options) {
+  const char* group = "Heights (--mode heights)";
+  app.add_option_function<std::string>(
+         "--tiles", [&options](const std::string& folder) { options.TileFolder = folder; },
+         "the converter reads the elevation tiles (N49E007.DEM) in DIR")
+      ->type_name("DIR")
+      ->check(NotEmpty("a folder"))
+      ->group(group);
+  app.add_option("--dem", options.DemInputs,
+                 "the tiles the sources need and DIR lacks are made first from DATA\n"
+                 "(every argument up to the next option: .hgt files, GeoTIFFs,\n"
+                 "folders) by orolift-tiles, into --tiles DIR or a cache folder")
+      ->type_name("DATA")
+      ->check(ElevationData())
+      ->group(group);
+}
+
+void AddTileMaking(CLI::App& app, TileMaking& making) {
+  const char* group = "Tiles made with --dem (as orolift-tiles takes them)";
+  app.add_option_function<int>(
+         "--outside", [&making](int height) { making.Outside = height; },
+         "the height of places outside every input, such as 0 for sea")
+      ->type_name("HEIGHT")
+      // -32768 is the mark of a void, so it is no height.
+      ->check(CLI::Range(-32767, 32767).description(""))
+      ->group(group);
+  app.add_option_function<std::string>(
+         "--voids", [&making](const std::string& voids) { making.Voids = voids; },
+         "fill voids from the samples around them, or keep them as -32768")
+      ->type_name("fill|keep")
+      ->check(CLI::IsMember({"fill", "keep"}).description(""))
+      ->group(group);
+  app.add_option_function<std::string>(
+         "--resampling", [&making](const std::string& method) { making.Resampling = method; },
+         "how the samples are taken: near, bilinear, cubic or average")
+      ->type_name("METHOD")
+      ->check(CLI::IsMember({"near", "nearest", "bilinear", "cubic", "average"}).description(""))
+      ->group(group);
+}
+
+void AddConversion(CLI::App& app, Options& options) {
+  const char* group = "Conversion";
+  app.add_option_function<std::string>(
+         "--mode",
+         [&options](const std::string& mode) {
+           auto named = std::find(std::begin(kModeNames), std::end(kModeNames), mode);
+           options.Conversion = static_cast<Mode>(named - std::begin(kModeNames));
+         },
+         "the converter's menu answer for every source: heights from the\n"
+         "tiles (default), no-heights: every height 0, or from-temp: LWM3\n"
+         "temporary files scaled again")
+      ->type_name("heights|no-heights|from-temp")
+      ->check(CLI::IsMember(std::vector<std::string>(std::begin(kModeNames), std::end(kModeNames)))
+                  .description(""))
+      ->group(group);
+  app.add_option("-j,--jobs", options.Jobs,
+                 "at most N conversions at once, 1 to 4096 (default: the cores)")
+      ->type_name("N")
+      ->check(CLI::Range(1, kMostJobs).description(""))
+      ->group(group);
+}
+
+void AddOutput(CLI::App& app, Options& options) {
+  const char* group = "Output";
+  app.add_option("--out", options.OutFolder,
+                 "where the outputs and the summary go (default: the current one)")
+      ->type_name("DIR")
+      ->check(NotEmpty("a folder"))
+      ->group(group);
+  app.add_flag("--keep-temp", options.KeepTemp,
+               "also keep the temporary file, heights in metres, as LAKES.TMP")
+      ->group(group);
+  app.add_flag("--overwrite", options.Overwrite,
+               "an output replaces the file of its name once it is complete\n"
+               "(otherwise it takes the next free name)")
+      ->group(group);
+}
+
+// The option `name` that names the program `program`, where `what` says where it is found.
+void AddProgram(CLI::App& app, const std::string& name, std::optional<std::string>& program,
+                const std::string& what) {
+  app.add_option_function<std::string>(
+         name, [&program](const std::string& named) { program = named; }, what)
+      ->type_name("PROGRAM")
+      ->check(NotEmpty("a program"))
+      ->group("Programs");
 }
 
 }  // namespace
 
-ParsedOptions ParseOptions(const std::vector<std::string>& args) {
-  ParsedOptions parsed;
-  Options& options = parsed.Values;
-  bool only_sources = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (only_sources || !IsOption(arg)) {
-      options.Sources.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      only_sources = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      options.Help = true;
-      continue;
-    }
-    if (arg == "--version") {
-      options.Version = true;
-      continue;
-    }
-    if (arg == "--keep-temp") {
-      options.KeepTemp = true;
-      continue;
-    }
-    if (arg == "--dem") {
-      // Every argument up to the next option is elevation data.
-      std::size_t first = i + 1;
-      while (i + 1 < args.size() && !IsOption(args[i + 1])) options.DemInputs.push_back(args[++i]);
-      if (i + 1 == first) {
-        parsed.Error = "--dem needs elevation data: files or folders that orolift-tiles reads";
-        return parsed;
-      }
-      continue;
-    }
-    std::string name = arg, value;
-    bool has_value = false;
-    if (std::size_t equals = arg.find('='); equals != std::string::npos && arg[1] == '-') {
-      name = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-      has_value = true;
-    } else if (arg.size() > 2 && arg[1] == 'j') {
-      name = "-j";  // -j8
-      value = arg.substr(2);
-      has_value = true;
-    }
-    if (name == "--dem" && has_value) {
-      if (value.empty()) {
-        parsed.Error = "--dem needs elevation data: files or folders that orolift-tiles reads";
-        return parsed;
-      }
-      options.DemInputs.push_back(value);
-      continue;
-    }
-    if (!TakesValue(name)) {
-      parsed.Error = "unknown option " + name;
-      return parsed;
-    }
-    if (!has_value) {
-      if (i + 1 >= args.size()) {
-        parsed.Error = name + " needs a value";
-        return parsed;
-      }
-      value = args[++i];
-    }
-    parsed.Error = Take(name, value, options);
-    if (!parsed.Error.empty()) return parsed;
-  }
-  if (options.Help || options.Version) return parsed;
-  if (options.Sources.empty()) parsed.Error = "no sources: name the LWM files or their folders";
-  return parsed;
+std::unique_ptr<CLI::App> BatchCommandLine(Options& options) {
+  std::unique_ptr<CLI::App> app = companion::NewCommandLine("orolift-batch", kDescription, kFooter);
+  app->add_option("SOURCE", options.Sources, "LWM2 files, or folders of them")
+      ->type_name("")
+      ->required();
+  AddHeights(*app, options);
+  AddTileMaking(*app, options.Making);
+  AddConversion(*app, options);
+  AddOutput(*app, options);
+  AddProgram(*app, "--converter", options.Converter,
+             "the converter (default: $OROLIFT_CONVERTER, else orolift\n"
+             "beside orolift-batch, else on the PATH)");
+  AddProgram(*app, "--tile-maker", options.TileMaker,
+             "the tile maker (default: $OROLIFT_TILES, else orolift-tiles\n"
+             "beside orolift-batch, else on the PATH)");
+  return app;
 }
 
 const char* ModeName(Mode mode) {
-  switch (mode) {
-    case Mode::Heights:
-      return "heights";
-    case Mode::NoHeights:
-      return "no-heights";
-    case Mode::FromTemp:
-      return "from-temp";
-  }
-  return "heights";
-}
-
-std::string HelpText() {
-  return R"(Usage: orolift-batch [OPTIONS] SOURCE...
-
-Converts many scenery sources in one go, each by the converter orolift itself, so that every
-output is byte for byte what a run by hand gives. A SOURCE is an LWM2 file or a folder, which
-stands for all its *.LWM files (in any letter case; *.TMP files with --mode from-temp).
-
-Heights (--mode heights):
-  --tiles DIR         the converter reads the elevation tiles (N49E007.DEM) in DIR
-  --dem DATA...       the tiles the sources need are made first from the elevation data
-                      DATA (every argument up to the next option: .hgt files, GeoTIFFs,
-                      folders, anything orolift-tiles reads), once each, into --tiles DIR or
-                      a cache folder of their own; tiles there already are kept
-                      with neither: the converter's built-in folder /mapdata/DEMs/
-Conversion:
-  --mode heights|no-heights|from-temp
-                      the converter's menu answer for every source: heights from the tiles
-                      (default), every height 0, or LWM3 temporary files scaled again
-  -j N, --jobs N      at most N conversions at once (default: the number of cores)
-Output:
-  --out DIR           where the outputs go (default: the current folder); LAKES.LWM gives
-                      LAKES.ASM, or the first free name of LAKES1.ASM to LAKES98.ASM, as an
-                      existing file is never replaced; the summary goes to
-                      orolift-batch.csv there (or the first free orolift-batchN.csv)
-  --keep-temp         also keep the temporary file with heights in metres, as LAKES.TMP
-Programs:
-  --converter PROGRAM   the converter (default: $OROLIFT_CONVERTER, or orolift beside
-                        orolift-batch, or on the PATH)
-  --tile-maker PROGRAM  the tile maker (default: $OROLIFT_TILES, or orolift-tiles beside
-                        orolift-batch, or on the PATH)
-  --help, --version
-
-Exit status: 0 when every source converted, 1 when any failed (the others are converted),
-2 for a wrong command line or sources, tiles or an output folder that cannot be used; 130,
-143 or 129 when interrupted (Ctrl-C, a kill, a closed terminal), after the summary so far.
-)";
+  return kModeNames[static_cast<std::size_t>(mode)];
 }
 
 }  // namespace batch

@@ -2,42 +2,73 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "companion/command_line.h"
 
 namespace batch {
 namespace {
 
+// The command line `args` read; `error` gets the first line of what was wrong, "" when right.
+Options Read(const std::vector<std::string>& args, std::string& error) {
+  Options options;
+  std::unique_ptr<CLI::App> app = BatchCommandLine(options);
+  std::ostringstream out, err;
+  std::optional<int> ended = companion::ReadCommandLine(*app, args, out, err);
+  error = err.str().substr(0, err.str().find('\n'));
+  EXPECT_EQ(ended.value_or(0), error.empty() ? 0 : 2) << error;
+  return options;
+}
+
 TEST(Options, TakeEveryFormOfTheirValues) {
-  ParsedOptions parsed =
-      ParseOptions({"--tiles", "T", "--out=O", "-j3", "--mode", "no-heights", "--keep-temp",
-                    "--converter=/c", "--tile-maker", "/m", "A.LWM", "folder"});
-  ASSERT_EQ(parsed.Error, "");
-  const Options& o = parsed.Values;
+  std::string error;
+  Options o = Read({"--tiles", "T", "--out=O", "-j3", "--mode", "no-heights", "--keep-temp",
+                    "--overwrite", "--converter=/c", "--tile-maker", "/m", "A.LWM", "folder"},
+                   error);
+  ASSERT_EQ(error, "");
   EXPECT_EQ(o.TileFolder, "T");
   EXPECT_EQ(o.OutFolder, "O");
   EXPECT_EQ(o.Jobs, 3);
   EXPECT_EQ(o.Conversion, Mode::NoHeights);
   EXPECT_TRUE(o.KeepTemp);
+  EXPECT_TRUE(o.Overwrite);
   EXPECT_EQ(o.Converter, "/c");
   EXPECT_EQ(o.TileMaker, "/m");
   EXPECT_EQ(o.Sources, (std::vector<std::string>{"A.LWM", "folder"}));
+
+  o = Read({"--mode=from-temp", "--jobs", "4096", "A.LWM"}, error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(o.Conversion, Mode::FromTemp);
+  EXPECT_EQ(o.Jobs, 4096);
+  EXPECT_EQ(o.OutFolder, ".");
+  EXPECT_FALSE(o.TileFolder);
+  EXPECT_FALSE(o.Overwrite);
 }
 
 TEST(Options, DemTakesEveryArgumentUpToTheNextOption) {
-  ParsedOptions parsed = ParseOptions({"--dem", "a.hgt", "b.hgt", "--out", "O", "src"});
-  ASSERT_EQ(parsed.Error, "");
-  EXPECT_EQ(parsed.Values.DemInputs, (std::vector<std::string>{"a.hgt", "b.hgt"}));
-  EXPECT_EQ(parsed.Values.Sources, (std::vector<std::string>{"src"}));
+  std::string error;
+  Options o = Read({"--dem", "a.hgt", "b.hgt", "--out", "O", "src"}, error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(o.DemInputs, (std::vector<std::string>{"a.hgt", "b.hgt"}));
+  EXPECT_EQ(o.Sources, (std::vector<std::string>{"src"}));
+  // "--" ends the data, and what follows are sources.
+  o = Read({"--dem", "srtm", "--", "A.LWM", "B.LWM"}, error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(o.DemInputs, (std::vector<std::string>{"srtm"}));
+  EXPECT_EQ(o.Sources, (std::vector<std::string>{"A.LWM", "B.LWM"}));
+}
 
-  // After the data, "--" starts the sources; --dem=DATA takes just the one.
-  parsed = ParseOptions({"--dem", "srtm", "--", "-odd.LWM", "--dem=x.tif", "more"});
-  ASSERT_EQ(parsed.Error, "");
-  EXPECT_EQ(parsed.Values.DemInputs, (std::vector<std::string>{"srtm"}));
-  EXPECT_EQ(parsed.Values.Sources, (std::vector<std::string>{"-odd.LWM", "--dem=x.tif", "more"}));
-  parsed = ParseOptions({"--dem=x.tif", "more"});
-  EXPECT_EQ(parsed.Values.DemInputs, (std::vector<std::string>{"x.tif"}));
-  EXPECT_EQ(parsed.Values.Sources, (std::vector<std::string>{"more"}));
+TEST(Options, TheTileMakersOwnOptionsAreTakenAsItTakesThem) {
+  std::string error;
+  Options o = Read({"--outside", "-5", "--voids", "keep", "--resampling=cubic", "A.LWM"}, error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(o.Making.Outside, -5);
+  EXPECT_EQ(o.Making.Voids, "keep");
+  EXPECT_EQ(o.Making.Resampling, "cubic");
+  o = Read({"A.LWM"}, error);
+  EXPECT_FALSE(o.Making.Outside || o.Making.Voids || o.Making.Resampling);
 }
 
 TEST(Options, WrongCommandLinesSayWhatIsWrong) {
@@ -45,29 +76,41 @@ TEST(Options, WrongCommandLinesSayWhatIsWrong) {
     std::vector<std::string> Args;
     std::string Error;
   } kCases[] = {
-      {{}, "no sources: name the LWM files or their folders"},
-      {{"--tiles", "T"}, "no sources: name the LWM files or their folders"},
-      {{"--frobnicate", "A.LWM"}, "unknown option --frobnicate"},
-      {{"A.LWM", "--out"}, "--out needs a value"},
-      {{"--out=", "A.LWM"}, "--out needs a folder"},
-      {{"--mode", "fast", "A.LWM"}, "--mode fast: not one of heights, no-heights, from-temp"},
-      {{"-j", "0", "A.LWM"}, "-j 0: not a number of conversions from 1 to 4096"},
-      {{"-jx", "A.LWM"}, "-j x: not a number of conversions from 1 to 4096"},
-      {{"--jobs=2.5", "A.LWM"}, "--jobs 2.5: not a number of conversions from 1 to 4096"},
+      {{}, "orolift-batch: SOURCE is required"},
+      {{"--tiles", "T"}, "orolift-batch: SOURCE is required"},
+      {{"--frobnicate", "A.LWM"},
+       "orolift-batch: the following argument was not expected: "
+       "--frobnicate"},
+      {{"A.LWM", "--out"}, "orolift-batch: --out: 1 required DIR missing"},
+      {{"--out", "", "A.LWM"}, "orolift-batch: --out: needs a folder"},
+      {{"--mode", "fast", "A.LWM"},
+       "orolift-batch: --mode: fast not in {heights,no-heights,"
+       "from-temp}"},
+      {{"-j", "0", "A.LWM"}, "orolift-batch: --jobs: Value 0 not in range 1 to 4096"},
+      {{"-jx", "A.LWM"}, "orolift-batch: --jobs: Value x not in range 1 to 4096"},
+      {{"--jobs=2.5", "A.LWM"}, "orolift-batch: --jobs: Value 2.5 not in range 1 to 4096"},
       {{"--dem", "--out", "O", "A.LWM"},
-       "--dem needs elevation data: files or folders that orolift-tiles reads"},
-      {{"--dem=", "A.LWM"},
-       "--dem needs elevation data: files or folders that orolift-tiles reads"},
+       "orolift-batch: --dem: needs elevation data, files or folders that orolift-tiles reads, "
+       "before --out"},
+      {{"--outside", "-32768", "A.LWM"},
+       "orolift-batch: --outside: Value -32768 not in range -32767 to 32767"},
+      {{"--voids", "drop", "A.LWM"}, "orolift-batch: --voids: drop not in {fill,keep}"},
+      {{"--resampling", "lanczos", "A.LWM"},
+       "orolift-batch: --resampling: lanczos not in {near,nearest,bilinear,cubic,average}"},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(ParseOptions(c.Args).Error, c.Error) << testing::PrintToString(c.Args);
+    std::string error;
+    Read(c.Args, error);
+    EXPECT_EQ(error, c.Error) << testing::PrintToString(c.Args);
   }
 }
 
 TEST(Options, HelpAndVersionNeedNoSources) {
-  EXPECT_EQ(ParseOptions({"--help"}).Error, "");
-  EXPECT_TRUE(ParseOptions({"-h"}).Values.Help);
-  EXPECT_TRUE(ParseOptions({"--version"}).Values.Version);
+  for (const char* flag : {"--help", "-h", "--version"}) {
+    std::string error;
+    Read({flag}, error);
+    EXPECT_EQ(error, "") << flag;
+  }
 }
 
 }  // namespace

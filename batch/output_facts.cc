@@ -3,59 +3,84 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+
+#include "base/channels.h"
+#include "base/numbers.h"
+#include "base/texts.h"
+#include "batch/source_cell.h"
+#include "batch/text_lines.h"
+#include "host/files.h"
 
 namespace batch {
 
 namespace {
 
-// The start of every point line of the scaled polygon writer.
+// The start of every point line of the polygon writers.
 constexpr std::string_view kPointLine = "      LWMPoint3  ";
-// The header the scaled polygon writer writes: the polygon's own start, then
+// The header the polygon writers write: the polygon's own start, then
 // ", " LOWEST ", 0," HIGHEST ", 0", both in the number text of the program.
 constexpr std::string_view kHeader = "LWMPoly3";
 constexpr std::string_view kHeaderEnd = ", 0";
 constexpr std::string_view kBetween = ", 0,";
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+// A range as the number texts of `lowest` and `highest`; none when it holds no height.
+HeightSpan SpanOf(std::string_view lowest, std::string_view highest) {
+  HeightSpan span{std::string(WithoutBlanks(lowest)), std::string(WithoutBlanks(highest))};
+  if (span.Lowest.empty() || span.Highest.empty() ||
+      std::strtod(span.Lowest.c_str(), nullptr) > std::strtod(span.Highest.c_str(), nullptr))
+    return {};
+  return span;
 }
 
-// Takes the range out of a polygon header line; false when the line is no such header.
-bool TakeRange(std::string_view line, OutputFacts& facts) {
-  if (line.find(kHeader) == std::string_view::npos || !line.ends_with(kHeaderEnd)) return false;
+// The range of a polygon header line; false when the line is no such header.
+bool TakeRange(std::string_view line, HeightSpan& span) {
+  if (!line.ends_with(kHeaderEnd)) return false;
   line.remove_suffix(kHeaderEnd.size());
   std::size_t between = line.rfind(kBetween);
   if (between == std::string_view::npos) return false;
-  std::string_view highest = line.substr(between + kBetween.size());
   std::string_view before = line.substr(0, between);
   std::size_t comma = before.rfind(',');
   if (comma == std::string_view::npos) return false;
-  facts.Lowest = Trimmed(before.substr(comma + 1));
-  facts.Highest = Trimmed(highest);
-  return !facts.Lowest.empty() && !facts.Highest.empty();
+  span = SpanOf(before.substr(comma + 1), line.substr(between + kBetween.size()));
+  return true;
+}
+
+// Scans the polygons of the file `path` of this system, which is mapped rather than read: a
+// batch scans every output it makes; false when it cannot be read.
+bool ScanFile(const std::string& path, PolygonScan& scan) {
+  host::File file;
+  host::FileKey key;
+  if (host::Open(path, host::Access::Read, file, key) != 0) return false;
+  host::Mapping mapping;
+  bool mapped = host::Map(file, mapping) == 0;
+  if (mapped) {
+    scan = ScanPolygons({reinterpret_cast<const char*>(mapping.Data), mapping.Size});
+    host::Unmap(mapping);
+  }
+  host::Close(file);  // only read
+  return mapped;
 }
 
 }  // namespace
 
-OutputFacts FactsOf(std::string_view output) {
-  OutputFacts facts;
-  bool ranged = false;
+PolygonScan ScanPolygons(std::string_view lwm3) {
+  PolygonScan scan;
+  bool first = true;
+  HeightSpan range;
   // Where the scan stands: outside a polygon, right after its header (whose next line is one
   // blank), or among its point lines. Point lines copied from outside a polygon do not count.
   enum { Outside, AfterHeader, InPoints } where = Outside;
-  while (!output.empty()) {
-    std::size_t end = output.find('\n');
-    std::string_view line = output.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  ForEachLine(lwm3, [&](std::string_view line) {
     switch (where) {
       case Outside:
         // Every line holding the keyword is a header, but for a full-line comment.
         if (!line.starts_with(";") && line.find(kHeader) != std::string_view::npos) {
-          if (!ranged) ranged = TakeRange(line, facts);
+          bool ranged = TakeRange(line, range);
+          if (ranged && first) scan.First = range;
+          if (ranged) scan.Last = range;
+          first = first && !ranged;
           where = AfterHeader;
         }
         break;
@@ -64,37 +89,65 @@ OutputFacts FactsOf(std::string_view output) {
         break;
       case InPoints:
         if (line.starts_with(kPointLine))
-          ++facts.Points;
+          ++scan.Points;
         else
           where = Outside;
         break;
     }
-    if (end == std::string_view::npos) break;
-    output.remove_prefix(end + 1);
-  }
-  return facts;
+  });
+  return scan;
 }
 
-bool ReadOutputFacts(const std::string& path, OutputFacts& facts) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  // One buffer for every output of the batch: a fresh one would cost its pages every time.
-  static std::vector<char> buffer(1 << 20);
-  std::size_t size = 0;
-  for (;;) {
-    if (size == buffer.size()) buffer.resize(buffer.size() * 2);
-    ssize_t got = read(fd, buffer.data() + size, buffer.size() - size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      close(fd);
-      return false;
+HeightSpan ScanPointHeights(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  // The channel table is large; one of its own lives on the heap.
+  auto channels = std::make_unique<Channels>();
+  float lowest = 32000, highest = -32000;
+  try {
+    OpenChannel(*channels, kReadChannel, DosNameOf(path, fd), ChannelMode::TextReading);
+    std::string line;
+    while (!AtEnd(*channels, kReadChannel)) {
+      // The height is the third field behind the keyword; a full-line comment counts as empty.
+      ReadLine(*channels, kReadChannel, line);
+      if (!line.empty() && line[0] == ';') continue;
+      long q = SearchLower(1, line, "lwmpoint");
+      if (q == 0) continue;
+      long r1 = Search(q + 8, line, ",");
+      float h = SingleValue(Mid(line, Search(r1 + 1, line, ",") + 1));
+      if (h > highest) highest = h;
+      if (h < lowest) lowest = h;
     }
-    if (got == 0) break;
-    size += static_cast<std::size_t>(got);
+    CloseChannel(*channels, kReadChannel);
+  } catch (const Failure&) {
+    // The converter fails on such a file too; its message says why.
+    CloseAllQuietly(*channels);
+    lowest = 32000, highest = -32000;
   }
-  close(fd);
-  facts = FactsOf(std::string_view(buffer.data(), size));
-  return true;
+  close(fd);  // only read
+  return SpanOf(NumberText(lowest), NumberText(highest));
+}
+
+OutputFacts ReadOutputFacts(const std::string& output, const std::string& temp, bool scaled_again) {
+  OutputFacts facts;
+  PolygonScan scan;
+  if (ScanFile(output, scan)) {
+    facts.Points = scan.Points;
+    facts.Scaled = scan.First;
+  }
+  // The converter widens a range narrower than 256 m to 256 m, give or take the rounding of
+  // its numbers; a wider one it scales as it is, and that is the data's.
+  if (facts.Scaled.Known() && std::strtod(facts.Scaled.Highest.c_str(), nullptr) -
+                                      std::strtod(facts.Scaled.Lowest.c_str(), nullptr) >=
+                                  257) {
+    facts.Heights = facts.Scaled;
+    return facts;
+  }
+  if (scaled_again)
+    facts.Heights = ScanPointHeights(temp);
+  else if (ScanFile(temp, scan))
+    facts.Heights = scan.Last;
+  return facts;
 }
 
 }  // namespace batch

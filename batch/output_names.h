@@ -40,4 +40,12 @@ class NameBook {
 /// EEXIST when `to` is taken, or the number of another error of the system.
 int PlaceWithoutReplacing(const std::string& from, const std::string& to);
 
+/// Puts the file `from` under the name `to` in one step, replacing a file of that name: 0, or
+/// the number of the error of the system.
+int PlaceReplacing(const std::string& from, const std::string& to);
+
+/// Removes the file `path` of the batch's own folder, when it is there; what the system does
+/// not let go stays for the removal of that whole folder at the end, which says so.
+void Discard(const std::string& path);
+
 }  // namespace batch

@@ -41,7 +41,7 @@ std::string OwnFolder() {
 }
 
 std::string FindProgram(const std::optional<std::string>& named, const char* variable,
-                        const std::string& name, const std::string& subfolder, std::string& tried) {
+                        const std::string& name, std::string& tried) {
   auto checked = [&](const fs::path& path) {
     if (!tried.empty()) tried += ", ";
     tried += path.string();
@@ -50,11 +50,8 @@ std::string FindProgram(const std::optional<std::string>& named, const char* var
   if (named) return checked(*named) ? Absolute(*named) : "";
   if (const char* value = std::getenv(variable); value && *value)
     return checked(value) ? Absolute(value) : "";
-  if (std::string own = OwnFolder(); !own.empty()) {
-    if (checked(fs::path(own) / name)) return Absolute(fs::path(own) / name);
-    if (!subfolder.empty() && checked(fs::path(own) / subfolder / name))
-      return Absolute(fs::path(own) / subfolder / name);
-  }
+  if (std::string own = OwnFolder(); !own.empty() && checked(fs::path(own) / name))
+    return Absolute(fs::path(own) / name);
   const char* path = std::getenv("PATH");
   std::string folders = path ? path : "";
   for (std::size_t start = 0; start <= folders.size();) {

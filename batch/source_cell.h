@@ -15,11 +15,27 @@ struct SourceCell {
   std::vector<std::string> Tiles;  ///< the file names of the tiles needed: primary tile first
 };
 
+/// What the batch reads of a source before it plans its conversion.
+struct SourceRead {
+  std::string Unreadable;  ///< why the source cannot be converted; "" when it can be read
+  SourceCell Cell;
+};
+
+/// Reads the source `path` (a path of this system): whether it is a file that can be read and,
+/// with `locate`, its cell. A failure of the cell locator is left to the converter, which
+/// reports it with its stage and line.
+SourceRead ReadSource(const std::string& path, bool locate);
+
+/// The name in DOS form under which the converter's own readers open the file `path` of this
+/// system, which is open as the descriptor `fd`: the path itself when they take it as it
+/// stands, else the name of the descriptor ("/dev/fd/5"), valid while `fd` is open.
+std::string DosNameOf(const std::string& path, int fd);
+
 /// Locates the cell of the source that the DOS-form name `name` opens, the way the converter
 /// does before its lifting pass.
 SourceCell LocateSourceCell(const std::string& name);
 
-/// The cell as the summary shows it: column and row, "401/116".
+/// The cell as the summary shows it: column and row, "401/116"; "" when it is not known.
 std::string CellText(const SourceCell& cell);
 
 /// The name of a tile for the tile maker, "N49E007" for "N49E007.DEM"; "" for a name that

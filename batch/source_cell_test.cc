@@ -50,6 +50,29 @@ TEST(SourceCell, AFailureOfTheLocatorLeavesTheCellUnknown) {
   EXPECT_EQ(CellText(cell), "");
 }
 
+TEST(SourceCell, ReadSourceLocatesTheCellOfAnyPathOfThisSystem) {
+  TempFolder folder;
+  // A name the converter's names refuse is read through its descriptor.
+  for (const char* name : {"A.LWM", "a:b\\c*.LWM", "\"quoted\".LWM"}) {
+    folder.Put(name, "lwmcellid        16, 401, 116\r\n");
+    SourceRead read = ReadSource((folder.path() / name).string(), true);
+    EXPECT_EQ(read.Unreadable, "") << name;
+    EXPECT_EQ(CellText(read.Cell), "401/116") << name;
+  }
+  // Without `locate` (temporary files scaled again) only whether it can be read.
+  EXPECT_FALSE(ReadSource((folder.path() / "A.LWM").string(), false).Cell.Read);
+  EXPECT_EQ(ReadSource(folder.path().string(), true).Unreadable, "is no file to read");
+  EXPECT_EQ(ReadSource((folder.path() / "missing.LWM").string(), true).Unreadable,
+            "cannot be read: No such file or directory");
+}
+
+TEST(SourceCell, DosNamesAreThePathWhereTheConverterTakesIt) {
+  EXPECT_EQ(DosNameOf("/data/region/LAKES.LWM", 7), "/data/region/LAKES.LWM");
+  EXPECT_EQ(DosNameOf("/data/a:b/LAKES.LWM", 7), "/dev/fd/7");
+  EXPECT_EQ(DosNameOf("/data/a\\b/LAKES.LWM", 7), "/dev/fd/7");
+  EXPECT_EQ(DosNameOf("/data/what?/LAKES.LWM", 7), "/dev/fd/7");
+}
+
 TEST(SourceCell, TileCornersAreThoseOfWholeTileNames) {
   EXPECT_EQ(TileCorner("N49E007.DEM"), "N49E007");
   EXPECT_EQ(TileCorner("S01W180.DEM"), "S01W180");

@@ -32,23 +32,58 @@ std::string Joined(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-FoundSources FindSources(const std::vector<std::string>& names, std::string_view extension) {
-  FoundSources found;
-  std::map<std::pair<dev_t, ino_t>, std::string> seen;  // every file once, by its identity
-  auto add = [&](std::string named, const fs::path& path) {
+namespace {
+
+// The sources as they are found, each file once, by its identity.
+class Finding {
+ public:
+  explicit Finding(FoundSources& found) : found_(found) {}
+
+  // Takes the file `path`, named `named` for the console.
+  void Add(std::string named, const fs::path& path) {
     struct stat info;
     if (stat(path.c_str(), &info) == 0) {
-      auto [at, fresh] = seen.emplace(std::pair(info.st_dev, info.st_ino), named);
+      auto [at, fresh] = seen_.emplace(std::pair(info.st_dev, info.st_ino), named);
       if (!fresh) {
-        found.Notes.push_back(named + " is " + at->second + " again; it is converted once");
+        found_.Notes.push_back(named + " is " + at->second + " again; it is converted once");
         return;
       }
     }
     std::error_code error;
     fs::path absolute = fs::absolute(path, error).lexically_normal();
-    found.List.push_back({std::move(named), absolute.string(), path.filename().string()});
-  };
+    found_.List.push_back({std::move(named), absolute.string(), path.filename().string()});
+  }
 
+ private:
+  FoundSources& found_;
+  std::map<std::pair<dev_t, ino_t>, std::string> seen_;
+};
+
+// The names of the files of `folder` that end in `extension`, in byte order; false when the
+// folder cannot be read, with why in `error`.
+bool SourcesOfFolder(const std::string& folder, std::string_view extension,
+                     std::vector<std::string>& files, std::string& error) {
+  std::error_code code;
+  for (fs::directory_iterator entry(folder, code), end; !code && entry != end;
+       entry.increment(code)) {
+    std::string file = entry->path().filename().string();
+    std::error_code ignored;  // an entry whose kind cannot be told is no folder here
+    if (EndsWithIgnoringCase(file, extension) && !entry->is_directory(ignored))
+      files.push_back(file);
+  }
+  if (code) {
+    error = folder + ": the folder cannot be read: " + code.message();
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  return true;
+}
+
+}  // namespace
+
+FoundSources FindSources(const std::vector<std::string>& names, std::string_view extension) {
+  FoundSources found;
+  Finding finding(found);
   for (const std::string& name : names) {
     std::error_code error;
     fs::file_status status = fs::status(name, error);
@@ -57,25 +92,14 @@ FoundSources FindSources(const std::vector<std::string>& names, std::string_view
       return found;
     }
     if (!fs::is_directory(status)) {
-      add(name, name);
+      finding.Add(name, name);
       continue;
     }
     std::vector<std::string> files;
-    for (fs::directory_iterator entry(name, error), end; !error && entry != end;
-         entry.increment(error)) {
-      std::string file = entry->path().filename().string();
-      std::error_code ignored;
-      if (EndsWithIgnoringCase(file, extension) && !entry->is_directory(ignored))
-        files.push_back(file);
-    }
-    if (error) {
-      found.Error = name + ": the folder cannot be read: " + error.message();
-      return found;
-    }
-    std::sort(files.begin(), files.end());
+    if (!SourcesOfFolder(name, extension, files, found.Error)) return found;
     if (files.empty())
       found.Notes.push_back(name + " holds no *" + std::string(extension) + " sources");
-    for (const std::string& file : files) add(Joined(name, file), fs::path(name) / file);
+    for (const std::string& file : files) finding.Add(Joined(name, file), fs::path(name) / file);
   }
   if (found.List.empty()) found.Error = "no sources found";
   return found;

@@ -19,9 +19,13 @@ std::string Padded(const std::string& text, std::size_t width) {
   return text + std::string(width > Width(text) ? width - Width(text) : 0, ' ');
 }
 
-std::string HeightText(const Job& job) {
-  if (job.Lowest.empty()) return "-";
-  return job.Lowest + ".." + job.Highest;
+// A range as the table and the comma-separated values show it: "150..420", "" when unknown.
+std::string SpanText(const HeightSpan& span) {
+  return span.Known() ? span.Lowest + ".." + span.Highest : "";
+}
+
+std::string OrDash(const std::string& text) {
+  return text.empty() ? "-" : text;
 }
 
 std::string OutputText(const Job& job) {
@@ -33,17 +37,30 @@ std::string OutputText(const Job& job) {
 
 }  // namespace
 
-const char* ResultWord(Result result) {
-  switch (result) {
-    case Result::Waiting:
-    case Result::NotStarted:
+std::string EndedText(const Job& job) {
+  std::string what = job.From.Named;
+  if (job.Now == State::Converted) {
+    what += ": " + job.Output;
+    if (!job.Wanted.empty()) what += " (" + job.Wanted + " is taken)";
+    what += ", " + SecondsText(job.Seconds);
+  } else {
+    what += " " + std::string(StateWord(job.Now));
+    if (!job.Message.empty()) what += ": " + job.Message;
+  }
+  return what;
+}
+
+const char* StateWord(State state) {
+  switch (state) {
+    case State::Waiting:
+    case State::NotStarted:
       return "not started";
-    case Result::Running:
-    case Result::Interrupted:
+    case State::Running:
+    case State::Interrupted:
       return "interrupted";
-    case Result::Converted:
+    case State::Converted:
       return "converted";
-    case Result::Failed:
+    case State::Failed:
       return "failed";
   }
   return "failed";
@@ -58,44 +75,57 @@ std::string SecondsText(double seconds) {
   return text;
 }
 
-std::string SummaryTable(const std::vector<Job>& jobs) {
-  const std::vector<std::string> heading = {"Source",      "Cell",   "Points",
-                                            "Heights (m)", "Output", "Time"};
-  std::vector<std::vector<std::string>> rows;
-  for (const Job& job : jobs) {
-    std::vector<std::string> row = {job.From.Named, job.Cell.Read ? CellText(job.Cell) : "-"};
-    if (job.State == Result::Converted) {
-      row.push_back(job.Points < 0 ? "-" : std::to_string(job.Points));
-      row.push_back(HeightText(job));
-      row.push_back(OutputText(job));
-      row.push_back(SecondsText(job.Seconds));
-    } else {
-      std::string why = ResultWord(job.State);
-      if (!job.Message.empty()) why += ": " + job.Message;
-      row.push_back(why);  // spans the columns after the cell
-    }
-    rows.push_back(std::move(row));
+namespace {
+
+// The row of `job` in the table: every column, or after the cell why it did not convert.
+std::vector<std::string> TableRow(const Job& job) {
+  std::vector<std::string> row = {job.From.Named, OrDash(CellText(job.Cell))};
+  if (job.Now != State::Converted) {
+    std::string why = StateWord(job.Now);
+    if (!job.Message.empty()) why += ": " + job.Message;
+    row.push_back(why);  // spans the columns after the cell
+    return row;
   }
+  row.push_back(job.Facts.Points < 0 ? "-" : std::to_string(job.Facts.Points));
+  row.push_back(OrDash(SpanText(job.Facts.Heights)));
+  row.push_back(OrDash(SpanText(job.Facts.Scaled)));
+  row.push_back(OutputText(job));
+  row.push_back(SecondsText(job.Seconds));
+  return row;
+}
+
+// The widths of the columns of `rows` under `heading`. A failure's words span the columns after
+// the cell and do not widen them.
+std::vector<std::size_t> Widths(const std::vector<std::string>& heading,
+                                const std::vector<std::vector<std::string>>& rows) {
   std::vector<std::size_t> widths;
   for (const std::string& title : heading) widths.push_back(Width(title));
-  for (const auto& row : rows)
-    if (row.size() == heading.size())
-      for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Width(row[i]));
-  // A failure's words span the columns after the cell and do not widen them.
-  for (const auto& row : rows)
-    for (std::size_t i = 0; i < 2; ++i) widths[i] = std::max(widths[i], Width(row[i]));
+  for (const auto& row : rows) {
+    std::size_t columns = row.size() == heading.size() ? row.size() : 2;
+    for (std::size_t i = 0; i < columns; ++i) widths[i] = std::max(widths[i], Width(row[i]));
+  }
+  return widths;
+}
 
-  auto line = [&](const std::vector<std::string>& row) {
-    std::string text;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      bool last = i + 1 == row.size();
-      text += last ? row[i] : Padded(row[i], widths[i]) + "  ";
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text + "\n";
-  };
-  std::string table = line(heading);
-  for (const auto& row : rows) table += line(row);
+// `row` as a line of the table, each column but the last padded to its width.
+std::string TableLine(const std::vector<std::string>& row, const std::vector<std::size_t>& widths) {
+  std::string text;
+  for (std::size_t i = 0; i < row.size(); ++i)
+    text += i + 1 == row.size() ? row[i] : Padded(row[i], widths[i]) + "  ";
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text + "\n";
+}
+
+}  // namespace
+
+std::string SummaryTable(const std::vector<Job>& jobs) {
+  const std::vector<std::string> heading = {"Source",     "Cell",   "Points", "Heights (m)",
+                                            "0..255 (m)", "Output", "Time"};
+  std::vector<std::vector<std::string>> rows;
+  for (const Job& job : jobs) rows.push_back(TableRow(job));
+  const std::vector<std::size_t> widths = Widths(heading, rows);
+  std::string table = TableLine(heading, widths);
+  for (const auto& row : rows) table += TableLine(row, widths);
   return table;
 }
 
@@ -110,20 +140,21 @@ std::string CsvField(const std::string& text) {
 }
 
 std::string SummaryCsv(const std::vector<Job>& jobs) {
-  std::string csv = "source,result,cell,points,lowest,highest,output,temp,seconds,message\r\n";
+  std::string csv = "source,result,cell,points,lowest,highest,span,output,temp,seconds,message\r\n";
   for (const Job& job : jobs) {
-    bool converted = job.State == Result::Converted;
+    bool converted = job.Now == State::Converted;
     std::string message = job.Message;
     if (converted && !job.Wanted.empty()) message = job.Wanted + " is taken";
     char seconds[32] = "";
     if (job.Seconds > 0) std::snprintf(seconds, sizeof seconds, "%.3f", job.Seconds);
     const std::vector<std::string> fields = {
         job.From.Named,
-        ResultWord(job.State),
+        StateWord(job.Now),
         CellText(job.Cell),
-        converted && job.Points >= 0 ? std::to_string(job.Points) : "",
-        converted ? job.Lowest : "",
-        converted ? job.Highest : "",
+        converted && job.Facts.Points >= 0 ? std::to_string(job.Facts.Points) : "",
+        converted ? job.Facts.Heights.Lowest : "",
+        converted ? job.Facts.Heights.Highest : "",
+        converted ? SpanText(job.Facts.Scaled) : "",
         converted ? job.Output : "",
         converted ? job.Temp : "",
         seconds,

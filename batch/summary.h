@@ -7,8 +7,13 @@
 
 namespace batch {
 
+/// What the console says of `job` when it has ended: "LAKES.LWM: LAKES.ASM, 41 ms", or
+/// "LAKES.LWM failed: why".
+std::string EndedText(const Job& job);
+
 /// The summary table of the console: a line for every source, in the order of the sources,
-/// with its cell, points, height range, output and time, or why it did not convert.
+/// with its cell, points, the lowest and highest height of its data, the heights that 0..255
+/// span in its output, the output and the time, or why it did not convert.
 std::string SummaryTable(const std::vector<Job>& jobs);
 
 /// The same as comma-separated values, with a heading line; the time of every source the
@@ -18,8 +23,8 @@ std::string SummaryCsv(const std::vector<Job>& jobs);
 /// A field of comma-separated values: quoted when it holds a comma, a quote or a line end.
 std::string CsvField(const std::string& text);
 
-/// The word for a result in the summary: "converted", "failed".
-const char* ResultWord(Result result);
+/// The word for a state in the summary: "converted", "failed".
+const char* StateWord(State state);
 
 /// `seconds` as the summary shows the time of a conversion: "412 ms", "2.50 s".
 std::string SecondsText(double seconds);

@@ -11,43 +11,60 @@ std::vector<Job> Jobs() {
   jobs[0].Cell.Read = true;
   jobs[0].Cell.XCell = 401;
   jobs[0].Cell.YCell = 116;
-  jobs[0].State = Result::Converted;
-  jobs[0].Points = 10000;
-  jobs[0].Lowest = "150";
-  jobs[0].Highest = "420";
+  jobs[0].Now = State::Converted;
+  jobs[0].Facts.Points = 10000;
+  jobs[0].Facts.Heights = {"150", "340"};
+  jobs[0].Facts.Scaled = {"150", "406"};
   jobs[0].Output = "LAKES1.ASM";
   jobs[0].Wanted = "LAKES.ASM";
   jobs[0].Seconds = 0.0414;
   jobs[1].From.Named = "region/Bäche, Weiher.LWM";
   jobs[1].Cell = jobs[0].Cell;
-  jobs[1].State = Result::Failed;
+  jobs[1].Now = State::Failed;
   jobs[1].Seconds = 0.0125;  // it ran, then failed
-  jobs[1].Message = "Eingabe über das Ende der Datei hinaus in the lifting pass, line 9 of \"B\"";
+  jobs[1].Message = "ends too early in the lifting pass, line 9 of \"B\"";
   jobs[2].From.Named = "region/Z.LWM";
-  jobs[2].State = Result::NotStarted;
+  jobs[2].Now = State::NotStarted;
   return jobs;
 }
 
-TEST(Summary, TheTableLinesUpTheColumnsAndLetAFailureSpanThem) {
+TEST(Summary, TheTableLinesUpTheColumnsAndLetsAFailureSpanThem) {
   EXPECT_EQ(SummaryTable(Jobs()),
-            "Source                    Cell     Points  Heights (m)  Output                      "
-            "     Time\n"
-            "region/LAKES.LWM          401/116  10000   150..420     LAKES1.ASM (LAKES.ASM is "
-            "taken)  41 ms\n"
-            "region/Bäche, Weiher.LWM  401/116  failed: Eingabe über das Ende der Datei hinaus in "
-            "the lifting pass, line 9 of \"B\"\n"
+            "Source                    Cell     Points  Heights (m)  0..255 (m)  Output          "
+            "                 Time\n"
+            "region/LAKES.LWM          401/116  10000   150..340     150..406    LAKES1.ASM "
+            "(LAKES.ASM is taken)  41 ms\n"
+            "region/Bäche, Weiher.LWM  401/116  failed: ends too early in the lifting pass, "
+            "line 9 of \"B\"\n"
             "region/Z.LWM              -        not started\n");
 }
 
+TEST(Summary, UnknownFactsAreADash) {
+  std::vector<Job> jobs = Jobs();
+  jobs.resize(1);
+  jobs[0].Facts = OutputFacts();
+  jobs[0].Wanted.clear();
+  EXPECT_EQ(SummaryTable(jobs),
+            "Source            Cell     Points  Heights (m)  0..255 (m)  Output      Time\n"
+            "region/LAKES.LWM  401/116  -       -            -           LAKES1.ASM  41 ms\n");
+}
+
 TEST(Summary, TheCsvHoldsARowPerSourceQuotedWhereNeeded) {
-  EXPECT_EQ(
-      SummaryCsv(Jobs()),
-      "source,result,cell,points,lowest,highest,output,temp,seconds,message\r\n"
-      "region/LAKES.LWM,converted,401/116,10000,150,420,LAKES1.ASM,,0.041,LAKES.ASM is "
-      "taken\r\n"
-      "\"region/Bäche, Weiher.LWM\",failed,401/116,,,,,,0.013,\"Eingabe über das Ende der Datei "
-      "hinaus in the lifting pass, line 9 of \"\"B\"\"\"\r\n"
-      "region/Z.LWM,not started,,,,,,,,\r\n");
+  EXPECT_EQ(SummaryCsv(Jobs()),
+            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message\r\n"
+            "region/LAKES.LWM,converted,401/116,10000,150,340,150..406,LAKES1.ASM,,0.041,"
+            "LAKES.ASM is taken\r\n"
+            "\"region/Bäche, Weiher.LWM\",failed,401/116,,,,,,,0.013,\"ends too early in the "
+            "lifting pass, line 9 of \"\"B\"\"\"\r\n"
+            "region/Z.LWM,not started,,,,,,,,,\r\n");
+}
+
+TEST(Summary, WhatTheConsoleSaysOfAnEndedSource) {
+  std::vector<Job> jobs = Jobs();
+  EXPECT_EQ(EndedText(jobs[0]), "region/LAKES.LWM: LAKES1.ASM (LAKES.ASM is taken), 41 ms");
+  EXPECT_EQ(EndedText(jobs[1]),
+            "region/Bäche, Weiher.LWM failed: ends too early in the lifting pass, line 9 of "
+            "\"B\"");
 }
 
 TEST(Summary, TimesOfAConversion) {

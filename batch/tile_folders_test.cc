@@ -25,24 +25,31 @@ TEST(TileCheck, WithoutATileFolderTheBuiltInOneMustHoldEveryTile) {
   TempFolder folder;
   SourceCell cell = TwoTiles(folder);
   folder.Put("builtin/N49E007.DEM", "tile");
-  TileCheck check("", "", false);
+  TileCheck check("", "", std::nullopt);
   EXPECT_EQ(check.Check(cell),
             "tile N48E007.DEM is not in the converter's tile folder " + cell.DefaultFolder +
                 " (name a tile folder with --tiles, or make the tiles with --dem)");
   folder.Put("builtin/n48e007.dem", "tile");  // in any letter case, as the converter finds it
-  EXPECT_EQ(TileCheck("", "", false).Check(cell), "");
+  EXPECT_EQ(TileCheck("", "", std::nullopt).Check(cell), "");
 }
 
 TEST(TileCheck, ATileFolderMustHoldEveryTile) {
   TempFolder folder;
   SourceCell cell = TwoTiles(folder);
   folder.Put("tiles/N49E007.DEM", "tile");
-  fs::create_directory_symlink(folder.path() / "tiles", folder.path() / "T");
-  EXPECT_EQ(TileCheck("T", "tiles", false).Check(cell), "tile N48E007.DEM is not in tiles/");
-  EXPECT_EQ(TileCheck("T", "tiles/", true).Check(cell),
+  const std::string tiles = (folder.path() / "tiles").string();
+  EXPECT_EQ(TileCheck(tiles, "tiles", std::nullopt).Check(cell),
+            "tile N48E007.DEM is not in tiles/");
+  // The tile maker was asked for the tile: why it did not make it, as it said it.
+  TileReasons reasons;
+  EXPECT_EQ(TileCheck(tiles, "tiles/", reasons).Check(cell),
             "tile N48E007.DEM could not be made in tiles/");
-  folder.Put("tiles/N48E007.DEM", "tile");
-  EXPECT_EQ(TileCheck("T", "tiles", false).Check(cell), "");
+  reasons.ByTile["N48E007.DEM"] = "12 of its 1,442,401 samples (0%) lie outside every input";
+  EXPECT_EQ(TileCheck(tiles, "tiles", reasons).Check(cell),
+            "tile N48E007.DEM could not be made in tiles/: 12 of its 1,442,401 samples (0%) lie "
+            "outside every input");
+  folder.Put("tiles/n48e007.dem", "tile");  // in any letter case, as the converter finds it
+  EXPECT_EQ(TileCheck(tiles, "tiles", std::nullopt).Check(cell), "");
 }
 
 TEST(TileCheck, TheBuiltInFolderComesFirstAndMustHoldTheSameTiles) {
@@ -50,19 +57,32 @@ TEST(TileCheck, TheBuiltInFolderComesFirstAndMustHoldTheSameTiles) {
   SourceCell cell = TwoTiles(folder);
   folder.Put("tiles/N49E007.DEM", "north");
   folder.Put("tiles/N48E007.DEM", "south");
-  fs::create_directory_symlink(folder.path() / "tiles", folder.path() / "T");
+  const std::string tiles = (folder.path() / "tiles").string();
   const std::string builtin = cell.DefaultFolder;
 
   folder.Put("builtin/N49E007.DEM", "north");
-  EXPECT_EQ(TileCheck("T", "tiles", false).Check(cell),
+  EXPECT_EQ(TileCheck(tiles, "tiles", std::nullopt).Check(cell),
             "the converter reads its tiles from " + builtin +
                 ", which holds N49E007.DEM but not N48E007.DEM");
   folder.Put("builtin/N48E007.DEM", "other");
-  EXPECT_EQ(TileCheck("T", "tiles", false).Check(cell),
+  EXPECT_EQ(TileCheck(tiles, "tiles", std::nullopt).Check(cell),
             "the converter reads its tiles from " + builtin +
                 ", whose N48E007.DEM differs from the one in tiles/");
   folder.Put("builtin/N48E007.DEM", "south");
-  EXPECT_EQ(TileCheck("T", "tiles", false).Check(cell), "");
+  EXPECT_EQ(TileCheck(tiles, "tiles", std::nullopt).Check(cell), "");
+}
+
+TEST(TileFolders, FindsANameAsTheConverterDoes) {
+  TempFolder folder;
+  const std::string base = folder.path().string();
+  EXPECT_EQ(FindInFolder(base, "N49E007.DEM"), "");
+  folder.Put("n49e007.dem", "lower");
+  folder.Put("N49e007.DEM", "mixed");
+  // The first in byte order of the names that differ only in letter case.
+  EXPECT_EQ(FindInFolder(base, "N49E007.DEM"), base + "/N49e007.DEM");
+  folder.Put("N49E007.DEM", "exact");
+  EXPECT_EQ(FindInFolder(base + "/", "N49E007.DEM"), base + "/N49E007.DEM");
+  EXPECT_EQ(FindInFolder(base + "/missing", "N49E007.DEM"), "");
 }
 
 TEST(TileFolders, TheCacheFolderIsNamedAfterTheInputs) {

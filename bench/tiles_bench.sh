@@ -16,5 +16,5 @@ fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOROLIFT_TESTS=OFF -DOROLIFT_BENCH=ON \
   >/dev/null
-cmake --build "$build" --target orolift-tiles tiles_floor tiles_inputs
+cmake --build "$build" --target orolift-tiles tiles_floor tiles_gdal_floor tiles_inputs
 python3 bench/tiles_bench.py "$build"

@@ -1,10 +1,12 @@
 // Writes the inputs of the tile benchmark with GDAL's own drivers, as the downloads would be:
 //   tiles_inputs FOLDER
 // FOLDER/hgt3: N49E007.hgt (3 arc-seconds); FOLDER/hgt3x16: the 16 tiles from N46E005 to
-// N49E008; FOLDER/hgt1: N49E007.hgt (1 arc-second); FOLDER/glo90 and FOLDER/glo30: the four
-// Copernicus-like tiles N48E007 to N49E008 of 3 and 1 arc-seconds, tiled, DEFLATE-compressed
-// GeoTIFFs of pixel-is-point floats without their east column and south row, with overviews.
-// The heights are a smooth terrain with detail, continuous across the tiles.
+// N49E008; FOLDER/hgt3x64: the 64 tiles from N42E001 to N49E008; FOLDER/hgt1: N49E007.hgt (1
+// arc-second); FOLDER/glo90 and FOLDER/glo30: the four Copernicus-like tiles N48E007 to N49E008 of
+// 3 and 1 arc-seconds, tiled, DEFLATE-compressed GeoTIFFs of pixel-is-point floats without their
+// east column and south row, with overviews; FOLDER/glo30x16: 16 such GLO-30 tiles from N46E005
+// to N49E008, of which the 9 from N47E005 to N49E007 are whole with their neighbours. The
+// heights are a smooth terrain with detail, continuous across the tiles.
 #include <cpl_conv.h>
 #include <cpl_string.h>
 #include <gdal.h>
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
   CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
   GDALAllRegister();
   fs::path folder = argv[1];
-  for (const char* sub : {"hgt3", "hgt3x16", "hgt1", "glo90", "glo30"})
+  for (const char* sub : {"hgt3", "hgt3x16", "hgt3x64", "hgt1", "glo90", "glo30", "glo30x16"})
     fs::create_directories(folder / sub);
   bool ok = WriteHgt(folder / "hgt3" / "N49E007.hgt", 7, 49, 1201) &&
             WriteHgt(folder / "hgt1" / "N49E007.hgt", 7, 49, 3601);
@@ -112,10 +114,19 @@ int main(int argc, char** argv) {
       std::snprintf(name, sizeof name, "N%02dE%03d.hgt", south, west);
       ok = ok && WriteHgt(folder / "hgt3x16" / name, west, south, 1201);
     }
+  for (int south = 42; south <= 49; ++south)
+    for (int west = 1; west <= 8; ++west) {
+      char name[32];
+      std::snprintf(name, sizeof name, "N%02dE%03d.hgt", south, west);
+      ok = ok && WriteHgt(folder / "hgt3x64" / name, west, south, 1201);
+    }
   for (int south = 48; south <= 49; ++south)
     for (int west = 7; west <= 8; ++west)
       ok = ok && WriteCopernicus(folder / "glo90", west, south, 1200) &&
            WriteCopernicus(folder / "glo30", west, south, 3600);
+  for (int south = 46; south <= 49; ++south)
+    for (int west = 5; west <= 8; ++west)
+      ok = ok && WriteCopernicus(folder / "glo30x16", west, south, 3600);
   if (!ok) {
     std::fprintf(stderr, "tiles_inputs: cannot write the inputs: %s\n", CPLGetLastErrorMsg());
     return 1;

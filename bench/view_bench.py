@@ -3,7 +3,7 @@
 
     view_bench.py BUILD_FOLDER
 
-Expects orolift, make_tiles and view/orolift-view in BUILD_FOLDER. Lays out the four tiles of
+Expects orolift, make_tiles and orolift-view at the top of BUILD_FOLDER. Lays out the four tiles of
 cell 401/116 and the sources of 100,000 and 1,000,000 points of bench/bench.py in
 BUILD_FOLDER/bench-data (kept for the next run), converts each with heights from the tiles
 (piped answers: Enter, the source, the tile folder) to get its TEMP1.TMP and OUTPUT.ASM, then
@@ -42,7 +42,7 @@ GOAL_SECONDS = 2.0
 
 
 def measure(build, data, points, name, reps):
-    view = os.path.join(build, "view", "orolift-view")
+    view = os.path.join(build, "orolift-view")
     work = os.path.join(data, f"view-{name.split('.')[0].lower()}")
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/file_bytes.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
@@ -17,19 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 const std::string& Example() {
-  static const std::string text = ReadFile(fs::path(OROLIFT_SOURCE_DIR) / "example/LAKES.LWM");
+  static const std::string text = ReadFileBytes(fs::path(OROLIFT_SOURCE_DIR) / "example/LAKES.LWM");
   return text;
 }
 
@@ -90,10 +80,23 @@ fs::path* CheckE2e::folder_ = nullptr;
 
 TEST_F(CheckE2e, TheExampleIsClean) {
   fs::path here = Here("example");
-  WriteFile(here / "LAKES.LWM", Example());
+  WriteFileBytes(here / "LAKES.LWM", Example());
   CommandRun run = Check(here, {"LAKES.LWM"});
   EXPECT_EQ(run.Out, "1 file, 93 lines, 7 polygons, 64 points: no findings\n");
   EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Status, 0);
+}
+
+// Saved with LF line ends alone, the example reads as it does with CR LF: the converter takes
+// each LF as a line end in a file without any CR.
+TEST_F(CheckE2e, TheExampleWithLfLineEndsIsClean) {
+  fs::path here = Here("example-lf");
+  std::string lf;
+  for (char c : Example())
+    if (c != '\r') lf += c;
+  WriteFileBytes(here / "LAKES.LWM", lf);
+  CommandRun run = Check(here, {"LAKES.LWM"});
+  EXPECT_EQ(run.Out, "1 file, 93 lines, 7 polygons, 64 points: no findings\n");
   EXPECT_EQ(run.Status, 0);
 }
 
@@ -102,7 +105,7 @@ TEST_F(CheckE2e, TheExampleIsClean) {
 TEST_F(CheckE2e, TheConvertersOwnFilesAreClean) {
   for (const char* answers : {"\nLAKES.LWM\n", "2\nLAKES.LWM\n"}) {
     fs::path here = Here(answers[0] == '2' ? "no-heights" : "heights");
-    WriteFile(here / "LAKES.LWM", Example());
+    WriteFileBytes(here / "LAKES.LWM", Example());
     ASSERT_EQ(Convert(here, answers + (*folder_ / "tiles").string() + "\n").Status, 0);
     CommandRun run = Check(here, {"TEMP1.TMP", "OUTPUT.ASM"});
     EXPECT_EQ(run.Out, "2 files, 237 lines, 14 polygons, 128 points: no findings\n") << here;
@@ -119,9 +122,9 @@ std::string WithVoid(std::string text) {
 
 TEST_F(CheckE2e, VoidsTakenAsHeights) {
   fs::path here = Here("voids");
-  WriteFile(here / "LAKES.LWM", Example());
+  WriteFileBytes(here / "LAKES.LWM", Example());
   ASSERT_EQ(Convert(here, "\nLAKES.LWM\n" + (*folder_ / "tiles").string() + "\n").Status, 0);
-  WriteFile(here / "VOID.TMP", WithVoid(ReadFile(here / "TEMP1.TMP")));
+  WriteFileBytes(here / "VOID.TMP", WithVoid(ReadFileBytes(here / "TEMP1.TMP")));
   CommandRun run = Check(here, {"VOID.TMP"});
   EXPECT_EQ(
       run.Out,
@@ -146,15 +149,16 @@ TEST_F(CheckE2e, VoidsTakenAsHeights) {
 // the output pass.
 TEST_F(CheckE2e, TemporaryFiles) {
   fs::path here = Here("temporary");
-  WriteFile(here / "LAKES.LWM", Example());
+  WriteFileBytes(here / "LAKES.LWM", Example());
   ASSERT_EQ(Convert(here, "2\nLAKES.LWM\n").Status, 0);
-  std::string temp = ReadFile(here / "TEMP1.TMP");
+  std::string temp = ReadFileBytes(here / "TEMP1.TMP");
   std::size_t cell = temp.find("lwmcellid");
   std::size_t after = temp.find("\r\n", cell) + 2;
-  WriteFile(here / "NOTED.TMP",
-            std::string(temp).insert(after, "   ; LWMPoint3   1,   2,   900\r\n"));
+  WriteFileBytes(here / "NOTED.TMP",
+                 std::string(temp).insert(after, "   ; LWMPoint3   1,   2,   900\r\n"));
   std::size_t point = temp.find("LWMPoint3   218,   128,   0");
-  WriteFile(here / "CUT.TMP", std::string(temp).replace(point, 27, "LWMPoint3   218   128   0"));
+  WriteFileBytes(here / "CUT.TMP",
+                 std::string(temp).replace(point, 27, "LWMPoint3   218   128   0"));
   CommandRun run = Check(here, {"NOTED.TMP", "CUT.TMP"});
   EXPECT_EQ(run.Out,
             "NOTED.TMP:6: a point line behind a comment: the output pass drops it, but the range "
@@ -169,8 +173,8 @@ TEST_F(CheckE2e, TemporaryFiles) {
 
 TEST_F(CheckE2e, FilesTheConverterCannotTake) {
   fs::path here = Here("names");
-  WriteFile(here / "LAKESANDPONDS.LWM", Example());
-  WriteFile(here / "LAKES", Example());
+  WriteFileBytes(here / "LAKESANDPONDS.LWM", Example());
+  WriteFileBytes(here / "LAKES", Example());
   CommandRun run = Check(here, {"LAKESANDPONDS.LWM", "LAKES", "MISSING.LWM"});
   EXPECT_EQ(run.Out,
             "LAKESANDPONDS.LWM: the name has more than 8 characters before its point, and the "
@@ -185,7 +189,7 @@ TEST_F(CheckE2e, FilesTheConverterCannotTake) {
 
 TEST_F(CheckE2e, Json) {
   fs::path here = Here("json");
-  WriteFile(here / "COMMENT.LWM", EditedExample({{"222, 182", "222, 182 ; \"corner\""}}));
+  WriteFileBytes(here / "COMMENT.LWM", EditedExample({{"222, 182", "222, 182 ; \"corner\""}}));
   CommandRun run = Check(here, {"--json", "COMMENT.LWM", "MISSING.LWM"});
   EXPECT_EQ(
       run.Out,
@@ -235,7 +239,7 @@ TEST_P(Faults, ToldAsTheConverterDoesIt) {
   const Fault& fault = GetParam();
   fs::path here = Here(fault.Name);
   std::string file = std::string(fault.Name) + ".LWM";
-  WriteFile(here / file, EditedExample(fault.Changes));
+  WriteFileBytes(here / file, EditedExample(fault.Changes));
   std::vector<std::string> arguments = {file};
   if (fault.NoHeights) arguments.insert(arguments.begin(), "--no-heights");
   CommandRun run = Check(here, arguments);

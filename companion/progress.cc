@@ -4,8 +4,15 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace companion {
+
+bool IsTerminal(std::FILE* file) {
+  const char* term = std::getenv("TERM");
+  return isatty(fileno(file)) && !(term && std::strcmp(term, "dumb") == 0);
+}
 
 std::string ClockText(double seconds) {
   long whole = seconds < 0 ? 0 : static_cast<long>(std::lround(seconds));
@@ -41,14 +48,20 @@ void Progress::Clear() {
   drawn_ = false;
 }
 
-void Progress::Line(const std::string& text) {
+void Progress::Line(const std::string& text, std::FILE* to) {
   Clear();
-  std::fputs((text + "\n").c_str(), out_);
-  std::fflush(out_);
+  if (to && to != out_) std::fflush(out_);  // the progress line away before the other file's line
+  if (!to) to = out_;
+  std::fputs((text + "\n").c_str(), to);
+  std::fflush(to);
 }
 
 void Progress::Ended(const std::string& item, bool failed, const Counts& counts) {
   if (terminal_ && !failed) return;  // the progress line counts it
+  Told(item, counts);
+}
+
+void Progress::Told(const std::string& item, const Counts& counts, std::FILE* to) {
   std::string what = item;
   if (!terminal_) {
     std::size_t ended = counts.Done + counts.Failed;
@@ -57,7 +70,7 @@ void Progress::Ended(const std::string& item, bool failed, const Counts& counts)
     what = "[" + std::string(total.size() - std::min(total.size(), number.size()), ' ') + number +
            "/" + total + "] " + what;
   }
-  Line(what);
+  Line(what, to);
 }
 
 void Progress::Update(const Counts& counts, bool now) {

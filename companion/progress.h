@@ -17,6 +17,9 @@ struct Counts {
 /// A time on the console: "0:07", "12:30", "1:02:03".
 std::string ClockText(double seconds);
 
+/// Whether `file` is a terminal on which a line can be redrawn in place (not one of TERM=dumb).
+bool IsTerminal(std::FILE* file);
+
 /// The progress line: done, running, failed, of the total, elapsed time and the time left as
 /// the pace so far promises it.
 std::string ProgressLine(const Counts& counts, double elapsed);
@@ -28,12 +31,18 @@ class Progress {
  public:
   Progress(std::FILE* out, bool terminal);
 
-  /// A line of its own, such as a note before the work starts.
-  void Line(const std::string& text);
+  /// A line of its own, such as a note before the work starts; on `to` when given (standard
+  /// error, say) rather than on the progress line's own file.
+  void Line(const std::string& text, std::FILE* to = nullptr);
 
   /// An item has ended, as `counts` now count it, and `what` tells of it. On a terminal an item
   /// that `failed` gets its line; one that ended well is counted by the progress line alone.
   void Ended(const std::string& what, bool failed, const Counts& counts);
+
+  /// An item has ended, as `counts` now count it, and `what` tells of it on a line of its own,
+  /// whether it failed or not: above the progress line on a terminal, numbered elsewhere; on
+  /// `to` when given.
+  void Told(const std::string& what, const Counts& counts, std::FILE* to = nullptr);
 
   /// Redraws the progress line on a terminal; at most a few times a second unless `now`.
   void Update(const Counts& counts, bool now = false);

@@ -15,7 +15,7 @@ mkdir "$work/tiles"
 cp "$here/LAKES.LWM" "$work/"
 cd "$work"
 "$build/orolift" <"$here/answers" >/dev/null
-"$build/view/orolift-view" TEMP1.TMP --tiles tiles -o LAKES.svg >/dev/null
+"$build/orolift-view" TEMP1.TMP --tiles tiles -o LAKES.svg >/dev/null
 if [ "${2:-}" = --check ]; then
   if ! cmp -s LAKES.svg "$here/LAKES.svg"; then
     echo "example/LAKES.svg is not what orolift-view makes of the example now;" \

@@ -3,11 +3,15 @@
 #include "base/texts.h"
 
 bool SplitOffComment(Run& run) {
-  long p = CommentStart(run.CurrentLine);
+  return SplitOffLineComment(run.CurrentLine, run.Comment);
+}
+
+bool SplitOffLineComment(std::string& line, std::string& comment) {
+  long p = CommentStart(line);
   if (p == 0) return false;
   if (p == 1) return true;
-  run.Comment.assign(Mid(run.CurrentLine, p));
-  run.CurrentLine.resize(static_cast<std::size_t>(p - 1));
+  comment.assign(Mid(line, p));
+  line.resize(static_cast<std::size_t>(p - 1));
   return false;
 }
 

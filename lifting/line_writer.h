@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/run.h"
@@ -19,6 +20,10 @@ bool SplitComment(Run& run);
 /// Splits the comment off `CurrentLine` as SplitComment does, but writes nothing: a full-line
 /// comment stays in `CurrentLine` and true is returned. For readers that write no file.
 bool SplitOffComment(Run& run);
+
+/// Splits the comment off `line` into `comment` as SplitOffComment does; a reader that keeps no
+/// run calls it.
+bool SplitOffLineComment(std::string& line, std::string& comment);
 
 /// Writes `CurrentLine` with its comment put back to channel 6, unless it is exactly one blank,
 /// and empties both.

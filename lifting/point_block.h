@@ -23,10 +23,12 @@ struct WriteFullLineComment {
 /// handed to `take_point` with the position of its "lwmpoint" keyword. Full-line comments go to
 /// `split_comment` (the passes write them at once); other lines are dropped. The count is tested
 /// after every line, so at least one line is read. Both passes read their blocks so; they differ
-/// only in what a point line holds and how much of it they read.
-template <typename ReadInPlace, typename TakeInPlace, typename TakePoint,
+/// only in what a point line holds and how much of it they read. `run` is the run, or any
+/// reading state with the members used here (`Files`, `CurrentLine`, `PointCount`,
+/// `PointIndex`), such as a companion's that writes no file.
+template <typename State, typename ReadInPlace, typename TakeInPlace, typename TakePoint,
           typename SplitComments = WriteFullLineComment>
-void ReadPointBlockInPlace(Run& run, ReadInPlace read_in_place, TakeInPlace take_in_place,
+void ReadPointBlockInPlace(State& run, ReadInPlace read_in_place, TakeInPlace take_in_place,
                            TakePoint take_point, SplitComments split_comment = {}) {
   do {
     // A line read in place leaves `CurrentLine` and `Comment` as they are: whatever they hold
@@ -47,9 +49,9 @@ void ReadPointBlockInPlace(Run& run, ReadInPlace read_in_place, TakeInPlace take
 
 /// ReadPointBlockInPlace for a point line of the short shape (lifting/point_line.h), which hands
 /// its `Count` numbers to `take_numbers`.
-template <int Count, typename TakePoint, typename TakeNumbers,
+template <int Count, typename State, typename TakePoint, typename TakeNumbers,
           typename SplitComments = WriteFullLineComment>
-void ReadPointBlock(Run& run, TakePoint take_point, TakeNumbers take_numbers,
+void ReadPointBlock(State& run, TakePoint take_point, TakeNumbers take_numbers,
                     SplitComments split_comment = {}) {
   float numbers[Count];
   ReadPointBlockInPlace(
@@ -58,7 +60,7 @@ void ReadPointBlock(Run& run, TakePoint take_point, TakeNumbers take_numbers,
         return line_end == '\r' ? ReadShortPointLine<Count, '\r'>(window, numbers, end)
                                 : ReadShortPointLine<Count, '\n'>(window, numbers, end);
       },
-      [&](Run& run) { take_numbers(run, numbers); }, take_point, split_comment);
+      [&](State& run) { take_numbers(run, numbers); }, take_point, split_comment);
 }
 
 /// Puts `point` into the next place of the point table, which grows when a block holds more

@@ -21,13 +21,16 @@ PolyHeaderParts SplitPolyHeader(std::string_view line, long p, std::string_view 
   return parts;
 }
 
-void ReadPolyHeader(Run& run, long p, std::string_view ex_keyword) {
-  const std::string& line = run.CurrentLine;
+void TakePolyHeader(std::string_view line, long p, std::string_view ex_keyword, std::string& header,
+                    float& count) {
   PolyHeaderParts parts = SplitPolyHeader(line, p, ex_keyword);
-  std::string& header = run.PolyHeader;
   header.assign(Left(line, p - 1));
   header += "LWMPoly3";
   header += parts.Kept;
-  run.PointCount = SingleValue(parts.Count);
+  count = SingleValue(parts.Count);
+}
+
+void ReadPolyHeader(Run& run, long p, std::string_view ex_keyword) {
+  TakePolyHeader(run.CurrentLine, p, ex_keyword, run.PolyHeader, run.PointCount);
   run.PointIndex = 0;
 }

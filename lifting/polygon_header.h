@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/run.h"
@@ -27,3 +28,9 @@ PolyHeaderParts SplitPolyHeader(std::string_view line, long p, std::string_view 
 /// the rest up to its third comma. Sets `PointCount` from the first argument and `PointIndex`
 /// to 0. A header with fewer than three commas behind the keyword is failure 5.
 void ReadPolyHeader(Run& run, long p, std::string_view ex_keyword);
+
+/// Takes the polygon header `line` apart as ReadPolyHeader does, into `header` (its rewritten
+/// text) and `count` (its first argument); a reader that keeps no run calls it. A header with
+/// fewer than three commas behind the keyword is failure 5.
+void TakePolyHeader(std::string_view line, long p, std::string_view ex_keyword, std::string& header,
+                    float& count);

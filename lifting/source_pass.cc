@@ -31,11 +31,15 @@ std::optional<std::array<std::string_view, 2>> AreaTexts(std::string_view line, 
   return std::array{x, c5 > 0 ? Mid(line, c4 + 1, c5 - c4) : Mid(line, c4 + 1)};
 }
 
-void ReadArea(Run& run, long p) {
-  std::optional<std::array<std::string_view, 2>> texts = AreaTexts(run.CurrentLine, p);
+void TakeArea(std::string_view line, long p, float& Xarea, float& Yarea) {
+  std::optional<std::array<std::string_view, 2>> texts = AreaTexts(line, p);
   if (!texts) return;
-  run.Xarea = SingleValue((*texts)[0]);
-  run.Yarea = SingleValue((*texts)[1]);
+  Xarea = SingleValue((*texts)[0]);
+  Yarea = SingleValue((*texts)[1]);
+}
+
+void ReadArea(Run& run, long p) {
+  TakeArea(run.CurrentLine, p, run.Xarea, run.Yarea);
 }
 
 void LiftHeights(Run& run) {

@@ -22,3 +22,7 @@ std::optional<std::array<std::string_view, 2>> AreaTexts(std::string_view line, 
 /// "lwmdataareadrawpolygons" stands at position `p`: its fourth and fifth arguments. A line
 /// with fewer than three commas behind the keyword leaves both as they were.
 void ReadArea(Run& run, long p);
+
+/// Takes the area of the area line `line` as ReadArea does, into `Xarea` and `Yarea`; a reader
+/// that keeps no run calls it.
+void TakeArea(std::string_view line, long p, float& Xarea, float& Yarea);

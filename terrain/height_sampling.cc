@@ -4,8 +4,13 @@
 #include "base/numbers.h"
 #include "terrain/cell_size.h"
 
-std::optional<SamplePlace> LocateSample(float Xoffs, float Yoffs, float Xpos, float Ypos,
-                                       const std::array<bool, 4>& open) {
+namespace {
+
+// The place of the sample, among the tiles for which `is_open(tile)` is true: the converter asks
+// the channel of the one tile the place falls in, and no other.
+template <typename IsOpen>
+std::optional<SamplePlace> Locate(float Xoffs, float Yoffs, float Xpos, float Ypos,
+                                  const IsOpen& is_open) {
   // A tile is 1201 columns of 1201 two-byte samples after a 192-byte header; columns run
   // eastwards from the west edge, samples northwards from the south edge.
   long double PposX = RoundDown((static_cast<long double>(Xoffs) + Xpos) * 1201);
@@ -25,9 +30,7 @@ std::optional<SamplePlace> LocateSample(float Xoffs, float Yoffs, float Xpos, fl
     PposY += 2402;
     tile += 2;
   }
-  if (!open[static_cast<std::size_t>(tile)] || PposX < 0 || PposX > 1200 || PposY < 0 ||
-      PposY > 2401)
-    return std::nullopt;
+  if (!is_open(tile) || PposX < 0 || PposX > 1200 || PposY < 0 || PposY > 2401) return std::nullopt;
 
   // Both are whole numbers inside the tile now, so the byte position is exact in whole numbers.
   long column = static_cast<long>(StoreSingle(PposX));
@@ -35,6 +38,14 @@ std::optional<SamplePlace> LocateSample(float Xoffs, float Yoffs, float Xpos, fl
   long FilePos = 2402 * column + 192 + offset;
   if (FilePos % 2 == 0) FilePos += 1;
   return SamplePlace{tile, FilePos};
+}
+
+}  // namespace
+
+std::optional<SamplePlace> LocateSample(float Xoffs, float Yoffs, float Xpos, float Ypos,
+                                        const std::array<bool, 4>& open) {
+  return Locate(Xoffs, Yoffs, Xpos, Ypos,
+                [&](int tile) { return open[static_cast<std::size_t>(tile)]; });
 }
 
 std::optional<float> SampleInTiles(const TileFiles& tiles, float Xoffs, float Yoffs, float Xpos,
@@ -51,9 +62,9 @@ std::optional<float> SampleInTiles(const TileFiles& tiles, float Xoffs, float Yo
 }
 
 float SampleHeight(Run& run, float Xpos, float Ypos) {
-  std::array<bool, 4> open;
-  for (int tile = 0; tile < 4; ++tile) open[tile] = IsOpen(run.Files, kFirstTileChannel + tile);
-  std::optional<SamplePlace> place = LocateSample(run.Xoffs, run.Yoffs, Xpos, Ypos, open);
+  std::optional<SamplePlace> place = Locate(run.Xoffs, run.Yoffs, Xpos, Ypos, [&](int tile) {
+    return IsOpen(run.Files, kFirstTileChannel + tile);
+  });
   if (!place) Fail(kInvalidArgument);
   char bytes[2];
   ReadBytesAt(run.Files, kFirstTileChannel + place->Tile, place->FilePos, bytes, 2);

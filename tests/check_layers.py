@@ -13,7 +13,7 @@ import sys
 
 FLOORS = ["host", "base", "terrain", "lifting", "scaling", "control"]
 COMPANION_FLOOR = "companion"  # what the companion programs share, above the converter's floors
-COMPANIONS = ["tiles", "batch", "view", "check"]  # programs beside the converter
+COMPANIONS = ["tiles", "batch", "view", "check", "locate", "import", "export"]  # programs beside the converter
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
 
 

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/file_bytes.h"
+
 std::filesystem::path MakeScratchFolder(const std::string& tag) {
   // A fresh name by trial, on every system (Windows has no mkdtemp).
   static std::mt19937_64 numbers{std::random_device{}()};
@@ -28,13 +30,9 @@ TempFolder::~TempFolder() {
 }
 
 void TempFolder::Put(const std::string& name, const std::string& bytes) const {
-  std::filesystem::create_directories((path_ / name).parent_path());
-  std::ofstream(path_ / name, std::ios::binary) << bytes;
+  WriteFileBytes(path_ / name, bytes);
 }
 
 std::string TempFolder::Get(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadFileBytes(path_ / name);
 }

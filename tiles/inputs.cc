@@ -15,7 +15,7 @@
 #include <optional>
 #include <variant>
 
-#include "tiles/grouped_number.h"
+#include "tiles/number_texts.h"
 #include "tiles/tile_layout.h"
 
 namespace tiles {
@@ -67,10 +67,15 @@ bool FindReach(Input& input, const OGRSpatialReference& srs, std::string& proble
   }
   char** options = CSLSetNameValue(nullptr, "DST_SRS", LonLatWgs84Wkt().c_str());
   char* source_wkt = nullptr;
-  srs.exportToWkt(&source_wkt);
-  options = CSLSetNameValue(options, "SRC_SRS", source_wkt);
+  const bool exported = srs.exportToWkt(&source_wkt) == OGRERR_NONE && source_wkt;
+  options = CSLSetNameValue(options, "SRC_SRS", exported ? source_wkt : "");
   CPLFree(source_wkt);
-  void* transformer = GDALCreateGenImgProjTransformer2(input.Data.get(), nullptr, options);
+  if (!exported) {
+    CSLDestroy(options);
+    problem = "its coordinate system cannot be written as WKT: " + ProjProblem();
+    return false;
+  }
+  void* transformer = GDALCreateGenImgProjTransformer2(input.Handle(), nullptr, options);
   CSLDestroy(options);
   if (!transformer) {
     problem = "its coordinate system cannot be turned into longitude and latitude";
@@ -113,10 +118,75 @@ bool FindReach(Input& input, const OGRSpatialReference& srs, std::string& proble
   return true;
 }
 
-// Checks that the open raster is elevation data on the Earth and works out its grid. Returns
-// what is wrong, or "".
-std::string Describe(Input& input) {
-  GDALDatasetH data = input.Data.get();
+struct Collector {
+  InputSet& set;
+  std::optional<HeightUnit> units;  // --units
+  void Problem(const std::string& name, const std::string& what) {
+    set.Problems.push_back(name + ": " + what);
+  }
+};
+
+std::string Number(double value) {
+  return CPLSPrintf("%.10g", value);
+}
+
+// Works out how the samples of `band` of `input` become metres: the band's scale and offset,
+// and the metres in the unit of `units`, of the band's unit type or of the vertical part of the
+// coordinate system `own`, in that order; without any, metres. Returns what is wrong, or "";
+// `note` tells of a conversion.
+std::string FindMetres(Input& input, GDALRasterBandH band, const OGRSpatialReference& own,
+                       std::optional<HeightUnit> units, std::string& note) {
+  int has_scale = FALSE, has_offset = FALSE;
+  double scale = GDALGetRasterScale(band, &has_scale);
+  double offset = GDALGetRasterOffset(band, &has_offset);
+  if (!has_scale) scale = 1;
+  if (!has_offset) offset = 0;
+  if (!std::isfinite(scale) || scale == 0 || !std::isfinite(offset))
+    return "its band's scale " + Number(scale) + " and offset " + Number(offset) +
+           " give no heights";
+
+  double metres = 1;
+  std::string unit_text;  // the unit and where it comes from, when it is not metres
+  const char* unit_type = GDALGetRasterUnitType(band);
+  const std::string type = unit_type ? unit_type : "";
+  if (units) {
+    metres = MetresPer(*units);
+  } else if (!type.empty()) {
+    std::optional<HeightUnit> unit = UnitNamed(type);
+    if (!unit)
+      return "its heights are in \"" + type +
+             "\" (the band's unit type), a unit of no length known here; --units m, ft or us-ft "
+             "says which unit they are in";
+    metres = MetresPer(*unit);
+    unit_text = std::string(UnitName(*unit)) + " (the band's unit \"" + type + "\")";
+  } else if (own.IsCompound()) {
+    const char* name = nullptr;
+    double vertical = own.GetTargetLinearUnits("VERT_CS", &name);
+    if (name && vertical > 0 && std::isfinite(vertical)) {
+      metres = vertical;
+      std::optional<HeightUnit> unit = UnitNamed(name);
+      unit_text = (unit ? std::string(UnitName(*unit)) : "the unit \"" + std::string(name) + "\"") +
+                  " (the vertical unit of its coordinate system)";
+    }
+  }
+  input.Scale = scale * metres;
+  input.Offset = offset * metres;
+  note.clear();
+  if (scale != 1 || offset != 0) {
+    note = "heights of sample * " + Number(scale);
+    if (offset != 0) note += (offset < 0 ? " - " : " + ") + Number(std::fabs(offset));
+    note += " (the band's scale and offset)";
+  }
+  if (metres != 1 && !unit_text.empty())
+    note += (note.empty() ? "heights in " : " in ") + unit_text + ", converted to metres";
+  if (!note.empty()) note = input.Name + ": " + note;
+  return "";
+}
+
+// Checks that the open raster is elevation data on the Earth and works out its grid and how its
+// samples become metres. Returns what is wrong, or "".
+std::string Describe(Input& input, Collector& collect) {
+  GDALDatasetH data = input.Handle();
   if (GDALGetRasterCount(data) < 1) return "no elevation band: the raster has no bands";
   GDALRasterBandH band = GDALGetRasterBand(data, 1);
   GDALDataType type = GDALGetRasterDataType(band);
@@ -126,12 +196,19 @@ std::string Describe(Input& input) {
       colour == GCI_BlueBand || colour == GCI_AlphaBand || colour == GCI_HueBand)
     return "no elevation band: it is a picture (" +
            std::string(GDALGetColorInterpretationName(colour)) + " band)";
+  int block_width = 0, block_height = 0;
+  GDALGetBlockSize(band, &block_width, &block_height);
+  input.InRows = block_height == 1;
+  input.Type = type;
   input.Width = GDALGetRasterXSize(data);
   input.Height = GDALGetRasterYSize(data);
   if (GDALGetGeoTransform(data, input.Transform.data()) != CE_None)
     return "not georeferenced: it has no place on the Earth";
   const OGRSpatialReference* own = OGRSpatialReference::FromHandle(GDALGetSpatialRef(data));
   if (!own || own->IsEmpty()) return "it has no coordinate system";
+  std::string note;
+  if (std::string problem = FindMetres(input, band, *own, collect.units, note); !problem.empty())
+    return problem;
   OGRSpatialReference srs(*own);
   if (srs.IsCompound()) srs.StripVertical();  // heights above a geoid are heights all the same
   srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -162,15 +239,21 @@ std::string Describe(Input& input) {
   std::string problem;
   if (!FindReach(input, srs, problem)) return problem;
 
-  // Inputs of one coordinate system, spacing and alignment, with the same void value, form one
-  // mosaic.
+  // Inputs of one coordinate system, spacing and alignment, with the same void value and the
+  // same way to metres, form one mosaic.
   char* wkt = nullptr;
   srs.exportToWkt(&wkt);
   input.GridKey = std::string(wkt ? wkt : "") + "|" +
                   CPLSPrintf("%.12g|%.12g|%.12g|%.12g|", t[1], t[2], t[4], t[5]) +
                   std::to_string(Phase(t[0] / t[1])) + "|" + std::to_string(Phase(t[3] / t[5])) +
-                  "|" + CPLSPrintf("%.17g", input.NoData);
+                  "|" + CPLSPrintf("%.17g|%.17g|%.17g", input.NoData, input.Scale, input.Offset);
   CPLFree(wkt);
+
+  if (!note.empty()) collect.set.Notes.push_back(note);
+  if (type == GDT_Byte && GDALGetRasterCount(data) == 1)
+    collect.set.Warnings.push_back(input.Name +
+                                   ": a single band of bytes taken as heights: a picture or a "
+                                   "hillshade, most likely, rather than elevation");
   return "";
 }
 
@@ -182,7 +265,26 @@ std::string Leaf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Opened OpenRaster(const std::string& gdal_name, const std::string& name, const std::string& label) {
+// The GDAL name of the bytes of an input that GDAL's SRTMHGT driver reads (a .hgt, also in a
+// zip or gzip archive), when they are its 16-bit samples as they lie: big-endian, in rows from
+// the north, nothing before or between them, as that driver reads them; "" for any other.
+std::string RawRowsOf(const Input& input, const std::string& gdal_name, const std::string& driver) {
+  if (driver != "SRTMHGT" || input.Type != GDT_Int16) return "";
+  std::string bytes = gdal_name;
+  // The driver reads a .hgt.zip by the .hgt in it named after the zip's first 7 characters.
+  const std::string leaf = Leaf(gdal_name);
+  if (!gdal_name.starts_with("/vsizip/") && EndsWith(gdal_name, ".hgt.zip") && leaf.size() > 7)
+    bytes = "/vsizip/" + gdal_name + "/" + leaf.substr(0, 7) + ".hgt";
+  VSIStatBufL info;
+  const auto size = 2ULL * static_cast<unsigned long long>(input.Width) *
+                    static_cast<unsigned long long>(input.Height);
+  if (VSIStatL(bytes.c_str(), &info) != 0 || static_cast<unsigned long long>(info.st_size) != size)
+    return "";
+  return bytes;
+}
+
+Opened OpenRaster(const std::string& gdal_name, const std::string& name, const std::string& label,
+                  Collector& collect) {
   ClearGdalMessage();
   GDALDatasetH data =
       GDALOpenEx(gdal_name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
@@ -196,18 +298,13 @@ Opened OpenRaster(const std::string& gdal_name, const std::string& name, const s
   Input input;
   input.Name = name;
   input.Label = label;
-  input.Data.reset(data);
-  std::string problem = Describe(input);
+  const char* driver = GDALGetDriverShortName(GDALGetDatasetDriver(data));
+  input.Data = NamedDataset(Dataset(data), gdal_name, driver ? driver : "");
+  std::string problem = Describe(input, collect);
   if (!problem.empty()) return problem;
+  input.RawRows = RawRowsOf(input, gdal_name, driver ? driver : "");
   return input;
 }
-
-struct Collector {
-  InputSet& set;
-  void Problem(const std::string& name, const std::string& what) {
-    set.Problems.push_back(name + ": " + what);
-  }
-};
 
 // The members of a zip archive, with their folders.
 std::vector<std::string> ZipMembers(const std::string& path) {
@@ -224,8 +321,9 @@ std::vector<std::string> ZipMembers(const std::string& path) {
 
 // Opens the file `path`, shown as `name`; `in_folder` when it came with a folder, where files
 // that are no elevation rasters are passed over.
-void OpenFile(const std::string& path, const std::string& name, bool in_folder, InputSet& set) {
-  Collector collect{set};
+void OpenFile(const std::string& path, const std::string& name, bool in_folder,
+              Collector& collect) {
+  InputSet& set = collect.set;
   int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) {
     collect.Problem(name, std::string("cannot be read: ") + std::strerror(errno));
@@ -244,7 +342,7 @@ void OpenFile(const std::string& path, const std::string& name, bool in_folder, 
   if (EndsWith(path, ".zip")) {
     // A .hgt.zip opens as it is; other archives, such as NASADEM's, by their members.
     if (EndsWith(path, ".hgt.zip")) {
-      Opened opened = OpenRaster(path, name, Leaf(path));
+      Opened opened = OpenRaster(path, name, Leaf(path), collect);
       if (Input* input = std::get_if<Input>(&opened)) {
         set.Inputs.push_back(std::move(*input));
         return;
@@ -254,8 +352,8 @@ void OpenFile(const std::string& path, const std::string& name, bool in_folder, 
     bool any = false;
     for (const std::string& member : members) {
       std::string member_name = name + "/" + member;
-      Opened opened =
-          OpenRaster("/vsizip/" + path + "/" + member, member_name, Leaf(path) + "/" + member);
+      Opened opened = OpenRaster("/vsizip/" + path + "/" + member, member_name,
+                                 Leaf(path) + "/" + member, collect);
       if (Input* input = std::get_if<Input>(&opened)) {
         set.Inputs.push_back(std::move(*input));
         any = true;
@@ -282,7 +380,7 @@ void OpenFile(const std::string& path, const std::string& name, bool in_folder, 
     VSIStatBufL info;
     if (VSIStatL(gdal_name.c_str(), &info) == 0) bytes = info.st_size;
   }
-  Opened opened = OpenRaster(gdal_name, name, Leaf(path));
+  Opened opened = OpenRaster(gdal_name, name, Leaf(path), collect);
   if (Input* input = std::get_if<Input>(&opened)) {
     set.Inputs.push_back(std::move(*input));
     return;
@@ -298,6 +396,15 @@ void OpenFile(const std::string& path, const std::string& name, bool in_folder, 
 
 }  // namespace
 
+GDALDatasetH Input::Handle() const {
+  GDALDatasetH data = Data.Get();
+  if (!data) {
+    const std::string message = GdalMessage();
+    throw InputLost{Name + ": cannot be opened again" + (message.empty() ? "" : ": " + message)};
+  }
+  return data;
+}
+
 std::string HgtSizeProblem(unsigned long long bytes) {
   constexpr unsigned long long kThree = 2ULL * 1201 * 1201, kOne = 2ULL * 3601 * 3601;
   if (bytes == kThree || bytes == kOne) return "";
@@ -306,13 +413,14 @@ std::string HgtSizeProblem(unsigned long long bytes) {
          " (3601 by 3601, 1 arc-second)";
 }
 
-InputSet OpenInputs(const std::vector<std::string>& names) {
+InputSet OpenInputs(const std::vector<std::string>& names, std::optional<HeightUnit> units) {
   StartGdal();
+  LonLatWgs84();  // no input can be placed without it
   InputSet set;
-  Collector collect{set};
+  Collector collect{set, units};
   for (const std::string& name : names) {
     if (name.starts_with("/vsi")) {  // GDAL's own names of archives and remote files
-      Opened opened = OpenRaster(name, name, Leaf(name));
+      Opened opened = OpenRaster(name, name, Leaf(name), collect);
       if (Input* input = std::get_if<Input>(&opened))
         set.Inputs.push_back(std::move(*input));
       else
@@ -337,10 +445,10 @@ InputSet OpenInputs(const std::vector<std::string>& names) {
       }
       std::sort(files.begin(), files.end());
       for (const fs::path& file : files)
-        OpenFile(fs::absolute(file).string(), file.string(), true, set);
+        OpenFile(fs::absolute(file).string(), file.string(), true, collect);
       continue;
     }
-    OpenFile(fs::absolute(name).string(), name, false, set);
+    OpenFile(fs::absolute(name).string(), name, false, collect);
   }
   return set;
 }

@@ -1,173 +1,164 @@
 #include "tiles/options.h"
 
+#include <gdal.h>
+
 #include <charconv>
 #include <string_view>
+
+#include "companion/command_line.h"
 
 namespace tiles {
 
 namespace {
 
-// Options that take a value, given as "--name VALUE" or "--name=VALUE".
-bool TakesValue(std::string_view name) {
-  return name == "--for" || name == "--tile" || name == "--out" || name == "--resampling" ||
-         name == "--voids" || name == "--outside" || name == "--check";
-}
-
-std::optional<Resampling> MethodNamed(std::string_view name) {
-  if (name == "near" || name == "nearest") return Resampling::Nearest;
-  if (name == "bilinear") return Resampling::Bilinear;
-  if (name == "cubic") return Resampling::Cubic;
-  if (name == "average") return Resampling::Average;
-  return std::nullopt;
-}
-
-// Takes one option with its value into `options`; returns what is wrong, or "".
-std::string Take(std::string_view name, const std::string& value, Options& options) {
-  if (name == "--for") {
-    options.Sources.push_back(value);
-  } else if (name == "--tile") {
-    std::optional<TileCorner> tile = ParseTileName(value);
-    if (!tile) return "--tile " + value + ": not a tile name like N49E007 or S01W075";
-    options.Tiles.push_back(*tile);
-  } else if (name == "--out") {
-    if (value.empty()) return "--out needs a folder";
-    options.OutFolder = value;
-  } else if (name == "--resampling") {
-    std::optional<Resampling> method = MethodNamed(value);
-    if (!method) return "--resampling " + value + ": not one of near, bilinear, cubic, average";
-    options.Method = *method;
-  } else if (name == "--voids") {
-    if (value == "fill")
-      options.VoidHandling = Voids::Fill;
-    else if (value == "keep")
-      options.VoidHandling = Voids::Keep;
-    else
-      return "--voids " + value + ": not one of fill, keep";
-  } else if (name == "--outside") {
-    int height = 0;
-    const char* end = value.data() + value.size();
-    auto [at, error] = std::from_chars(value.data(), end, height);
-    // -32768 is the mark of a void, so it is no height.
-    if (value.empty() || error != std::errc() || at != end || height < -32767 || height > 32767)
-      return "--outside " + value + ": not a height in whole metres from -32767 to 32767";
-    options.Outside = height;
-  } else if (name == "--check") {
-    if (value.empty()) return "--check needs a folder";
-    options.CheckFolder = value;
-  }
-  return "";
-}
-
-}  // namespace
-
-ParsedOptions ParseOptions(const std::vector<std::string>& args) {
-  ParsedOptions parsed;
-  Options& options = parsed.Values;
-  bool only_inputs = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (only_inputs || arg.empty() || arg[0] != '-' || arg == "-") {
-      options.Inputs.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      only_inputs = true;
-      continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      options.Help = true;
-      continue;
-    }
-    if (arg == "--version") {
-      options.Version = true;
-      continue;
-    }
-    if (arg == "--overwrite") {
-      options.Overwrite = true;
-      continue;
-    }
-    std::string name = arg, value;
-    bool has_value = false;
-    if (std::size_t equals = arg.find('='); equals != std::string::npos) {
-      name = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-      has_value = true;
-    }
-    if (!TakesValue(name)) {
-      parsed.Error = "unknown option " + name;
-      return parsed;
-    }
-    if (!has_value) {
-      if (i + 1 >= args.size()) {
-        parsed.Error = name + " needs a value";
-        return parsed;
-      }
-      value = args[++i];
-    }
-    parsed.Error = Take(name, value, options);
-    if (!parsed.Error.empty()) return parsed;
-  }
-  if (options.Help || options.Version) return parsed;
-
-  if (options.CheckFolder) {
-    if (!options.Inputs.empty() || !options.Sources.empty() || !options.Tiles.empty())
-      parsed.Error = "--check reads the tiles of a folder and takes no inputs, --for or --tile";
-    return parsed;
-  }
-  if (options.Inputs.empty()) parsed.Error = "no inputs: name the elevation files or folders";
-  return parsed;
-}
-
-const char* ResamplingName(Resampling method) {
-  switch (method) {
-    case Resampling::Nearest:
-      return "nearest";
-    case Resampling::Bilinear:
-      return "bilinear";
-    case Resampling::Cubic:
-      return "cubic";
-    case Resampling::Average:
-      return "average";
-    case Resampling::Default:
-      break;
-  }
-  return "default";
-}
-
-std::string HelpText() {
-  return R"(Usage: orolift-tiles [OPTIONS] INPUT...
-       orolift-tiles --check FOLDER
-
-Makes the one-degree elevation tiles that orolift reads (N49E007.DEM: 1201 by 1201 samples
+constexpr const char* kDescription =
+    R"(Makes the one-degree elevation tiles that orolift reads (N49E007.DEM: 1201 by 1201 samples
 3 arc-seconds apart, with a 192-byte header) from elevation rasters of any kind GDAL reads:
 SRTM and NASADEM .hgt files (3 and 1 arc-second, also zipped or gzipped), Copernicus DEM
 GeoTIFFs, VRTs, and rasters in any coordinate system. Several inputs form one mosaic; a folder
 stands for all the rasters in it.
+)";
 
-Which tiles:
-  --for SOURCE.LWM    the tiles the cell of that scenery source needs, as orolift picks them
-  --tile N49E007      that tile (the option may be repeated)
-                      with neither: every tile the inputs cover wholly
-Output:
-  --out FOLDER        where the tiles go (default: the current folder)
-  --overwrite         replace tiles that are there already (otherwise they are kept)
-Samples:
-  --resampling near|bilinear|cubic|average
-                      default: nearest for inputs whose samples lie on the tile's lattice
-                      (3" .hgt, every third sample of 1" .hgt, Copernicus GLO-90), which copies
-                      them unchanged; bilinear for all others
-  --voids fill|keep   fill voids and no-data from the samples around them (default), or keep
-                      them as -32768, which orolift takes as a height
-  --outside HEIGHT    the height of places outside every input, such as 0 for sea; without it
-                      such places are an error
-Checking:
-  --check FOLDER      reports the size, voids, lowest and highest sample and the maker of
-                      every tile (*.DEM) in FOLDER
-  --help, --version
+constexpr const char* kFooter =
+    R"(Inputs whose samples lie on the tiles' lattice (3" .hgt, every third sample of 1" .hgt,
+Copernicus GLO-90) are copied unchanged; all others are interpolated (bilinear). A band's scale
+and offset always apply, and heights in feet or US survey feet (the band's unit, or the
+vertical unit of its coordinate system) become metres; --units names the unit instead. Places
+outside every input are an error unless --outside gives their height. The samples filled or set
+by --outside are counted in the tile's header and marked in a mask beside it (N49E007.INV).
 
 Exit status: 0 when every tile was made (or kept), 1 when an input or a tile failed, 2 for a
-wrong command line.
-)";
+wrong command line.)";
+
+// The resamplings by their names on the console, which --resampling takes too.
+constexpr std::pair<Resampling, const char*> kMethodNames[] = {
+    {Resampling::Nearest, "nearest"},
+    {Resampling::Bilinear, "bilinear"},
+    {Resampling::Cubic, "cubic"},
+    {Resampling::Average, "average"},
+};
+
+std::optional<Resampling> MethodNamed(std::string_view name) {
+  if (name == "near") return Resampling::Nearest;  // as GDAL's programs name it
+  for (auto [method, method_name] : kMethodNames)
+    if (name == method_name) return method;
+  return std::nullopt;
+}
+
+std::optional<Voids> VoidsNamed(std::string_view name) {
+  if (name == "fill") return Voids::Fill;
+  if (name == "keep") return Voids::Keep;
+  return std::nullopt;
+}
+
+// -32768 is the mark of a void, so it is no height.
+std::optional<int> OutsideHeight(std::string_view text) {
+  int height = 0;
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, height);
+  if (text.empty() || error != std::errc() || at != end || height < -32767 || height > 32767)
+    return std::nullopt;
+  return height;
+}
+
+// Adds to `app`, in `group`, the option `name` whose value `read` takes into `into` (the type
+// of a value: `type`); a value it cannot take is wrong usage: "--name: VALUE `wrong`". An
+// option given again adds to `into` when it is a list, and replaces it otherwise.
+template <typename T, typename Read>
+CLI::Option* AddRead(CLI::App& app, const char* group, const char* name, const char* type, T& into,
+                     Read read, std::string wrong, const std::string& description) {
+  CLI::Validator check(
+      [read, wrong](std::string& value) {
+        return read(value) ? "" : (value.empty() ? "an empty name" : value) + " " + wrong;
+      },
+      "");
+  auto take = [&into, read](const std::vector<std::string>& values) {
+    for (const std::string& value : values) {
+      if constexpr (requires { into.push_back(*read(value)); })
+        into.push_back(*read(value));
+      else
+        into = *read(value);
+    }
+  };
+  return app.add_option_function<std::vector<std::string>>(name, take, description)
+      ->type_name(type)
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->take_all()
+      ->check(check)
+      ->group(group);
+}
+
+// The most tiles made at once that -j takes.
+constexpr int kMostJobs = 1024;
+
+std::optional<int> JobCount(std::string_view text) {
+  int jobs = 0;
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, jobs);
+  if (text.empty() || error != std::errc() || at != end || jobs < 1 || jobs > kMostJobs)
+    return std::nullopt;
+  return jobs;
+}
+
+// The name of a file or folder, which cannot be empty.
+std::optional<std::string> NameGiven(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  return std::string(name);
+}
+
+}  // namespace
+
+std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& options,
+                               std::ostream& out, std::ostream& err) {
+  std::unique_ptr<CLI::App> app =
+      companion::NewCommandLine("orolift-tiles", kDescription, kFooter,
+                                std::string("(GDAL ") + GDALVersionInfo("RELEASE_NAME") + ")");
+  app->add_option("INPUT", options.Inputs, "elevation files and folders of them")->type_name("");
+  const char* which = "Which tiles";
+  AddRead(*app, which, "--for", "SOURCE.LWM", options.Sources, NameGiven, "is no file name",
+          "the tiles the cell of that scenery source needs");
+  AddRead(*app, which, "--tile", "N49E007", options.Tiles, ParseTileName,
+          "is not a tile name like N49E007 or S01W075",
+          "that tile; with neither, those the inputs cover wholly");
+  const char* output = "Output";
+  AddRead(*app, output, "--out", "FOLDER", options.OutFolder, NameGiven, "is no folder",
+          "where the tiles go (default: the current folder)");
+  app->add_flag("--overwrite", options.Overwrite, "replace the tiles there (else they are kept)")
+      ->group(output);
+  AddRead(*app, output, "-j,--jobs", "N", options.Jobs, JobCount,
+          "is not a whole number from 1 to " + std::to_string(kMostJobs),
+          "make N tiles at once (default: as many as there are processors)");
+  const char* samples = "Samples";
+  AddRead(*app, samples, "--resampling", "near|bilinear|cubic|average", options.Method, MethodNamed,
+          "is not one of near, bilinear, cubic, average",
+          "default: nearest on the tiles' lattice, else bilinear");
+  AddRead(*app, samples, "--voids", "fill|keep", options.VoidHandling, VoidsNamed,
+          "is not one of fill, keep", "fill voids from the heights around (default) or keep them");
+  AddRead(*app, samples, "--outside", "HEIGHT", options.Outside, OutsideHeight,
+          "is not a height in whole metres from -32767 to 32767",
+          "the height of places outside every input (0: sea)");
+  AddRead(*app, samples, "--units", "m|ft|us-ft", options.Units, UnitOfOption,
+          "is not one of m, ft, us-ft", "the unit of every input's heights, over its own");
+  AddRead(*app, "Checking", "--check", "FOLDER", options.CheckFolder, NameGiven, "is no folder",
+          "report the tiles (*.DEM) of FOLDER");
+  app->callback([&] {
+    if (options.CheckFolder) {
+      if (!options.Inputs.empty() || !options.Sources.empty() || !options.Tiles.empty())
+        throw CLI::ValidationError(
+            "--check reads the tiles of a folder and takes no inputs, --for or --tile");
+    } else if (options.Inputs.empty()) {
+      throw CLI::ValidationError("no inputs: name the elevation files or folders");
+    }
+  });
+  if (std::optional<int> status = companion::ReadCommandLine(*app, args, out, err)) return status;
+  return std::nullopt;
+}
+
+const char* ResamplingName(Resampling method) {
+  for (auto [named, name] : kMethodNames)
+    if (named == method) return name;
+  return "default";
 }
 
 }  // namespace tiles

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "terrain/tile_naming.h"
+#include "tiles/height_units.h"
 
 namespace tiles {
 
@@ -30,22 +32,17 @@ struct Options {
   Resampling Method = Resampling::Default;
   Voids VoidHandling = Voids::Fill;
   std::optional<int> Outside;  ///< the height of places outside every input
+  /// --units: the unit of every input's heights, over what its band or coordinate system says
+  std::optional<HeightUnit> Units;
   std::optional<std::string> CheckFolder;
-  bool Help = false;
-  bool Version = false;
+  int Jobs = 0;  ///< -j: the tiles made at once, each on a thread of its own; 0: one a processor
 };
 
-/// The command line read, or what is wrong with it.
-struct ParsedOptions {
-  Options Values;
-  std::string Error;  ///< empty when the command line is right
-};
-
-/// Reads the arguments after the program's name.
-ParsedOptions ParseOptions(const std::vector<std::string>& args);
-
-/// The text of --help.
-std::string HelpText();
+/// Reads the command line `args` (the arguments after the program's name) into `options`.
+/// Returns the exit status when the program ends here: after --help or --version, written to
+/// `out`, or after a wrong command line, written to `err`; nothing when the program goes on.
+std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& options,
+                               std::ostream& out, std::ostream& err);
 
 /// The name of a resampling for the console ("nearest", "bilinear").
 const char* ResamplingName(Resampling method);

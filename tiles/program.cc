@@ -1,19 +1,22 @@
 #include "tiles/program.h"
 
-#include <gdal.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
-#include "orolift_version.h"
+#include "companion/exit_status.h"
+#include "companion/problem.h"
+#include "companion/processors.h"
+#include "companion/progress.h"
 #include "terrain/cell_corner.h"
 #include "tiles/inputs.h"
 #include "tiles/options.h"
 #include "tiles/source_tiles.h"
 #include "tiles/tile_check.h"
 #include "tiles/tile_making.h"
+#include "tiles/tile_threads.h"
 
 namespace tiles {
 
@@ -26,46 +29,25 @@ void AddTile(std::vector<TileCorner>& tiles, TileCorner tile) {
   if (std::find(tiles.begin(), tiles.end(), tile) == tiles.end()) tiles.push_back(tile);
 }
 
-// Makes the output folder when it is missing; returns what is wrong with it, or "".
-std::string PrepareFolder(const std::string& folder) {
+// Makes the output folder when it is missing; a folder that cannot be made ends the program.
+void PrepareFolder(const std::string& folder) {
   std::error_code error;
   fs::file_status status = fs::status(folder, error);
   if (fs::exists(status)) {
-    return fs::is_directory(status) ? "" : folder + ": not a folder";
+    if (!fs::is_directory(status)) companion::Fail(folder + ": not a folder");
+    return;
   }
   fs::create_directories(folder, error);
-  if (error) return folder + ": the folder cannot be made: " + error.message();
-  return "";
+  if (error) companion::Fail(folder + ": the folder cannot be made: " + error.message());
 }
 
-}  // namespace
-
-int RunTilesProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  ParsedOptions parsed = ParseOptions(args);
-  if (!parsed.Error.empty()) {
-    err << "orolift-tiles: " << parsed.Error << "\nTry 'orolift-tiles --help'.\n";
-    return 2;
-  }
-  const Options& options = parsed.Values;
-  if (options.Help) {
-    out << HelpText();
-    return 0;
-  }
-  if (options.Version) {
-    out << "orolift-tiles " << kOroliftVersion << " (GDAL " << GDALVersionInfo("RELEASE_NAME") << ")\n";
-    return 0;
-  }
-  if (options.CheckFolder) return CheckTiles(*options.CheckFolder, out, err);
-
-  const auto start = std::chrono::steady_clock::now();
-  // The tiles asked for: those of the sources, then those named.
+// The tiles that the sources of --for need, each named on a line of `progress`, then those of
+// --tile.
+std::vector<TileCorner> TilesAskedFor(const Options& options, companion::Progress& progress) {
   std::vector<TileCorner> tiles;
   for (const std::string& source : options.Sources) {
     SourceTiles found = TilesForSource(source);
-    if (!found.Error.empty()) {
-      err << "orolift-tiles: " << found.Error << "\n";
-      return 1;
-    }
+    if (!found.Error.empty()) companion::Fail(found.Error);
     std::string names;
     for (TileCorner tile : found.Tiles) {
       if (!names.empty()) names += ", ";
@@ -73,79 +55,58 @@ int RunTilesProgram(const std::vector<std::string>& args, std::ostream& out, std
       AddTile(tiles, tile);
     }
     if (found.CellFound)
-      out << source << ": cell " << CellText({found.XCell, found.YCell})
-          << " needs " << names << "\n";
+      progress.Line(source + ": cell " + CellText({found.XCell, found.YCell}) + " needs " + names);
     else
-      out << source << ": no usable cell line, so the converter takes the corner at 0, 0 and "
-          << "needs " << names << "\n";
+      progress.Line(source + ": no usable cell line, so the converter takes the corner at 0, 0 " +
+                    "and needs " + names);
   }
   for (TileCorner tile : options.Tiles) AddTile(tiles, tile);
+  return tiles;
+}
 
-  if (std::string problem = PrepareFolder(options.OutFolder); !problem.empty()) {
-    err << "orolift-tiles: " << problem << "\n";
-    return 1;
-  }
+}  // namespace
 
-  InputSet inputs = OpenInputs(options.Inputs);
-  for (const std::string& problem : inputs.Problems) err << "orolift-tiles: " << problem << "\n";
-  if (!inputs.Problems.empty()) {
-    err << "orolift-tiles: no tiles made\n";
-    return 1;
-  }
+int RunTilesProgram(const std::vector<std::string>& args) {
+  Options options;
+  if (std::optional<int> status = ReadOptions(args, options, std::cout, std::cerr)) return *status;
+  std::cout.flush();
+  if (options.CheckFolder) return CheckTiles(*options.CheckFolder);
+
+  const auto start = std::chrono::steady_clock::now();
+  companion::Progress progress(stdout, companion::IsTerminal(stdout));
+  std::vector<TileCorner> tiles = TilesAskedFor(options, progress);
+  PrepareFolder(options.OutFolder);
+
+  InputSet inputs = OpenInputs(options.Inputs, options.Units);
+  for (const std::string& problem : inputs.Problems) companion::Complain(kProgram, problem);
+  if (!inputs.Problems.empty()) companion::Fail("no tiles made");
+  for (const std::string& warning : inputs.Warnings) progress.Line("warning: " + warning, stderr);
+  for (const std::string& note : inputs.Notes) progress.Line(note);
   if (inputs.Skipped > 0)
-    out << "passed over " << inputs.Skipped << (inputs.Skipped == 1 ? " file" : " files")
-        << " of the folders that " << (inputs.Skipped == 1 ? "is" : "are")
-        << " no elevation raster\n";
-  if (inputs.Inputs.empty()) {
-    err << "orolift-tiles: the inputs hold no elevation raster\n";
-    return 1;
-  }
+    progress.Line("passed over " + std::to_string(inputs.Skipped) +
+                  (inputs.Skipped == 1 ? " file" : " files") + " of the folders that " +
+                  (inputs.Skipped == 1 ? "is" : "are") + " no elevation raster");
+  if (inputs.Inputs.empty()) companion::Fail("the inputs hold no elevation raster");
   const bool of_inputs = options.Sources.empty() && options.Tiles.empty();
   if (of_inputs) {
     tiles = TilesOfInputs(inputs.Inputs);
-    if (tiles.empty()) {
-      err << "orolift-tiles: the inputs reach into no tile\n";
-      return 1;
-    }
+    if (tiles.empty()) companion::Fail("the inputs reach into no tile");
   }
 
-  int made = 0, kept = 0, failed = 0, partial = 0;
-  for (TileCorner tile : tiles) {
-    // Of the tiles the inputs reach into, those they cover wholly.
-    TileOutcome outcome = MakeTile(inputs.Inputs, tile, options, of_inputs);
-    switch (outcome.Result) {
-      case TileOutcome::Made:
-        ++made;
-        out << outcome.Line << "\n";
-        break;
-      case TileOutcome::Kept:
-        ++kept;
-        out << outcome.Line << "\n";
-        break;
-      case TileOutcome::Failed:
-        ++failed;
-        err << outcome.Line << "\n";
-        break;
-      case TileOutcome::Partial:
-        ++partial;
-        out << outcome.Line << "\n";
-        break;
-    }
-    if (!outcome.Warning.empty()) err << "warning: " << outcome.Warning << "\n";
-    out.flush();
-  }
+  // Each thread opens the inputs again for itself, as its tiles need them.
+  for (const Input& input : inputs.Inputs) input.Data.Close();
+  const int jobs = options.Jobs > 0 ? options.Jobs : companion::ProcessorCount();
+  const Tally tally = MakeTiles(tiles, inputs.Inputs, options, of_inputs, jobs, progress);
+  progress.End();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  char time[32];
-  std::snprintf(time, sizeof time, "%.2f s", seconds);
-  out << made << (made == 1 ? " tile" : " tiles") << " made in " << options.OutFolder << ", "
-      << kept << " kept, " << failed << " failed";
-  if (partial > 0) out << ", " << partial << " covered only in part passed over";
-  out << ", " << time << "\n";
-  if (of_inputs && made + kept + failed == 0) {
-    err << "orolift-tiles: the inputs cover no tile wholly\n";
-    return 1;
-  }
-  return failed > 0 ? 1 : 0;
+  std::printf("%d %s made in %s, %d kept, %d failed", tally.Made,
+              tally.Made == 1 ? "tile" : "tiles", options.OutFolder.c_str(), tally.Kept,
+              tally.Failed);
+  if (tally.Partial > 0) std::printf(", %d covered only in part passed over", tally.Partial);
+  std::printf(", %.2f s\n", seconds);
+  if (of_inputs && tally.Made + tally.Kept + tally.Failed == 0)
+    companion::Fail("the inputs cover no tile wholly");
+  return tally.Failed > 0 ? companion::kFailed : companion::kSucceeded;
 }
 
 }  // namespace tiles

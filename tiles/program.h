@@ -1,14 +1,17 @@
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace tiles {
 
-/// Runs orolift-tiles with the arguments after its name, writing its lines to `out` and its
-/// complaints to `err`. Returns the exit status: 0 when every tile was made or kept, 1 when an
-/// input or a tile failed, 2 for a wrong command line.
-int RunTilesProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// The program's name, in front of its complaints.
+constexpr const char* kProgram = "orolift-tiles";
+
+/// Runs orolift-tiles with the arguments after its name: its lines on standard output, its
+/// complaints and warnings on standard error. Returns the exit status (companion/exit_status.h):
+/// 0 when every tile was made or kept, 1 when an input or a tile failed, 2 for a wrong command
+/// line; a failure that ends it early is thrown as a companion::Problem.
+int RunTilesProgram(const std::vector<std::string>& args);
 
 }  // namespace tiles

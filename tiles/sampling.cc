@@ -1,13 +1,18 @@
 #include "tiles/sampling.h"
 
 #include <cpl_string.h>
+#include <cpl_vsi.h>
 #include <gdal_alg.h>
 #include <gdal_utils.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "companion/problem.h"
+#include "tiles/tile_order.h"
 
 namespace tiles {
 
@@ -45,10 +50,16 @@ long MarkCoverage(const Input& input, const SampleGrid& grid, std::vector<unsign
     }
     return count;
   }
+  GDALDatasetH data = input.Handle();
   char** options = CSLSetNameValue(nullptr, "DST_SRS", LonLatWgs84Wkt().c_str());
-  void* exact = GDALCreateGenImgProjTransformer2(input.Data.get(), nullptr, options);
+  ClearGdalMessage();
+  void* exact = GDALCreateGenImgProjTransformer2(data, nullptr, options);
   CSLDestroy(options);
-  if (!exact) return 0;
+  // It was made when the input was opened; without it no point could be found on the input, and
+  // the tile would be made as if the input were not there.
+  if (!exact)
+    companion::Fail(input.Name + ": its coordinate system cannot be turned into longitude and " +
+                    "latitude any more (" + GdalMessage() + "; " + ProjProblem() + ")");
   // Along each row the places are interpolated between exact ones, within a hundredth of a pixel.
   void* transformer = GDALCreateApproxTransformer(GDALGenImgProjTransform, exact, 0.01);
   std::vector<double> x(grid.Side), y(grid.Side), z(grid.Side);
@@ -81,20 +92,92 @@ std::pair<int, int> PixelsInside(long long first, int step, long long size, int 
   return {static_cast<int>(std::max(lo, 0LL)), static_cast<int>(std::min<long long>(hi, side - 1))};
 }
 
+// The 16-bit sample that an input's void value `nodata` names, as a sample compared with it as
+// a float would equal it; the tiles' void mark when no such sample does.
+std::int16_t SampleOfVoid(double nodata) {
+  const float value = static_cast<float>(nodata);
+  if (!(value >= -32768.0f && value <= 32767.0f) || value != std::floor(value)) return kVoidSample;
+  return static_cast<std::int16_t>(value);
+}
+
+// The bytes of an input whose samples lie in them as they are (RawRows), open with GDAL's file
+// layer; not open for any other input, or when they cannot be opened, and then GDAL's plain
+// reading serves.
+class RawRows {
+ public:
+  explicit RawRows(const Input& input)
+      : file_(input.RawRows.empty() ? nullptr : VSIFOpenL(input.RawRows.c_str(), "rb")) {}
+  ~RawRows() {
+    if (file_) VSIFCloseL(file_);
+  }
+  RawRows(const RawRows&) = delete;
+  RawRows& operator=(const RawRows&) = delete;
+
+  VSILFILE* File() const { return file_; }
+
+ private:
+  VSILFILE* file_;
+};
+
+// Reads the 16-bit samples of `input` in `columns` columns from `x` and `rows` rows from `y`
+// (rows from the north) into `out`, a row after another: from `raw` when it is open, the whole
+// rows in one read (`spare` holding them when only some columns are wanted), else with GDAL's
+// plain reading. Returns false, with GDAL's message, when the reading fails.
+bool ReadShorts(const Input& input, const RawRows& raw, int x, int y, int columns, int rows,
+                std::int16_t* out, std::vector<std::int16_t>& spare) {
+  VSILFILE* file = raw.File();
+  if (!file)
+    return GDALRasterIO(GDALGetRasterBand(input.Handle(), 1), GF_Read, x, y, columns, rows, out,
+                        columns, rows, GDT_Int16, 0, 0) == CE_None;
+  const std::size_t count = static_cast<std::size_t>(input.Width) * rows;
+  std::int16_t* whole = out;
+  if (columns != input.Width) {
+    spare.resize(count);
+    whole = spare.data();
+  }
+  const auto offset = static_cast<vsi_l_offset>(y) * static_cast<vsi_l_offset>(input.Width) * 2;
+  if (VSIFSeekL(file, offset, SEEK_SET) != 0 || VSIFReadL(whole, 2, count, file) != count) {
+    CPLError(CE_Failure, CPLE_FileIO, "%s: short read", input.RawRows.c_str());
+    return false;
+  }
+  if constexpr (std::endian::native == std::endian::little) GDALSwapWords(whole, 2, count, 2);
+  if (whole != out)
+    for (int r = 0; r < rows; ++r)
+      std::copy_n(whole + static_cast<std::size_t>(r) * input.Width + x, columns,
+                  out + static_cast<std::size_t>(r) * columns);
+  return true;
+}
+
+// How the samples of an input become metres.
+struct Metres {
+  double Scale = 1, Offset = 0;
+};
+
 // Takes the heights of one row of an input's samples, every `step`th of `from`, into the
-// grid's points `values` that have none yet. Returns whether it took any.
-template <typename T>
-bool TakeRow(const T* from, int step, int points, float nodata, float* values) {
+// grid's points `values` that have none yet, in metres as `metres` makes them unless
+// `in_metres`. Returns whether it took any.
+template <bool in_metres, typename T>
+bool TakeRow(const T* from, int step, int points, float nodata, Metres metres, float* values) {
   bool took = false;
   for (int p = 0; p < points; ++p) {
     const float value = static_cast<float>(from[static_cast<std::size_t>(p) * step]);
     // A height (not a void of the input, nor the tiles' void mark) where there is none yet.
     const bool take =
         !std::isnan(value) && value != nodata && value != -32768.0f && std::isnan(values[p]);
-    values[p] = take ? value : values[p];
+    float height = value;
+    if constexpr (!in_metres)
+      height = static_cast<float>(metres.Scale * static_cast<double>(value) + metres.Offset);
+    values[p] = take ? height : values[p];
     took |= take;
   }
   return took;
+}
+
+// TakeRow of the samples of an input, in metres as they are or made so.
+template <typename T>
+bool TakeRow(const T* from, int step, int points, float nodata, const Input& input, float* values) {
+  if (input.InMetres()) return TakeRow<true>(from, step, points, nodata, Metres{}, values);
+  return TakeRow<false>(from, step, points, nodata, Metres{input.Scale, input.Offset}, values);
 }
 
 // Copies the samples of an input whose pixel centres hold the grid's points, with GDAL's plain
@@ -107,9 +190,8 @@ bool ReadOnLattice(const Input& input, int index, const SampleGrid& grid, Sample
   auto [r_lo, r_hi] = PixelsInside(row0, input.StepY, input.Height, grid.Side);
   if (x_lo > x_hi || r_lo > r_hi) return false;
 
-  GDALRasterBandH band = GDALGetRasterBand(input.Data.get(), 1);
   // 16-bit samples, those of every .hgt, come as they are; all others as floats.
-  const bool whole = GDALGetRasterDataType(band) == GDT_Int16;
+  const bool whole = input.Type == GDT_Int16;
   const int columns = input.StepX * (x_hi - x_lo) + 1;
   const int first_column = static_cast<int>(column0 + input.StepX * x_lo);
   const int points = x_hi - x_lo + 1;
@@ -120,12 +202,10 @@ bool ReadOnLattice(const Input& input, int index, const SampleGrid& grid, Sample
   // the points' rows alone when it has rows between them. One stored in blocks, such as a
   // compressed GeoTIFF, comes in reads of up to 16 MB, whose blocks GDAL decodes on several
   // threads at once.
-  int block_width = 0, block_height = 0;
-  GDALGetBlockSize(band, &block_width, &block_height);
   const int all_rows = r_hi - r_lo + 1;
   int rows_at_once = std::min(64, all_rows);
-  if (block_height == 1 && input.StepY > 1) rows_at_once = 1;
-  if (block_height > 1) {
+  if (input.InRows && input.StepY > 1) rows_at_once = 1;
+  if (!input.InRows) {
     const std::size_t row_bytes = static_cast<std::size_t>(columns) * input.StepY * sizeof(float);
     rows_at_once = static_cast<int>(std::clamp<std::size_t>((16u << 20) / row_bytes, 1, all_rows));
   }
@@ -134,15 +214,20 @@ bool ReadOnLattice(const Input& input, int index, const SampleGrid& grid, Sample
   std::vector<float> floats(whole ? 0 : room);
   std::vector<std::int16_t> shorts(whole ? room : 0);
   const float nodata = static_cast<float>(input.NoData);
+  const RawRows raw(input);
+  std::vector<std::int16_t> spare;
   bool gave = false;
   for (int r_first = r_lo; r_first <= r_hi; r_first += rows_at_once) {
     const int rows = std::min(rows_at_once, r_hi - r_first + 1);
     const int input_rows = input.StepY * (rows - 1) + 1;
     int row = static_cast<int>(row0 + static_cast<long long>(input.StepY) * r_first);
     ClearGdalMessage();
-    void* buffer = whole ? static_cast<void*>(shorts.data()) : static_cast<void*>(floats.data());
-    if (GDALRasterIO(band, GF_Read, first_column, row, columns, input_rows, buffer, columns,
-                     input_rows, whole ? GDT_Int16 : GDT_Float32, 0, 0) != CE_None) {
+    const bool read =
+        whole ? ReadShorts(input, raw, first_column, row, columns, input_rows, shorts.data(), spare)
+              : GDALRasterIO(GDALGetRasterBand(input.Handle(), 1), GF_Read, first_column, row,
+                             columns, input_rows, floats.data(), columns, input_rows, GDT_Float32,
+                             0, 0) == CE_None;
+    if (!read) {
       into.Error = input.Name + ": cannot be read: " + GdalMessage();
       return gave;
     }
@@ -161,8 +246,8 @@ bool ReadOnLattice(const Input& input, int index, const SampleGrid& grid, Sample
         if (count <= 0) continue;
         const std::size_t skip = offset + static_cast<std::size_t>(from_x - x_lo) * input.StepX;
         float* to = values + (from_x - x_lo);
-        bool took = whole ? TakeRow(shorts.data() + skip, input.StepX, count, nodata, to)
-                          : TakeRow(floats.data() + skip, input.StepX, count, nodata, to);
+        bool took = whole ? TakeRow(shorts.data() + skip, input.StepX, count, nodata, input, to)
+                          : TakeRow(floats.data() + skip, input.StepX, count, nodata, input, to);
         gave |= took;
         if (took && piece == 1 && r >= grid.Margin && r < grid.Side - grid.Margin)
           into.Gave[index] = 1;
@@ -182,16 +267,16 @@ struct VrtOptionsCloser {
 // Warps the inputs of one grid, joined into one mosaic, onto the points of `grid` with
 // `method`; points that already have a height keep it. Returns whether it gave any height.
 bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
-                const SampleGrid& grid, Resampling method, Samples& into) {
+                const SampleGrid& grid, Resampling method, int threads, Samples& into) {
   const Input& first = inputs[group.front()];
   const std::string nodata = CPLSPrintf("%.17g", first.NoData);
   Dataset mosaic;
-  GDALDatasetH source = first.Data.get();
+  GDALDatasetH source = first.Handle();
   if (group.size() > 1) {
     // The mosaic puts the last source on top, so the first named goes last.
     std::vector<GDALDatasetH> handles;
     for (auto it = group.rbegin(); it != group.rend(); ++it)
-      handles.push_back(inputs[*it].Data.get());
+      handles.push_back(inputs[*it].Handle());
     CPLStringList args;
     for (const char* arg : {"-b", "1", "-srcnodata", nodata.c_str(), "-vrtnodata", nodata.c_str()})
       args.AddString(arg);
@@ -217,8 +302,9 @@ bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
                          0,
                          -grid.Spacing};
   GDALSetGeoTransform(target.get(), transform);
-  GDALSetSpatialRef(target.get(), OGRSpatialReference::ToHandle(
-                                      const_cast<OGRSpatialReference*>(&LonLatWgs84())));
+  // From the WKT, into a coordinate system of this dataset's own: the one of LonLatWgs84 is
+  // shared by the threads, and the datasets may not share it.
+  GDALSetProjection(target.get(), LonLatWgs84Wkt().c_str());
   GDALRasterBandH band = GDALGetRasterBand(target.get(), 1);
   GDALSetRasterNoDataValue(band, kNone);
 
@@ -230,9 +316,10 @@ bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
   // No overviews, and the kernel of a point interpolation at its own width however far the
   // input is reduced; an error of at most a hundredth of a pixel in the approximated
   // reprojection.
+  const std::string threads_option = "NUM_THREADS=" + std::to_string(std::max(threads, 1));
   for (const char* arg :
        {"-q", "-r", name, "-ovr", "NONE", "-et", "0.01", "-srcnodata", nodata.c_str(), "-dstnodata",
-        "nan", "-wo", "INIT_DEST=NO_DATA", "-wo", "NUM_THREADS=ALL_CPUS"})
+        "nan", "-wo", "INIT_DEST=NO_DATA", "-wo", threads_option.c_str()})
     args.AddString(arg);
   if (method == Resampling::Bilinear || method == Resampling::Cubic)
     for (const char* arg : {"-wo", "XSCALE=1", "-wo", "YSCALE=1"}) args.AddString(arg);
@@ -251,6 +338,13 @@ bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
     into.Error = "cannot read the warped samples: " + GdalMessage();
     return false;
   }
+  // The inputs of a mosaic share their way to metres (their grid says so), and both the
+  // interpolations and the average keep it: a height of samples in other units is the same
+  // height of theirs made metres.
+  if (!first.InMetres())
+    for (float& value : values)
+      if (!std::isnan(value))
+        value = static_cast<float>(first.Scale * static_cast<double>(value) + first.Offset);
 
   // Each point is the first covering input's, as in the mosaic.
   bool gave = false;
@@ -273,7 +367,8 @@ bool WarpMosaic(const std::vector<Input>& inputs, const std::vector<int>& group,
 
 }  // namespace
 
-Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Resampling method) {
+Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Resampling method,
+                    int warp_threads) {
   Samples samples;
   samples.Values.assign(grid.Size(), kNone);
   samples.Covered.assign(grid.Size(), 0);
@@ -309,7 +404,7 @@ Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Re
       }
       continue;
     }
-    WarpMosaic(inputs, group, grid, used, samples);
+    WarpMosaic(inputs, group, grid, used, warp_threads, samples);
     if (!samples.Error.empty()) return samples;
   }
   return samples;
@@ -320,11 +415,9 @@ bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampl
                       std::vector<char>& gave, std::string& error) {
   if (method != Resampling::Default && method != Resampling::Nearest) return false;
   const SampleGrid grid = TileGrid(tile, 0);
-  auto band_of = [](const Input& input) { return GDALGetRasterBand(input.Data.get(), 1); };
-  // Inputs whose pixels are the tile's samples, in 16 bits.
+  // Inputs whose pixels are the tile's samples, in 16 bits of whole metres.
   auto own_samples = [&](const Input& input) {
-    return input.StepX == 1 && input.StepY == 1 &&
-           GDALGetRasterDataType(band_of(input)) == GDT_Int16;
+    return input.StepX == 1 && input.StepY == 1 && input.InMetres() && input.Type == GDT_Int16;
   };
   auto window = [&](const Input& input) {
     const std::array<double, 6>& t = input.Transform;
@@ -345,20 +438,14 @@ bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampl
   }
   if (whole == inputs.size()) return false;
 
-  // Pixel (x, j) of the window, j from the north, goes to column x at place j; each column is
-  // then turned round to run from the south.
-  samples.resize(static_cast<std::size_t>(kTileSamples));
+  // The window's rows from the north, as GDAL reads them, then turned into the tile's order.
+  std::vector<std::int16_t> rows(static_cast<std::size_t>(kTileSamples)), spare;
   auto [column0, row0] = window(inputs[whole]);
   ClearGdalMessage();
-  if (GDALRasterIO(band_of(inputs[whole]), GF_Read, static_cast<int>(column0),
-                   static_cast<int>(row0), kTileSide, kTileSide, samples.data(), kTileSide,
-                   kTileSide, GDT_Int16, static_cast<int>(kColumnBytes), 2) != CE_None) {
+  if (!ReadShorts(inputs[whole], RawRows(inputs[whole]), static_cast<int>(column0),
+                  static_cast<int>(row0), kTileSide, kTileSide, rows.data(), spare)) {
     error = inputs[whole].Name + ": cannot be read: " + GdalMessage();
     return false;
-  }
-  for (int c = 0; c < kTileSide; ++c) {
-    std::int16_t* column = samples.data() + static_cast<std::size_t>(c) * kTileSide;
-    std::reverse(column, column + kTileSide);
   }
   gave.assign(inputs.size(), 0);
   gave[whole] = 1;
@@ -373,33 +460,34 @@ bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampl
     if (x_lo > x_hi || r_lo > r_hi) continue;
     const int width = x_hi - x_lo + 1, height = r_hi - r_lo + 1;
     std::vector<std::int16_t> part(static_cast<std::size_t>(width) * height);
-    if (GDALRasterIO(band_of(input), GF_Read, static_cast<int>(first_column + x_lo),
-                     static_cast<int>(first_row + r_lo), width, height, part.data(), width, height,
-                     GDT_Int16, 0, 0) != CE_None) {
+    if (!ReadShorts(input, RawRows(input), static_cast<int>(first_column + x_lo),
+                    static_cast<int>(first_row + r_lo), width, height, part.data(), spare)) {
       error = input.Name + ": cannot be read: " + GdalMessage();
       return false;
     }
-    const auto nodata = static_cast<float>(input.NoData);
+    const std::int16_t nodata = SampleOfVoid(input.NoData);
     for (int r = r_lo; r <= r_hi; ++r)
       for (int x = x_lo; x <= x_hi; ++x) {
         std::int16_t v = part[static_cast<std::size_t>(r - r_lo) * width + (x - x_lo)];
-        if (v == kVoidSample || static_cast<float>(v) == nodata) continue;
-        samples[static_cast<std::size_t>(x) * kTileSide + (kTileSide - 1 - r)] = v;
+        if (v == kVoidSample || v == nodata) continue;
+        rows[static_cast<std::size_t>(r) * kTileSide + x] = v;
         gave[index] = 1;
       }
   }
 
-  const auto nodata = static_cast<float>(inputs[whole].NoData);
-  int low = 32767, high = -32768;
-  bool voids = false;
-  for (std::int16_t v : samples) {
-    voids |= v == kVoidSample || static_cast<float>(v) == nodata;
-    low = std::min<int>(low, v);
-    high = std::max<int>(high, v);
+  // Voids by the void value of the input that holds the tile, the lowest and the highest.
+  const std::int16_t nodata = SampleOfVoid(inputs[whole].NoData);
+  std::int16_t low = 32767, high = -32768;
+  int voids = 0;
+  for (std::int16_t v : rows) {
+    voids |= (v == kVoidSample) | (v == nodata);
+    low = std::min(low, v);
+    high = std::max(high, v);
   }
   if (voids) return false;
   lowest = low;
   highest = high;
+  samples = InTileOrder(rows);
   return true;
 }
 

@@ -22,9 +22,10 @@ struct Samples {
 /// Takes the heights at every point of `grid` from `inputs`. Where inputs overlap, the one
 /// named first gives the height, and the others fill its voids. Inputs whose pixel centres hold
 /// the grid's points are read as they are (their samples copied) unless `method` asks for
-/// another resampling; the rest are warped, with the inputs of one grid joined into one mosaic
-/// first so that a kernel spans their seams.
-Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Resampling method);
+/// another resampling; the rest are warped on `warp_threads` threads, with the inputs of one
+/// grid joined into one mosaic first so that a kernel spans their seams.
+Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Resampling method,
+                    int warp_threads);
 
 /// The way of the common tile that lies wholly on one input whose 16-bit samples are the
 /// tile's own (a 3" .hgt): reads them with GDAL's plain reading straight into the tile's order

@@ -1,32 +1,20 @@
 #include "tiles/source_tiles.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
+#include "tests/scratch_folder.h"
 
 namespace tiles {
 namespace {
 
-namespace fs = std::filesystem;
-
 class SourceTilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "orolift-tiles-unit-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::string Source(const std::string& text) {
-    fs::path path = folder_ / "CELL.LWM";
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
+    folder_.Put("CELL.LWM", text);
+    return (folder_.path() / "CELL.LWM").string();
   }
 
-  fs::path folder_;
+  TempFolder folder_;
 };
 
 TEST_F(SourceTilesTest, TheBundledExampleNeedsAllFourTiles) {
@@ -75,9 +63,10 @@ TEST_F(SourceTilesTest, ACellAtThePoleOrNoSourceIsAnError) {
       << pole.Error;
   EXPECT_TRUE(pole.Tiles.empty());
 
-  std::string missing = (folder_ / "NONE.LWM").string();
+  std::string missing = (folder_.path() / "NONE.LWM").string();
   EXPECT_EQ(TilesForSource(missing).Error, missing + ": no such file");
-  EXPECT_EQ(TilesForSource(folder_.string()).Error, folder_.string() + ": not a file");
+  EXPECT_EQ(TilesForSource(folder_.path().string()).Error,
+            folder_.path().string() + ": not a file");
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <span>
 #include <vector>
 
-#include "tiles/grouped_number.h"
+#include "companion/problem.h"
+#include "companion/whole_files.h"
+#include "tiles/number_texts.h"
+#include "tiles/program.h"
 #include "tiles/tile_header.h"
 #include "tiles/tile_layout.h"
 
@@ -24,38 +28,27 @@ bool IsTileFile(const fs::path& path) {
 
 }  // namespace
 
-int CheckTiles(const std::string& folder, std::ostream& out, std::ostream& err) {
+int CheckTiles(const std::string& folder) {
   std::error_code error;
-  if (!fs::is_directory(folder, error)) {
-    err << "orolift-tiles: " << folder << ": no such folder\n";
-    return 1;
-  }
+  if (!fs::is_directory(folder, error)) companion::Fail(folder + ": no such folder");
   std::vector<fs::path> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
     if (entry.is_regular_file(error) && IsTileFile(entry.path())) files.push_back(entry.path());
-  if (error) {
-    err << "orolift-tiles: " << folder << ": the folder cannot be read: " << error.message()
-        << "\n";
-    return 1;
-  }
-  if (files.empty()) {
-    err << "orolift-tiles: " << folder << " holds no tiles (*.DEM)\n";
-    return 1;
-  }
+  if (error) companion::Fail(folder + ": the folder cannot be read: " + error.message());
+  if (files.empty()) companion::Fail(folder + " holds no tiles (*.DEM)");
   std::sort(files.begin(), files.end());
 
-  int whole = 0, short_or_long = 0, with_voids = 0, unreadable = 0;
+  int whole = 0, short_or_long = 0, with_voids = 0, unreadable = 0, invented = 0;
   for (const fs::path& file : files) {
     std::string name = file.filename().string();
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes(fs::file_size(file, error));
-    if (!error && in)
-      in.read(reinterpret_cast<char*>(bytes.data()), static_cast<long>(bytes.size()));
-    if (error || !in || in.gcount() != static_cast<long>(bytes.size())) {
-      err << name << ": cannot be read\n";
+    std::string read, why;
+    if (!companion::ReadWholeFile(file, read, why)) {
+      companion::Complain(kProgram, why);
       ++unreadable;
       continue;
     }
+    std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(read.data()),
+                                         read.size());
     const long long size = static_cast<long long>(bytes.size());
     std::string line = name + ": " + Grouped(size) + " bytes";
     if (size == kTileFileBytes) {
@@ -80,16 +73,32 @@ int CheckTiles(const std::string& folder, std::ostream& out, std::ostream& err) 
     if (samples < kTileSamples) line += " (" + Grouped(samples) + " samples)";
     line += voids == 0 ? ", no voids" : ", " + Grouped(voids) + (voids == 1 ? " void" : " voids");
     if (voids > 0) ++with_voids;
+    if (std::optional<InventedCounts> counts = RecordedInvented(bytes)) {
+      if (*counts == InventedCounts{}) {
+        line += ", none invented";
+      } else {
+        ++invented;
+        if (counts->Filled > 0)
+          line += ", " + Grouped(counts->Filled) + " filled (" +
+                  Percent(counts->Filled, kTileSamples) + ")";
+        if (counts->Outside > 0)
+          line += ", " + Grouped(counts->Outside) + " set by --outside (" +
+                  Percent(counts->Outside, kTileSamples) + ")";
+      }
+    } else if (IsOwnHeader(bytes)) {
+      line += ", invented samples not recorded";
+    }
     if (samples > voids)
       line += ", lowest " + std::to_string(lowest) + ", highest " + std::to_string(highest);
     line += IsOwnHeader(bytes) ? ", made by orolift-tiles" : ", made by another tool";
-    out << line << "\n";
+    std::printf("%s\n", line.c_str());
   }
-  out << files.size() << (files.size() == 1 ? " tile" : " tiles") << " checked: " << whole
-      << " whole, " << short_or_long << " of another size, " << with_voids << " with voids";
-  if (unreadable > 0) out << ", " << unreadable << " unreadable";
-  out << "\n";
-  return short_or_long + with_voids + unreadable == 0 ? 0 : 1;
+  std::printf("%zu %s checked: %d whole, %d of another size, %d with voids", files.size(),
+              files.size() == 1 ? "tile" : "tiles", whole, short_or_long, with_voids);
+  if (invented > 0) std::printf(", %d with invented samples", invented);
+  if (unreadable > 0) std::printf(", %d unreadable", unreadable);
+  std::printf("\n");
+  return short_or_long + with_voids + unreadable == 0 ? companion::kSucceeded : companion::kFailed;
 }
 
 }  // namespace tiles

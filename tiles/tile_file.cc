@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "host/descriptors.h"
+
 namespace tiles {
 
 namespace {
@@ -41,8 +43,8 @@ bool RenameWithoutReplacing(const char* from, const char* to) {
 }  // namespace
 
 WriteResult WriteTileFile(const std::string& folder, const std::string& name,
-                          std::span<const unsigned char> bytes, bool overwrite,
-                          std::string& error) {
+                          std::initializer_list<std::span<const unsigned char>> parts,
+                          bool overwrite, std::string& error) {
   // A write beyond a file size limit fails with EFBIG instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string final_path = folder + "/" + name;
@@ -58,16 +60,13 @@ WriteResult WriteTileFile(const std::string& folder, const std::string& name,
     return WriteResult::Failed;
   };
   fchmod(fd, 0644);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      int number = wrote < 0 ? errno : ENOSPC;
+  for (std::span<const unsigned char> bytes : parts) {
+    errno = 0;
+    if (!host::WriteAll(fd, {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
+      int number = errno != 0 ? errno : ENOSPC;  // a write that took nothing: the disk is full
       close(fd);
       return fail("cannot write " + final_path, number);
     }
-    done += static_cast<std::size_t>(wrote);
   }
   if (close(fd) != 0) return fail("cannot write " + final_path, errno);
   if (overwrite) {

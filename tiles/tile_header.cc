@@ -37,7 +37,10 @@ constexpr int kMaker = 137;        // Pascal string of 29
 constexpr int kFipsZone = 167;     // int16
 constexpr int kSouthEdge64 = 169;  // float64
 constexpr int kWestEdge64 = 177;   // float64
-// 185 to 191: spare.
+// 185 to 191, spare in the record: the counts of invented samples.
+constexpr int kInventedAt = 185;  // 1: the counts follow
+constexpr int kFilledAt = 186;    // 24 bits
+constexpr int kOutsideAt = 189;   // 24 bits
 
 template <typename T>
 void Put(std::array<unsigned char, kHeaderBytes>& header, int at, T value) {
@@ -47,6 +50,14 @@ void Put(std::array<unsigned char, kHeaderBytes>& header, int at, T value) {
   for (std::size_t i = 0; i < sizeof(T); ++i)
     header[at + i] =
         std::endian::native == std::endian::little ? bytes[i] : bytes[sizeof(T) - 1 - i];
+}
+
+void Put24(std::array<unsigned char, kHeaderBytes>& header, int at, long value) {
+  for (int i = 0; i < 3; ++i) header[at + i] = static_cast<unsigned char>(value >> (8 * i) & 0xff);
+}
+
+long Get24(std::span<const unsigned char> header, int at) {
+  return header[at] | header[at + 1] << 8 | header[at + 2] << 16;
 }
 
 void PutPascal(std::array<unsigned char, kHeaderBytes>& header, int at, int room,
@@ -88,6 +99,10 @@ std::array<unsigned char, kHeaderBytes> MakeHeader(const HeaderFacts& facts) {
   Put<std::int16_t>(header, kFipsZone, 0);
   Put<double>(header, kSouthEdge64, facts.Tile.South);
   Put<double>(header, kWestEdge64, facts.Tile.West);
+  // A tile has 1,442,401 samples, which 24 bits hold.
+  header[kInventedAt] = 1;
+  Put24(header, kFilledAt, facts.Invented.Filled);
+  Put24(header, kOutsideAt, facts.Invented.Outside);
   return header;
 }
 
@@ -98,6 +113,11 @@ bool IsOwnHeader(std::span<const unsigned char> header) {
   std::size_t length = header[kMaker];
   if (length < maker.size() || length > 29) return false;
   return std::memcmp(header.data() + kMaker + 1, maker.data(), maker.size()) == 0;
+}
+
+std::optional<InventedCounts> RecordedInvented(std::span<const unsigned char> header) {
+  if (!IsOwnHeader(header) || header[kInventedAt] != 1) return std::nullopt;
+  return InventedCounts{Get24(header, kFilledAt), Get24(header, kOutsideAt)};
 }
 
 }  // namespace tiles

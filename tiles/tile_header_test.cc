@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -32,9 +33,8 @@ std::string Pascal(const std::array<unsigned char, kHeaderBytes>& header, int of
 }
 
 TEST(TileHeader, LayoutOfTheRecord) {
-  HeaderFacts facts{{7, 49}, 687, -12, "N49E007.hgt"};
+  HeaderFacts facts{{7, 49}, 687, -12, "N49E007.hgt", {158664, 1009680}};
   std::array<unsigned char, kHeaderBytes> h = MakeHeader(facts);
-  ASSERT_EQ(h.size(), 192u);
 
   // The identifying lines, blank-padded to the record.
   std::string lines(reinterpret_cast<const char*>(h.data()), 60);
@@ -61,11 +61,32 @@ TEST(TileHeader, LayoutOfTheRecord) {
   EXPECT_EQ(At<std::int16_t>(h, 167), 0);
   EXPECT_EQ(At<double>(h, 169), 49.0);
   EXPECT_EQ(At<double>(h, 177), 7.0);
-  for (int i = 185; i < 192; ++i) EXPECT_EQ(h[i], 0) << "spare byte " << i;
+  // The spare end of the record: the counts of invented samples, 24 bits each.
+  EXPECT_EQ(h[185], 1);
+  EXPECT_EQ(h[186] | h[187] << 8 | h[188] << 16, 158664);
+  EXPECT_EQ(h[189] | h[190] << 8 | h[191] << 16, 1009680);
+}
+
+TEST(TileHeader, InventedCountsReadBack) {
+  // The largest counts a tile can have, and none.
+  for (InventedCounts counts :
+       {InventedCounts{1442401, 1442401}, InventedCounts{0, 0}, InventedCounts{1, 0x10203}}) {
+    std::array<unsigned char, kHeaderBytes> h = MakeHeader({{7, 49}, 1, 0, "x", counts});
+    EXPECT_EQ(RecordedInvented(h), counts);
+  }
+  // The header of an earlier version, with the end of its record spare, records none; nor
+  // does another maker's.
+  std::array<unsigned char, kHeaderBytes> earlier = MakeHeader({{7, 49}, 1, 0, "x", {5, 6}});
+  std::fill(earlier.begin() + 185, earlier.end(), 0);
+  EXPECT_TRUE(IsOwnHeader(earlier));
+  EXPECT_FALSE(RecordedInvented(earlier));
+  std::array<unsigned char, kHeaderBytes> other = MakeHeader({{7, 49}, 1, 0, "x", {5, 6}});
+  other[138] = 'X';
+  EXPECT_FALSE(RecordedInvented(other));
 }
 
 TEST(TileHeader, SouthernHemisphereAndLongSourceNames) {
-  HeaderFacts facts{{-75, -1}, 10, 0, "S01W075.SRTMGL1.hgt S01W076.SRTMGL1.hgt"};
+  HeaderFacts facts{{-75, -1}, 10, 0, "S01W075.SRTMGL1.hgt S01W076.SRTMGL1.hgt", {}};
   std::array<unsigned char, kHeaderBytes> h = MakeHeader(facts);
   EXPECT_EQ(h[136], 'S');
   EXPECT_EQ(h[103], 18);
@@ -76,7 +97,7 @@ TEST(TileHeader, SouthernHemisphereAndLongSourceNames) {
 }
 
 TEST(TileHeader, OwnHeaderIsRecognised) {
-  std::array<unsigned char, kHeaderBytes> h = MakeHeader({{7, 49}, 1, 0, "x"});
+  std::array<unsigned char, kHeaderBytes> h = MakeHeader({{7, 49}, 1, 0, "x", {}});
   EXPECT_TRUE(IsOwnHeader(h));
   std::array<unsigned char, kHeaderBytes> other = h;
   other[138] = 'X';  // another maker's name

@@ -8,12 +8,16 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <span>
 
-#include "tiles/grouped_number.h"
+#include "companion/whole_files.h"
+#include "tiles/invented_samples.h"
+#include "tiles/number_texts.h"
 #include "tiles/sampling.h"
 #include "tiles/tile_file.h"
 #include "tiles/tile_header.h"
 #include "tiles/tile_layout.h"
+#include "tiles/tile_order.h"
 #include "tiles/void_filling.h"
 
 namespace tiles {
@@ -49,15 +53,6 @@ std::string Join(const std::vector<std::string>& items, const char* between) {
   return joined;
 }
 
-std::string Percent(long long part, long long whole) {
-  double share = 100.0 * static_cast<double>(part) / static_cast<double>(whole);
-  char text[32];
-  std::snprintf(text, sizeof text, share < 0.1 ? "%.3f%%" : "%.1f%%", share);
-  // A part is never shown as the whole.
-  if (part < whole && std::string(text) == "100.0%") return "99.9%";
-  return text;
-}
-
 // The sample stored for a height: the nearest whole metre (halves to the even one), never the
 // void mark. Adding and taking away 1.5 * 2^23 rounds a float of that size in the current
 // rounding mode, to nearest, in a way the compiler can do for many samples at once.
@@ -71,6 +66,10 @@ inline std::int16_t Stored(float height) {
 
 namespace {
 
+// The heights that a tile of the Earth's land holds: below them or above them, the inputs'
+// numbers are likely not metres.
+constexpr int kLowestOnEarth = -500, kHighestOnEarth = 9000;
+
 // What a made tile's line tells besides its samples.
 struct Made {
   std::vector<std::string> Sources;  // the inputs that gave its heights
@@ -79,7 +78,25 @@ struct Made {
   long long Kept = 0;                // samples written as voids
   long long Outside = 0;             // samples outside the inputs, given the --outside height
   int Lowest = kVoidSample, Highest = kVoidSample;
+  InventedCounts Invented;
+  std::vector<unsigned char> Mask;  // InventedSample of each sample in the tile's order, or none
 };
+
+// Puts the mask of the invented samples of `made` beside the tile `name` just written in
+// `folder`, or takes away an older one when nothing is invented. Returns why that failed, or "".
+std::string PutMask(const fs::path& folder, TileCorner tile, const Made& made) {
+  const fs::path path = folder / MaskFileName(tile);
+  std::string error;
+  if (made.Invented != InventedCounts{}) {
+    std::string_view bytes(reinterpret_cast<const char*>(made.Mask.data()), made.Mask.size());
+    companion::WriteWholeFile(path, bytes, error);
+    return error;
+  }
+  std::error_code code;
+  fs::remove(path, code);
+  if (code) return "cannot take away the older " + path.string() + ": " + code.message();
+  return "";
+}
 
 TileOutcome KeptTile(const std::string& name, const Options& options) {
   TileOutcome outcome;
@@ -96,28 +113,38 @@ TileOutcome WriteMade(TileCorner tile, const Options& options,
                       const std::vector<std::int16_t>& samples, const Made& made) {
   const std::string name = TileFileName(tile);
   TileOutcome outcome;
-  std::vector<unsigned char> bytes(kTileFileBytes);
   HeaderFacts facts{tile, static_cast<float>(made.Highest), static_cast<float>(made.Lowest),
-                    Join(made.Sources, " ")};
+                    Join(made.Sources, " "), made.Invented};
   std::array<unsigned char, kHeaderBytes> header = MakeHeader(facts);
-  std::memcpy(bytes.data(), header.data(), header.size());
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(bytes.data() + kHeaderBytes, samples.data(), samples.size() * 2);
-  } else {
+  // The samples low byte first: as they lie in memory on a little-endian machine.
+  std::span<const unsigned char> body(reinterpret_cast<const unsigned char*>(samples.data()),
+                                      samples.size() * 2);
+  std::vector<unsigned char> swapped;
+  if constexpr (std::endian::native != std::endian::little) {
+    swapped.resize(body.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
       auto u = static_cast<std::uint16_t>(samples[i]);
-      bytes[kHeaderBytes + 2 * i] = static_cast<unsigned char>(u & 0xff);
-      bytes[kHeaderBytes + 2 * i + 1] = static_cast<unsigned char>(u >> 8);
+      swapped[2 * i] = static_cast<unsigned char>(u & 0xff);
+      swapped[2 * i + 1] = static_cast<unsigned char>(u >> 8);
     }
+    body = swapped;
   }
 
   std::string why;
-  WriteResult written = WriteTileFile(options.OutFolder, name, bytes, options.Overwrite, why);
+  WriteResult written =
+      WriteTileFile(options.OutFolder, name, {header, body}, options.Overwrite, why);
   if (written == WriteResult::Failed) {
     outcome.Line = name + ": " + why;
     return outcome;
   }
   if (written == WriteResult::Existed) return KeptTile(name, options);
+  // A tile without the mask that tells its invented samples is not left behind.
+  if (std::string problem = PutMask(options.OutFolder, tile, made); !problem.empty()) {
+    std::error_code ignored;
+    fs::remove(fs::path(options.OutFolder) / name, ignored);
+    outcome.Line = name + ": " + problem;
+    return outcome;
+  }
 
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::string line = name + ": from " + SourceList(made.Sources) + ", " +
@@ -135,15 +162,22 @@ TileOutcome WriteMade(TileCorner tile, const Options& options,
   if (made.Kept < kTileSamples)
     line +=
         ", heights " + std::to_string(made.Lowest) + " to " + std::to_string(made.Highest) + " m";
+  if (made.Invented != InventedCounts{}) line += ", marked in " + MaskFileName(tile);
   char time[32];
   std::snprintf(time, sizeof time, ", %.2f s", seconds);
   line += time;
   outcome.Result = TileOutcome::Made;
   outcome.Line = line;
   if (made.Kept > 0)
-    outcome.Warning = name + " keeps " + Grouped(made.Kept) +
-                      (made.Kept == 1 ? " void" : " voids") +
-                      " as -32768, which orolift takes as a height";
+    outcome.Warnings.push_back(name + " keeps " + Grouped(made.Kept) +
+                               (made.Kept == 1 ? " void" : " voids") +
+                               " as -32768, which orolift takes as a height");
+  if (made.Kept < kTileSamples && (made.Lowest < kLowestOnEarth || made.Highest > kHighestOnEarth))
+    outcome.Warnings.push_back(name + ": heights " + std::to_string(made.Lowest) + " to " +
+                               std::to_string(made.Highest) + " m go beyond " +
+                               std::to_string(kLowestOnEarth) + " to " + Grouped(kHighestOnEarth) +
+                               " m, as no land on the Earth does: are the inputs' samples metres? "
+                               "(--units names their unit)");
   return outcome;
 }
 
@@ -161,7 +195,7 @@ long long CountVoids(const Samples& samples, const SampleGrid& grid, int margin)
 }  // namespace
 
 TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Options& options,
-                     bool whole_only) {
+                     bool whole_only, int warp_threads) {
   const auto start = std::chrono::steady_clock::now();
   const std::string name = TileFileName(tile);
   std::error_code error;
@@ -205,7 +239,7 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
                 ") lie outside every input; give the inputs that hold them, or --outside 0 " +
                 "where it is sea");
   }
-  Samples samples = TakeSamples(inputs, grid, options.Method);
+  Samples samples = TakeSamples(inputs, grid, options.Method, warp_threads);
   if (!samples.Error.empty()) return fail(samples.Error);
   made.Voids = CountVoids(samples, grid, margin);
 
@@ -214,9 +248,25 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
     // Again with the points around the tile, which the filling draws on.
     margin = kFillMargin;
     grid = TileGrid(tile, margin);
-    samples = TakeSamples(inputs, grid, options.Method);
+    samples = TakeSamples(inputs, grid, options.Method, warp_threads);
     if (!samples.Error.empty()) return fail(samples.Error);
   }
+  // Which samples of the tile are invented: the voids about to be filled, and the places
+  // outside every input.
+  std::vector<unsigned char> mask_rows(static_cast<std::size_t>(kTileSamples), kMeasured);
+  for (int r = 0; r < kTileSide; ++r)
+    for (int x = 0; x < kTileSide; ++x) {
+      const std::size_t at = grid.Index(margin + x, margin + r);
+      unsigned char& sample = mask_rows[static_cast<std::size_t>(r) * kTileSide + x];
+      if (!samples.Covered[at])
+        sample = options.Outside ? kSetOutside : kMeasured;
+      else if (fill && std::isnan(samples.Values[at]))
+        sample = kFilled;
+      made.Invented.Filled += sample == kFilled;
+      made.Invented.Outside += sample == kSetOutside;
+    }
+  if (made.Invented != InventedCounts{}) made.Mask = InTileOrder(mask_rows);
+
   if (options.Outside) {
     // Outside every input is the given height, which the void filling draws on as well.
     for (std::size_t i = 0; i < samples.Values.size(); ++i)
@@ -248,16 +298,7 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
     }
   }
   if (made.Kept < kTileSamples) made.Lowest = lowest, made.Highest = highest;
-  // Then in the tile's order, columns from the west, each from the south, in blocks that stay
-  // in the cache.
-  stored.resize(static_cast<std::size_t>(kTileSamples));
-  constexpr int kBlock = 64;
-  for (int c0 = 0; c0 < kTileSide; c0 += kBlock)
-    for (int k0 = 0; k0 < kTileSide; k0 += kBlock)
-      for (int c = c0; c < std::min(c0 + kBlock, kTileSide); ++c)
-        for (int k = k0; k < std::min(k0 + kBlock, kTileSide); ++k)
-          stored[static_cast<std::size_t>(c) * kTileSide + k] =
-              rows[static_cast<std::size_t>(kTileSide - 1 - k) * kTileSide + c];
+  stored = InTileOrder(rows);
 
   // The inputs that gave the tile's heights, and how.
   for (std::size_t index = 0; index < inputs.size(); ++index) {

@@ -2,8 +2,10 @@
 # Installs what the build and the tests need and the machine lacks, from Debian's packages:
 # the compiler and build tools, GoogleTest, and the libraries and programs of the companion
 # tools (GDAL for the tile maker, libedit for line editing, libpng and an SVG renderer for the
-# viewer, tmux for the terminal session test). Without root, or without the package registry,
-# it names what is missing in one line and leaves it to the build to skip those parts.
+# viewer, tmux for the terminal session test), scdoc and man for the manual pages, and
+# dpkg-shlibdeps for the Debian package (tools/package.sh). Without root, or without the
+# package registry, it names what is missing in one line and leaves it to the build to skip
+# those parts.
 #   tools/setup.sh
 set -uo pipefail
 
@@ -19,9 +21,11 @@ wanted=(
   "libedit-dev:/usr/include/histedit.h"
   "libpng-dev:/usr/include/png.h"
   "libcli11-dev:/usr/include/CLI/CLI.hpp"
+  "pkg-config:/usr/bin/pkg-config"
   "librsvg2-dev:/usr/include/librsvg-2.0/librsvg/rsvg.h"
   "scdoc:/usr/bin/scdoc"
   "man-db:/usr/bin/man"
+  "dpkg-dev:/usr/bin/dpkg-shlibdeps"
   "librsvg2-bin:/usr/bin/rsvg-convert"
   "tmux:/usr/bin/tmux"
   "python3:/usr/bin/python3"

@@ -1,106 +1,52 @@
-// orolift-view: draws a file of the converter over its scenery cell as an SVG picture.
-#include <cerrno>
+// orolift-view: draws a file of the converter over its scenery cell as a picture.
 #include <cstdio>
-#include <cstring>
-#include <new>
+#include <iostream>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "base/failures.h"
-#include "base/run.h"
-#include "orolift_version.h"
+#include "companion/command_line.h"
+#include "companion/exit_status.h"
+#include "companion/lwm_file.h"
+#include "companion/problem.h"
+#include "companion/whole_files.h"
 #include "view/marks.h"
 #include "view/options.h"
 #include "view/picture.h"
 #include "view/relief.h"
 #include "view/svg_text.h"
-#include "view/view_file.h"
-#ifdef OROLIFT_VIEW_RELIEF
-#include "view/png_image.h"
+#ifdef OROLIFT_VIEW_PNG
+#include "view/picture_png.h"
 #endif
 
 namespace {
 
-constexpr int kDrawn = 0;
-constexpr int kCannotRead = 1;
-constexpr int kWrongUsage = 2;
-
-void Complain(const std::string& text) {
-  std::fprintf(stderr, "orolift-view: %s\n", text.c_str());
-}
-
-std::string FailureOf(int number) {
-  return std::string(FailureText(number)) + " (failure " + std::to_string(number) + ")";
-}
-
-bool WritePicture(const std::string& path, const std::string& picture) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    Complain("cannot write " + path + ": " + std::strerror(errno));
-    return false;
-  }
-  bool written = std::fwrite(picture.data(), 1, picture.size(), file) == picture.size();
-  int error = errno;
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    Complain("cannot write " + path + ": " + std::strerror(error));
-    std::remove(path.c_str());
-  }
-  return written;
-}
-
-int Draw(const view::Options& options) {
-  std::string picture_name =
-      options.Picture.empty() ? view::PictureNameFor(options.File) : options.Picture;
-  if (picture_name == options.File) {
-    Complain("the picture would replace " + options.File + "; name it with -o");
-    return kWrongUsage;
-  }
-
-  Run run;
-  view::FileContents file;
-  try {
-    file = view::ReadFileContents(run, options.File);
-  } catch (const view::ReadError& error) {
-    std::string where =
-        error.Line > 0 ? ", line " + std::to_string(error.Line) + " (" + error.What + ")" : "";
-    Complain("cannot read " + options.File + where + ": " + FailureOf(error.Number));
-    return kCannotRead;
-  }
-
-  view::FileForm form = view::FileForm::Source;
-  if (file.Lwm3) {
-    bool scaled = options.Heights == view::HeightsRule::Scaled ||
-                  (options.Heights == view::HeightsRule::ByName && view::IsOutputName(file.Name));
-    form = scaled ? view::FileForm::Output : view::FileForm::Temporary;
-  }
-  view::Marks marks = view::MarkFile(file, form, options.SpreadMetres);
-
-  view::PictureOptions drawing;
-  drawing.FileName = options.File;
-  drawing.DotLimit = options.DotLimit;
-  drawing.SpreadMetres = options.SpreadMetres;
-  view::Relief relief;
-  if (options.Shade) {
-    try {
-      relief = view::MakeRelief(run, options.TileFolder);
-    } catch (const view::TileError& error) {
-      Complain("cannot read the tile " + error.Path + ": " + FailureOf(error.Number));
-      return kCannotRead;
-    }
-#ifdef OROLIFT_VIEW_RELIEF
-    drawing.Shading = &relief;
-    drawing.ReliefPng = view::Base64(
-        view::EncodePng(relief.Columns, relief.Rows, relief.Shades, view::ReliefPalette()));
-    drawing.TileFolder = options.TileFolder;
+// The name the picture goes under, and what it is written as; a wrong one ends the program
+// before anything is read.
+std::string PictureName(const view::Options& options, view::PictureKind& kind) {
+  std::string name = options.Picture.empty() ? view::PictureNameFor(options.File) : options.Picture;
+  if (name == options.File)
+    companion::Fail("the picture would replace " + options.File + "; name it with -o",
+                    companion::kWrongUsage);
+  std::optional<view::PictureKind> by_name = view::PictureKindOf(name);
+  if (!by_name)
+    companion::Fail("the picture's name ends in .svg or .png, not " + name, companion::kWrongUsage);
+#ifndef OROLIFT_VIEW_PNG
+  if (*by_name == view::PictureKind::Png)
+    companion::Fail(
+        "this orolift-view was built without librsvg (Debian package librsvg2-dev): it writes "
+        "SVG pictures only, not " +
+            name,
+        companion::kWrongUsage);
 #endif
-  }
+  kind = *by_name;
+  return name;
+}
 
-  if (!WritePicture(picture_name, view::DrawPicture(file, marks, drawing))) return kCannotRead;
-  std::string done = "wrote " + picture_name + ": ";
+// "wrote LAKES.svg: 7 polygons, 64 points; marked: 0 voids, 0 outside the cell, 0 polygons
+// spread".
+std::string Done(const std::string& name, const companion::LwmFile& file,
+                 const view::Marks& marks) {
+  std::string done = "wrote " + name + ": ";
   view::AppendCount(done, file.Polygons.size());
   done += file.Polygons.size() == 1 ? " polygon, " : " polygons, ";
   view::AppendCount(done, file.Points.size());
@@ -111,41 +57,55 @@ int Draw(const view::Options& options) {
   done += " outside the cell, ";
   view::AppendCount(done, marks.SpreadPolygons);
   done += marks.SpreadPolygons == 1 ? " polygon spread" : " polygons spread";
-  std::printf("%s\n", done.c_str());
-  return kDrawn;
+  return done;
+}
+
+int Draw(const view::Options& options) {
+  view::PictureKind kind = view::PictureKind::Svg;
+  std::string name = PictureName(options, kind);
+  companion::LwmFile file = companion::ReadLwmFile(options.File);
+
+  companion::LwmForm form = companion::FormOf(file);
+  if (file.Lwm3 && options.Heights == view::HeightsRule::Scaled) form = companion::LwmForm::Output;
+  if (file.Lwm3 && options.Heights == view::HeightsRule::Metres)
+    form = companion::LwmForm::Temporary;
+  view::Marks marks = view::MarkFile(file, form, options.SpreadMetres);
+
+  view::PictureOptions drawing;
+  drawing.FileName = options.File;
+  drawing.DotLimit = options.DotLimit;
+  drawing.SpreadMetres = options.SpreadMetres;
+  view::Relief relief;
+  if (!options.TileFolder.empty()) {
+    relief = view::MakeRelief(file.Corner, options.TileFolder);
+    drawing.Shading = &relief;
+    drawing.TileFolder = options.TileFolder;
+  }
+
+  std::string picture = view::DrawPicture(file, marks, drawing);
+#ifdef OROLIFT_VIEW_PNG
+  if (kind == view::PictureKind::Png) picture = view::RenderPng(picture);
+#endif
+  companion::WriteWholeFile(name, picture);
+  std::printf("%s\n", Done(name, file, marks).c_str());
+  return companion::kSucceeded;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  view::Options options;
-  if (std::string wrong = view::ParseOptions(arguments, options); !wrong.empty()) {
-    Complain(wrong);
-    std::fprintf(stderr, "Try 'orolift-view --help'.\n");
-    return kWrongUsage;
-  }
-  if (options.Help) {
-    std::fputs(view::kUsage, stdout);
-    return kDrawn;
-  }
-  if (options.Version) {
-    std::printf("orolift-view %s\n", kOroliftVersion);
-    return kDrawn;
-  }
+  return companion::RunProgram("orolift-view", [&] {
+    view::Options options;
+    std::unique_ptr<CLI::App> app = view::CommandLine(options);
+    if (std::optional<int> status =
+            companion::ReadCommandLine(*app, argc, argv, std::cout, std::cerr))
+      return *status;
 #ifndef OROLIFT_VIEW_RELIEF
-  if (options.Shade) {
-    Complain("this orolift-view was built without libpng (Debian package libpng-dev): no --tiles");
-    return kWrongUsage;
-  }
+    if (!options.TileFolder.empty())
+      companion::Fail(
+          "this orolift-view was built without libpng (Debian package libpng-dev): no --tiles",
+          companion::kWrongUsage);
 #endif
-  try {
     return Draw(options);
-  } catch (const std::bad_alloc&) {
-    Complain("out of memory");
-    return kCannotRead;
-  } catch (const std::exception& error) {
-    Complain(error.what());
-    return kCannotRead;
-  }
+  });
 }

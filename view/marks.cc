@@ -6,12 +6,12 @@
 
 namespace view {
 
-Marks MarkFile(const FileContents& file, FileForm form, double spread_metres) {
+Marks MarkFile(const companion::LwmFile& file, companion::LwmForm form, double spread_metres) {
   Marks marks;
   marks.Form = form;
-  if (form == FileForm::Output) {
+  if (form == companion::LwmForm::Output) {
     // Every header of an output carries the range of the whole file; the first one counts.
-    for (const FilePolygon& polygon : file.Polygons) {
+    for (const companion::LwmPolygon& polygon : file.Polygons) {
       if (!polygon.HasRange) continue;
       marks.HasRange = true;
       marks.RangeLowest = polygon.RangeLowest;
@@ -24,12 +24,12 @@ Marks MarkFile(const FileContents& file, FileForm form, double spread_metres) {
 
   marks.Points.assign(file.Points.size(), 0);
   for (std::size_t i = 0; i < file.Points.size(); ++i) {
-    const FilePoint& point = file.Points[i];
+    const companion::LwmPoint& point = file.Points[i];
     std::uint8_t& mark = marks.Points[i];
     if (point.Xpos < 0 || point.Xpos > kCellWidth || point.Ypos < 0 || point.Ypos > kCellHeight)
       mark |= kOutsideMark;
-    if (form == FileForm::Temporary && point.Height == kVoidHeight) mark |= kVoidMark;
-    if (form == FileForm::Output && marks.HasRange && marks.RangeLowest == kVoidHeight &&
+    if (form == companion::LwmForm::Temporary && point.Height == kVoidHeight) mark |= kVoidMark;
+    if (form == companion::LwmForm::Output && marks.HasRange && marks.RangeLowest == kVoidHeight &&
         point.Height == 0)
       mark |= kVoidMark;
     if (mark & kOutsideMark) ++marks.Outside;
@@ -37,7 +37,7 @@ Marks MarkFile(const FileContents& file, FileForm form, double spread_metres) {
       ++marks.Voids;
       continue;
     }
-    if (form == FileForm::Source) continue;
+    if (form == companion::LwmForm::Source) continue;
     if (!marks.HasHeights || point.Height < marks.Lowest) {
       marks.Lowest = point.Height;
       marks.LowestPoint = i;
@@ -50,9 +50,9 @@ Marks MarkFile(const FileContents& file, FileForm form, double spread_metres) {
   }
 
   marks.Spread.assign(file.Polygons.size(), false);
-  if (form == FileForm::Source) return marks;
+  if (form == companion::LwmForm::Source) return marks;
   for (std::size_t p = 0; p < file.Polygons.size(); ++p) {
-    const FilePolygon& polygon = file.Polygons[p];
+    const companion::LwmPolygon& polygon = file.Polygons[p];
     if (polygon.Count == 0) continue;
     float low = file.Points[polygon.First].Height, high = low;
     for (std::size_t i = polygon.First; i < polygon.First + polygon.Count; ++i) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/view_file.h"
+#include "companion/lwm_file.h"
 
 namespace view {
 
@@ -19,7 +19,7 @@ constexpr float kVoidHeight = -32768;
 
 /// The heights of a file and the points and polygons that need a look.
 struct Marks {
-  FileForm Form = FileForm::Source;
+  companion::LwmForm Form = companion::LwmForm::Source;
   /// In an output, how many metres one step of 0..255 stands for (from the headers' range),
   /// and that range; 1 and no range when no header carries one.
   double MetresPerStep = 1;
@@ -41,6 +41,6 @@ struct Marks {
 /// whose heights are scaled over the headers' range, a point at 0 of a range that starts at
 /// -32768. A point lies outside the cell when its place is west, east, north or south of it;
 /// the cell's edges belong to it.
-Marks MarkFile(const FileContents& file, FileForm form, double spread_metres);
+Marks MarkFile(const companion::LwmFile& file, companion::LwmForm form, double spread_metres);
 
 }  // namespace view

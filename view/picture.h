@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "companion/lwm_file.h"
 #include "view/marks.h"
 #include "view/relief.h"
-#include "view/view_file.h"
 
 namespace view {
 
@@ -20,9 +20,8 @@ struct PictureOptions {
   std::string FileName;           ///< the file's name as shown
   std::size_t DotLimit = 100000;  ///< dots and tooltips for every point of files up to this size
   double SpreadMetres = 50;
-  /// The relief and its PNG file (empty without one), and the tile folder it came from.
+  /// The relief (none without --tiles), and the tile folder it came from.
   const Relief* Shading = nullptr;
-  std::string ReliefPng;
   std::string TileFolder;
 };
 
@@ -42,11 +41,14 @@ MapPlace PlaceMap(float YGeo1);
 /// of the ramp when both are equal.
 int RampIndex(float height, float lowest, float highest);
 
-/// The colours of a relief's shades: grey levels, and a light magenta for kVoidShade.
-std::array<std::array<std::uint8_t, 3>, 256> ReliefPalette();
+/// The colours of a relief's shades: grey levels, and a light magenta for kVoidShade; when
+/// `tinted` (the relief has invented samples marked), the shades from kFilledShades and from
+/// kOutsideShades are greys half mixed with the tints of filled samples and of those set by
+/// --outside.
+std::array<std::array<std::uint8_t, 3>, 256> ReliefPalette(bool tinted = false);
 
 /// The SVG picture of `file`, read as `marks.Form` and marked by `marks`.
-std::string DrawPicture(const FileContents& file, const Marks& marks,
+std::string DrawPicture(const companion::LwmFile& file, const Marks& marks,
                         const PictureOptions& options);
 
 }  // namespace view

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
-#include "base/channels.h"
-#include "base/failures.h"
-#include "base/numbers.h"
+#include "companion/failure_texts.h"
+#include "companion/problem.h"
+#include "companion/whole_files.h"
+#include "host/failure_numbers.h"
+#include "host/files.h"
 #include "terrain/cell_size.h"
 #include "terrain/height_sampling.h"
-#include "terrain/tile_naming.h"
 #include "terrain/tile_opening.h"
 #include "view/marks.h"
 
@@ -22,13 +24,49 @@ constexpr long double kSamplesPerDegree = 1201;
 // Metres of one degree of latitude on a sphere of the Earth's mean radius.
 constexpr double kMetresPerDegree = 111195.0;
 
-// The darkest and lightest grey of a relief: the polygons and dots stay readable on both.
-constexpr int kDarkest = 40;
-constexpr int kLightest = 250;
+constexpr int kDarkest = kDarkestShade;
+constexpr int kLightest = kLightestShade;
 // How many samples away the neighbours of a slope lie.
 constexpr int kReach = 2;
 
+// The bytes of the tile `path` (in the form the converter takes names), found as the converter
+// finds a file: each part of the name without regard to letter case.
+std::string ReadTile(const std::string& path) {
+  std::string found;
+  bool exists = false;
+  if (int failure = host::Resolve(path, found, exists); failure != 0 || !exists)
+    companion::Fail("cannot read the tile " +
+                    companion::FailureAbout(path, failure != 0 ? failure : kFileNotFound));
+  std::string bytes, error;
+  if (!companion::ReadWholeFile(found, bytes, error))
+    companion::Fail("cannot read the tile " + error);
+  return bytes;
+}
+
+// The mask of invented samples beside the tile `path` ("N49E007.INV" beside "N49E007.DEM"),
+// found as the tile is; empty when there is none.
+std::string ReadMask(const std::string& path) {
+  std::string name = path.substr(0, path.find_last_of('.')) + ".INV";
+  std::string found;
+  bool exists = false;
+  if (int failure = host::Resolve(name, found, exists); failure != 0 || !exists) return "";
+  std::string bytes, error;
+  if (!companion::ReadWholeFile(found, bytes, error))
+    companion::Fail("cannot read the mask " + error);
+  if (bytes.size() != 1201u * 1201u)
+    companion::Fail("the mask " + found + " is not 1,442,401 bytes long, one for each sample");
+  return bytes;
+}
+
 }  // namespace
+
+std::uint8_t TintedShade(std::uint8_t shade, Invented kind) {
+  if (kind == Invented::Measured || shade == kVoidShade) return shade;
+  double f = std::clamp((shade - kDarkest) / double(kLightest - kDarkest), 0.0, 1.0);
+  auto level = static_cast<std::uint8_t>(std::lround(f * (kTintLevels - 1)));
+  return static_cast<std::uint8_t>((kind == Invented::Filled ? kFilledShades : kOutsideShades) +
+                                   level);
+}
 
 std::vector<std::uint8_t> Hillshade(const std::vector<float>& heights, int columns, int rows,
                                     double dx, double dy) {
@@ -89,35 +127,30 @@ std::vector<std::uint8_t> Hillshade(const std::vector<float>& heights, int colum
   return shades;
 }
 
-Relief MakeRelief(Run& run, const std::string& folder) {
-  NameTiles(run);
-  NeededTiles needed = TilesNeeded(run.Xoffs, run.Yoffs);
-  const std::array<bool, 4> wanted = {true, needed.East, needed.South, needed.SouthEast};
-  const std::array<const std::string*, 4> names = {&run.DEM1, &run.DEM2, &run.DEM3, &run.DEM4};
+Relief MakeRelief(const CellCorner& corner, const std::string& folder) {
   std::string into = folder;
   if (!into.empty() && into.back() != '/' && into.back() != '\\') into += '/';
-
-  std::string path;
-  try {
-    // Every tile is proven before it is opened for byte reading, which would create it.
-    for (int tile = 0; tile < 4; ++tile) {
-      if (!wanted[tile]) continue;
-      path = into + names[tile]->substr(run.DemFolder.size());
-      OpenChannel(run.Files, kFirstTileChannel + tile, path, ChannelMode::TextReading);
-      CloseChannel(run.Files, kFirstTileChannel + tile);
-      OpenChannel(run.Files, kFirstTileChannel + tile, path, ChannelMode::ByteReading);
-    }
-  } catch (const Failure& failure) {
-    CloseAllQuietly(run.Files);
-    throw TileError{path, failure.Number};
+  std::array<std::string, 4> bytes, masks;
+  TileFiles tiles;
+  std::array<bool, 4> open = {};
+  for (const NeededTile& tile : TilesOfCell(corner)) {
+    auto place = static_cast<std::size_t>(tile.Place);
+    bytes[place] = ReadTile(into + tile.FileName);
+    masks[place] = ReadMask(into + tile.FileName);
+    tiles[place] = bytes[place];
+    open[place] = true;
   }
+  bool masked = false;
+  for (const std::string& mask : masks) masked = masked || !mask.empty();
 
   // The samples whose places reach into the cell: from the one under its west edge to the one
   // before the first whose place begins at or beyond its east edge, and so from north to south.
-  const long double west = run.Xoffs * kSamplesPerDegree;
-  const long double east = (run.Xoffs + static_cast<long double>(kCellWidth)) * kSamplesPerDegree;
-  const long double north = run.Yoffs * kSamplesPerDegree;
-  const long double south = (run.Yoffs - static_cast<long double>(kCellHeight)) * kSamplesPerDegree;
+  const long double west = corner.Xoffs * kSamplesPerDegree;
+  const long double east =
+      (corner.Xoffs + static_cast<long double>(kCellWidth)) * kSamplesPerDegree;
+  const long double north = corner.Yoffs * kSamplesPerDegree;
+  const long double south =
+      (corner.Yoffs - static_cast<long double>(kCellHeight)) * kSamplesPerDegree;
   Relief relief;
   relief.FirstColumn = static_cast<long>(std::floor(west));
   relief.TopRow = static_cast<long>(std::ceil(north)) - 1;
@@ -127,28 +160,40 @@ Relief MakeRelief(Run& run, const std::string& folder) {
   relief.Rows = static_cast<int>(relief.TopRow - bottom_row + 1);
 
   std::vector<float> heights(static_cast<std::size_t>(relief.Columns) * relief.Rows);
-  try {
-    std::size_t i = 0;
-    for (long row = relief.TopRow; row >= bottom_row; --row) {
-      // The middle of the sample's place, far from the places of its neighbours.
-      float Ypos = static_cast<float>(run.Yoffs - (row + 0.5L) / kSamplesPerDegree);
-      for (long column = relief.FirstColumn; column <= last_column; ++column) {
-        float Xpos = static_cast<float>((column + 0.5L) / kSamplesPerDegree - run.Xoffs);
-        float h = SampleHeight(run, Xpos, Ypos);
-        heights[i++] = h;
-        if (h == kVoidHeight) ++relief.VoidSamples;
+  if (masked) relief.Marks.assign(heights.size(), Invented::Measured);
+  std::size_t i = 0;
+  for (long row = relief.TopRow; row >= bottom_row; --row) {
+    // The middle of the sample's place, far from the places of its neighbours.
+    float Ypos = static_cast<float>(corner.Yoffs - (row + 0.5L) / kSamplesPerDegree);
+    for (long column = relief.FirstColumn; column <= last_column; ++column) {
+      float Xpos = static_cast<float>((column + 0.5L) / kSamplesPerDegree - corner.Xoffs);
+      // The middle of every sample whose place reaches into the cell lies in a tile it needs.
+      std::optional<float> h = SampleInTiles(tiles, corner.Xoffs, corner.Yoffs, Xpos, Ypos);
+      if (!h) companion::Fail("the relief reaches beyond the tiles of the cell");
+      if (*h == kVoidHeight) ++relief.VoidSamples;
+      if (masked) {
+        // The sample's first byte lies at 192 + 2402 c + 2 k of its tile; its mark at 1201 c + k.
+        std::optional<SamplePlace> at = LocateSample(corner.Xoffs, corner.Yoffs, Xpos, Ypos, open);
+        const std::string& mask = masks[static_cast<std::size_t>(at->Tile)];
+        if (!mask.empty()) {
+          auto mark =
+              static_cast<unsigned char>(mask[static_cast<std::size_t>(at->FilePos - 193) / 2]);
+          if (mark == 1 || mark == 2) {
+            relief.Marks[i] = mark == 1 ? Invented::Filled : Invented::Outside;
+            ++(mark == 1 ? relief.FilledSamples : relief.OutsideSamples);
+          }
+        }
       }
+      heights[i++] = *h;
     }
-  } catch (const Failure& failure) {
-    CloseAllQuietly(run.Files);
-    throw TileError{into + run.DEM1.substr(run.DemFolder.size()), failure.Number};
   }
-  CloseAllChannels(run.Files);
 
-  double latitude = (run.YGeo1 - kCellHeight / 2.0) * 3.14159265358979323846 / 180;
+  double latitude = (corner.YGeo1 - kCellHeight / 2.0) * 3.14159265358979323846 / 180;
   double dx = kMetresPerDegree * std::cos(latitude) / static_cast<double>(kSamplesPerDegree);
   double dy = kMetresPerDegree / static_cast<double>(kSamplesPerDegree);
   relief.Shades = Hillshade(heights, relief.Columns, relief.Rows, std::max(dx, 1.0), dy);
+  for (std::size_t j = 0; j < relief.Marks.size(); ++j)
+    relief.Shades[j] = TintedShade(relief.Shades[j], relief.Marks[j]);
   relief.Heights = std::move(heights);
   return relief;
 }

@@ -7,10 +7,6 @@
 
 namespace view {
 
-/// Appends `text` as XML character data: the five special characters as entities, every byte
-/// that is no part of well-formed UTF-8 and every control character but tab as U+FFFD.
-void AppendEscaped(std::string& out, std::string_view text);
-
 /// Appends `v` rounded to a tenth, without a trailing ".0" ("12", "-3.5"): deterministic, and
 /// quick enough for a million coordinates.
 void AppendTenths(std::string& out, double v);

@@ -1,24 +1,18 @@
 // End-to-end tests of orolift-view: the real program in a scratch folder, on files that the
 // real converter wrote, its pictures rendered by a real SVG renderer (rsvg-convert) and their
 // pixels read back.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/channels.h"
-#include "base/run.h"
-#include "terrain/height_sampling.h"
-#include "terrain/tile_naming.h"
+#include "companion/lwm_file.h"
 #include "tests/e2e/case_runner.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
@@ -26,7 +20,6 @@
 #include "view/height_ramp.h"
 #include "view/picture.h"
 #include "view/relief.h"
-#include "view/view_file.h"
 
 namespace {
 
@@ -44,8 +37,9 @@ Ran View(const fs::path& folder, std::vector<std::string> arguments) {
   return RunIn(folder, arguments);
 }
 
+// Whether `program` is there to run: it answers --version.
 bool Found(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+  return RunIn(fs::current_path(), {program, "--version"}).Status == 0;
 }
 
 // The picture's SVG parsed by a real XML parser.
@@ -70,12 +64,8 @@ struct Image {
   }
 };
 
-// The picture rendered by rsvg-convert at its own size, one pixel a unit.
-Image Render(const fs::path& svg) {
-  fs::path png = svg;
-  png.replace_extension(".png");
-  Ran ran = RunIn(svg.parent_path(), {"rsvg-convert", "-o", png.string(), svg.string()});
-  EXPECT_EQ(ran.Status, 0) << ran.Err;
+// The pixels of the PNG file `png`.
+Image ReadPng(const fs::path& png) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   Image read;
@@ -92,26 +82,45 @@ Image Render(const fs::path& svg) {
   return read;
 }
 
+// The picture rendered by rsvg-convert at its own size, one pixel a unit.
+Image Render(const fs::path& svg) {
+  fs::path png = svg;
+  png.replace_extension(".png");
+  Ran ran = RunIn(svg.parent_path(), {"rsvg-convert", "-o", png.string(), svg.string()});
+  EXPECT_EQ(ran.Status, 0) << ran.Err;
+  return ReadPng(png);
+}
+
 #define NEEDS_RENDERER()                                                                  \
   if (!Found("rsvg-convert"))                                                             \
   GTEST_SKIP() << "rsvg-convert is missing (Debian package librsvg2-bin; tools/setup.sh " \
                   "installs it)"
 
+// The element of the picture that holds `mark` (such as `id="cell-ground"`): its text from
+// "<" to ">", or "" when there is none.
+std::string ElementWith(const std::string& svg, const std::string& mark) {
+  std::size_t at = svg.find(mark);
+  if (at == std::string::npos) return "";
+  std::size_t start = svg.rfind('<', at);
+  return svg.substr(start, svg.find('>', at) - start + 1);
+}
+
+// The number that the attribute `name` of `element` holds; not a number when it has none.
+double NumberOf(const std::string& element, const std::string& name) {
+  std::size_t at = element.find(" " + name + "=\"");
+  if (at == std::string::npos) return std::nan("");
+  return std::stod(element.substr(at + name.size() + 3));
+}
+
 // The place of the cell in the picture, as the picture says.
 view::MapPlace CellOf(const std::string& svg) {
-  std::smatch m;
-  std::regex cell(
-      "<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\" "
-      "id=\"cell-ground\"");
+  std::string ground = ElementWith(svg, "id=\"cell-ground\"");
+  if (ground.empty()) ADD_FAILURE() << "no cell in the picture";
   view::MapPlace place;
-  if (!std::regex_search(svg, m, cell)) {
-    ADD_FAILURE() << "no cell in the picture";
-    return place;
-  }
-  place.Left = std::stod(m[1]);
-  place.Top = std::stod(m[2]);
-  place.Width = std::stod(m[3]);
-  place.Height = std::stod(m[4]);
+  place.Left = NumberOf(ground, "x");
+  place.Top = NumberOf(ground, "y");
+  place.Width = NumberOf(ground, "width");
+  place.Height = NumberOf(ground, "height");
   return place;
 }
 
@@ -123,19 +132,28 @@ void PixelOf(const view::MapPlace& cell, double Xp, double Yp, double Xarea, dou
 }
 
 std::string TitleLine(const std::string& svg, const std::string& id) {
-  std::smatch m;
-  if (!std::regex_search(svg, m, std::regex("<text id=\"" + id + "\"[^>]*>([^<]*)</text>")))
-    return "(no " + id + ")";
-  return m[1];
+  std::size_t at = svg.find("<text id=\"" + id + "\"");
+  if (at == std::string::npos) return "(no " + id + ")";
+  std::size_t from = svg.find('>', at) + 1;
+  return svg.substr(from, svg.find('<', from) - from);
 }
 
-// The number in `text` in front of `what` ("12 polygons"), commas between thousands.
-long CountIn(const std::string& text, const std::string& what) {
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex("([0-9,]+) " + what))) return -1;
-  std::string digits = m[1];
-  digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
-  return std::stol(digits);
+// The number in `text` in front of `what` or its plural and then `rest` ("12 polygons whose
+// heights"), commas between thousands; -1 when there is none.
+long CountIn(const std::string& text, const std::string& what, const std::string& rest = "") {
+  for (std::size_t at = text.find(" " + what); at != std::string::npos;
+       at = text.find(" " + what, at + 1)) {
+    std::size_t after = at + 1 + what.size();
+    if (after < text.size() && text[after] == 's') ++after;
+    if (text.compare(after, rest.size(), rest) != 0) continue;
+    std::string digits;
+    for (std::size_t i = at;
+         i > 0 && (std::isdigit(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == ',');
+         --i)
+      if (text[i - 1] != ',') digits.insert(digits.begin(), text[i - 1]);
+    if (!digits.empty()) return std::stol(digits);
+  }
+  return -1;
 }
 
 // A square polygon of four points over the areas from `x0`/`y0` to `x1`/`y1` (whole areas), in
@@ -161,39 +179,36 @@ class ViewTest : public testing::Test {
   const fs::path& here() const { return folder_.path(); }
 };
 
-TEST_F(ViewTest, UsageHelpAndVersion) {
+// The command line as every companion reads it: wrong usage ends with status 2, saying what
+// is wrong, and so does a picture name that would replace FILE or is no picture's; --help lists
+// every option.
+TEST_F(ViewTest, UsageAndHelp) {
+  const std::string usage = "Usage: orolift-view [OPTIONS] FILE\nTry 'orolift-view --help'.\n";
   const struct {
     std::vector<std::string> Arguments;
-    int Status;
     std::string Err;
   } rows[] = {
-      {{}, 2, "orolift-view: no FILE given\nTry 'orolift-view --help'.\n"},
+      {{}, "orolift-view: FILE is required\n" + usage},
       {{"A.TMP", "B.TMP"},
-       2,
-       "orolift-view: one FILE only, not also B.TMP\nTry 'orolift-view --help'.\n"},
+       "orolift-view: the following argument was not expected: B.TMP\n" + usage},
       {{"A.TMP", "--shade"},
-       2,
-       "orolift-view: unknown option --shade\nTry 'orolift-view --help'.\n"},
+       "orolift-view: the following argument was not expected: --shade\n" + usage},
       {{"A.TMP", "--points", "lots"},
-       2,
-       "orolift-view: --points takes all, none or a whole number, not lots\nTry 'orolift-view "
-       "--help'.\n"},
-      {{"A.svg"}, 2, "orolift-view: the picture would replace A.svg; name it with -o\n"},
+       "orolift-view: --points: all, none or a whole number, not lots\n" + usage},
+      {{"A.svg"}, "orolift-view: the picture would replace A.svg; name it with -o\n"},
   };
   for (const auto& row : rows) {
     Ran ran = View(here(), row.Arguments);
-    EXPECT_EQ(ran.Status, row.Status);
+    EXPECT_EQ(ran.Status, 2);
     EXPECT_EQ(ran.Err, row.Err);
     EXPECT_EQ(ran.Out, "");
   }
   Ran help = View(here(), {"--help"});
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Out.rfind("Usage: orolift-view FILE [--tiles DIR] [-o PICTURE.svg]", 0), 0u);
-  EXPECT_NE(help.Out.find("--flag-spread METRES"), std::string::npos);
-  Ran version = View(here(), {"--version"});
-  EXPECT_EQ(version.Status, 0);
-  EXPECT_EQ(version.Out, "orolift-view 1.0\n");
-  EXPECT_EQ(version.Err, "");
+  for (const char* option :
+       {"Usage: orolift-view [OPTIONS] FILE", "--tiles DIR", "-o,--output PICTURE.svg|.png",
+        "--points all|none|N", "--flag-spread METRES", "--heights metres|scaled", "Exit status: "})
+    EXPECT_NE(help.Out.find(option), std::string::npos) << option;
 }
 
 // A file that cannot be read is named with its line and what was wrong there; a missing tile
@@ -215,12 +230,12 @@ TEST_F(ViewTest, WhatCannotBeReadEndsWithStatus1) {
     std::vector<std::string> Arguments;
     std::string Err;
   } rows[] = {
-      {{"NOPE.TMP"}, "orolift-view: cannot read NOPE.TMP: Datei nicht gefunden (failure 53)\n"},
+      {{"NOPE.TMP"}, "orolift-view: cannot read NOPE.TMP: no such file\n"},
       {{"BAD.TMP"},
-       "orolift-view: cannot read BAD.TMP, line 5 (the polygon block of line 2): Funktionsaufruf "
-       "unzulässig (failure 5)\n"},
+       "orolift-view: cannot read BAD.TMP, line 5 (the polygon block of line 2): invalid "
+       "argument\n"},
       {{"GOOD.LWM", "--tiles", "tiles"},
-       "orolift-view: cannot read the tile tiles/N48E008.DEM: Datei nicht gefunden (failure 53)\n"},
+       "orolift-view: cannot read the tile tiles/N48E008.DEM: no such file\n"},
       {{"GOOD.LWM", "-o", "nowhere/GOOD.svg"},
        "orolift-view: cannot write nowhere/GOOD.svg: No such file or directory\n"},
   };
@@ -416,14 +431,18 @@ TEST_F(ViewTest, TheTitleBlockCountsWhatTheFileHolds) {
   Counted output = count(folder_.Get("OUTPUT.ASM"), true);
   ASSERT_GT(temp.Voids, 0);
   ASSERT_GT(temp.Spread, 0);
+  // orolift-batch names an output after its source: any *.ASM is an output.
+  folder_.Put("LAKES.ASM", folder_.Get("OUTPUT.ASM"));
 
   const struct {
     const char* File;
     Counted Expected;
+    const char* Kind;
   } rows[] = {
-      {"LAKES.LWM", {temp.Polygons, temp.Points, 0, 0}},
-      {"TEMP1.TMP", temp},
-      {"OUTPUT.ASM", output},
+      {"LAKES.LWM", {temp.Polygons, temp.Points, 0, 0}, "an LWM2 source, no heights yet"},
+      {"TEMP1.TMP", temp, "a temporary file, heights in metres"},
+      {"OUTPUT.ASM", output, "an output, heights scaled to 0..255"},
+      {"LAKES.ASM", output, "an output, heights scaled to 0..255"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.File);
@@ -432,12 +451,13 @@ TEST_F(ViewTest, TheTitleBlockCountsWhatTheFileHolds) {
     fs::path picture = here() / (std::string(row.File) + ".svg");
     ExpectWellFormed(picture);
     std::string svg = e2e::ReadFile(picture);
+    EXPECT_EQ(TitleLine(svg, "title-file"), row.File + std::string(": ") + row.Kind);
     std::string counts = TitleLine(svg, "title-counts"), marks = TitleLine(svg, "title-marks");
-    EXPECT_EQ(CountIn(counts, "polygons"), row.Expected.Polygons);
-    EXPECT_EQ(CountIn(counts, "points"), row.Expected.Points);
-    EXPECT_EQ(CountIn(marks, "voids?"), row.Expected.Voids);
-    EXPECT_EQ(CountIn(marks, "points? outside the cell"), 1);
-    EXPECT_EQ(CountIn(marks, "polygons? whose heights"), row.Expected.Spread);
+    EXPECT_EQ(CountIn(counts, "polygon"), row.Expected.Polygons);
+    EXPECT_EQ(CountIn(counts, "point"), row.Expected.Points);
+    EXPECT_EQ(CountIn(marks, "void"), row.Expected.Voids);
+    EXPECT_EQ(CountIn(marks, "point", " outside the cell"), 1);
+    EXPECT_EQ(CountIn(marks, "polygon", " whose heights"), row.Expected.Spread);
   }
 }
 
@@ -448,7 +468,8 @@ TEST_F(ViewTest, TheTitleBlockCountsWhatTheFileHolds) {
 TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
   std::ostringstream source;
   source << "lwmfileheader 513, 2\r\nlwmcellid        16, 401, 116\r\n";
-  const int areas[][2] = {{0, 0}, {2, 9}, {2, 10}, {3, 31}, {17, 14}, {31, 0}, {31, 31}};
+  const int areas[][2] = {{0, 0},  {2, 9},   {2, 10}, {2, 25}, {0, 30},
+                          {3, 31}, {17, 14}, {31, 0}, {31, 31}};
   for (const auto& area : areas) {
     source << "lwmdataareadrawpolygons 1, 0, 0, " << area[0] << ", " << area[1] << "\r\n";
     source << "  lwmpoly2 9, 1, 0, 0\r\n";
@@ -462,24 +483,31 @@ TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
   e2e::ProgramRun converted = e2e::RunProgramIn(here(), "\nPLACES.LWM\ntiles\n");
   ASSERT_EQ(converted.Status, 0) << converted.Console;
 
-  ::Run run;
-  view::FileContents lifted = view::ReadFileContents(run, "TEMP1.TMP");
-  view::FileContents drawn = view::ReadFileContents(run, "PLACES.LWM");
-  view::Relief relief = view::MakeRelief(run, "tiles");
+  companion::LwmFile lifted = companion::ReadLwmFile("TEMP1.TMP");
+  companion::LwmFile drawn = companion::ReadLwmFile("PLACES.LWM");
+  view::Relief relief = view::MakeRelief(drawn.Corner, "tiles");
   ASSERT_EQ(drawn.Points.size(), lifted.Points.size());
-  ASSERT_EQ(drawn.Points.size(), 63u);
+  ASSERT_EQ(drawn.Points.size(), 81u);
 
-  NameTiles(run);
-  for (int tile = 0; tile < 4; ++tile) {
-    const std::string* names[] = {&run.DEM1, &run.DEM2, &run.DEM3, &run.DEM4};
-    OpenChannel(run.Files, tile + 1, "tiles/" + names[tile]->substr(run.DemFolder.size()),
-                ChannelMode::ByteReading);
-  }
+  int tiles_seen[4] = {};
   for (std::size_t i = 0; i < drawn.Points.size(); ++i) {
-    const view::FilePoint& point = drawn.Points[i];
+    const companion::LwmPoint& point = drawn.Points[i];
     SCOPED_TRACE(testing::Message() << "line " << point.Line << ": " << point.Xp << ", " << point.Yp
                                     << " in " << point.Xarea << "/" << point.Yarea);
-    EXPECT_EQ(SampleHeight(run, point.Xpos, point.Ypos), lifted.Points[i].Height);
+    // The sample that the height sampling reads at the viewer's place of the point, worked out
+    // here: the column from 1201 samples a degree, the row from 2402 bytes a degree, halved;
+    // a point east of the primary tile's east edge or south of its south edge reads the next
+    // tile's sample.
+    long double Xp = std::floor((static_cast<long double>(drawn.Corner.Xoffs) + point.Xpos) * 1201);
+    long double Yp = std::floor((static_cast<long double>(drawn.Corner.Yoffs) - point.Ypos) * 2402);
+    int tile = (Xp >= 1201 ? 1 : 0) + (Yp < 0 ? 2 : 0);
+    int column = static_cast<int>(Xp >= 1201 ? Xp - 1201 : Xp);
+    int row = static_cast<int>(std::floor((Yp < 0 ? Yp + 2402 : Yp) / 2));
+    ++tiles_seen[tile];
+    // The height that the converter wrote names the column and row that it read.
+    auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(lifted.Points[i].Height));
+    EXPECT_EQ(bits >> 8, column & 0xff) << "column " << column << " of tile " << tile;
+    EXPECT_EQ(bits & 0xff, row & 0xff) << "row " << row << " of tile " << tile;
     // The temporary file writes a 0 of the source as 1; other numbers place alike.
     if (point.Xp != 0) {
       EXPECT_EQ(lifted.Points[i].Xpos, point.Xpos);
@@ -488,33 +516,161 @@ TEST_F(ViewTest, EveryPointLiesWhereTheConverterSampledIt) {
       EXPECT_EQ(lifted.Points[i].Ypos, point.Ypos);
     }
     // The relief's sample under the point, found from the relief's place in degrees.
-    double west = relief.FirstColumn / 1201.0 - drawn.Xoffs;
-    double north = drawn.Yoffs - (relief.TopRow + 1) / 1201.0;
-    int column = static_cast<int>(std::floor((point.Xpos - west) * 1201));
-    int row = static_cast<int>(std::floor((point.Ypos - north) * 1201));
-    column = std::min(column, relief.Columns - 1);  // the east edge reads the last column
-    row = std::min(row, relief.Rows - 1);
-    EXPECT_EQ(relief.Heights[static_cast<std::size_t>(row) * relief.Columns + column],
+    double west = relief.FirstColumn / 1201.0 - drawn.Corner.Xoffs;
+    double north = drawn.Corner.Yoffs - (relief.TopRow + 1) / 1201.0;
+    int relief_column = static_cast<int>(std::floor((point.Xpos - west) * 1201));
+    int relief_row = static_cast<int>(std::floor((point.Ypos - north) * 1201));
+    relief_column = std::min(relief_column, relief.Columns - 1);  // the east edge: the last one
+    relief_row = std::min(relief_row, relief.Rows - 1);
+    EXPECT_EQ(relief.Heights[static_cast<std::size_t>(relief_row) * relief.Columns + relief_column],
               lifted.Points[i].Height);
   }
-  CloseAllChannels(run.Files);
+  for (int tile = 0; tile < 4; ++tile) EXPECT_GT(tiles_seen[tile], 0) << "tile " << tile;
 
   // The picture puts the relief's samples at those places.
   Ran ran = View(here(), {"PLACES.LWM", "--tiles", "tiles"});
   ASSERT_EQ(ran.Status, 0) << ran.Err;
   std::string svg = folder_.Get("PLACES.svg");
   view::MapPlace cell = CellOf(svg);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(svg, m,
-                                std::regex("<image id=\"relief\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" "
-                                           "width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
+  std::string image = ElementWith(svg, "<image id=\"relief\"");
+  ASSERT_NE(image, "");
   double degrees_x = cell.Width / 0.46875, degrees_y = cell.Height / 0.3515625;
-  EXPECT_NEAR(std::stod(m[1]), cell.Left + (relief.FirstColumn / 1201.0 - drawn.Xoffs) * degrees_x,
-              0.01);
-  EXPECT_NEAR(std::stod(m[2]), cell.Top + (drawn.Yoffs - (relief.TopRow + 1) / 1201.0) * degrees_y,
-              0.01);
-  EXPECT_NEAR(std::stod(m[3]), relief.Columns / 1201.0 * degrees_x, 0.01);
-  EXPECT_NEAR(std::stod(m[4]), relief.Rows / 1201.0 * degrees_y, 0.01);
+  EXPECT_NEAR(NumberOf(image, "x"),
+              cell.Left + (relief.FirstColumn / 1201.0 - drawn.Corner.Xoffs) * degrees_x, 0.01);
+  EXPECT_NEAR(NumberOf(image, "y"),
+              cell.Top + (drawn.Corner.Yoffs - (relief.TopRow + 1) / 1201.0) * degrees_y, 0.01);
+  EXPECT_NEAR(NumberOf(image, "width"), relief.Columns / 1201.0 * degrees_x, 0.01);
+  EXPECT_NEAR(NumberOf(image, "height"), relief.Rows / 1201.0 * degrees_y, 0.01);
+}
+
+// Where on Earth: the degrees of the cell's edges below and left of the map, with the whole
+// degrees inside it where a tile border runs, and each point's longitude and latitude in its
+// tooltip, from the cell's corner and the point's place in it.
+TEST_F(ViewTest, TheDegreesOfTheCellAndOfEveryPoint) {
+  NEEDS_RENDERER();
+  // The texts of the labels of class `kind`, in the picture's order.
+  auto texts = [](const std::string& svg, const std::string& kind) {
+    std::vector<std::string> found;
+    const std::string start = "<text class=\"" + kind + "\"";
+    for (std::size_t at = svg.find(start); at != std::string::npos; at = svg.find(start, at + 1)) {
+      std::size_t from = svg.find('>', at) + 1;
+      found.push_back(svg.substr(from, svg.find('<', from) - from));
+    }
+    return found;
+  };
+  const struct {
+    const char* Cell;
+    std::vector<std::string> Longitudes, Latitudes;
+    const char* Tooltip;
+  } rows[] = {
+      // Four tiles: the borders at 8 degrees east and 49 north cross the cell.
+      {"401, 116",
+       {"7.96875\xC2\xB0 E", "8.4375\xC2\xB0 E", "8\xC2\xB0 E"},
+       {"49.21875\xC2\xB0 N", "48.8671875\xC2\xB0 N", "49\xC2\xB0 N"},
+       "line 4: Xp 128, Yp 64, area 16/8 at 8.21045\xC2\xB0 E, 49.12811\xC2\xB0 N"},
+      // One tile: no border inside.
+      {"400, 120",
+       {"7.5\xC2\xB0 E", "7.96875\xC2\xB0 E"},
+       {"47.8125\xC2\xB0 N", "47.4609375\xC2\xB0 N"},
+       "line 4: Xp 128, Yp 64, area 16/8 at 7.74170\xC2\xB0 E, 47.72186\xC2\xB0 N"},
+      // West and south.
+      {"380, 257",
+       {"1.875\xC2\xB0 W", "1.40625\xC2\xB0 W"},
+       {"0.3515625\xC2\xB0 S", "0.703125\xC2\xB0 S"},
+       "line 4: Xp 128, Yp 64, area 16/8 at 1.63330\xC2\xB0 W, 0.44220\xC2\xB0 S"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Cell);
+    folder_.Put("PLACE.LWM", std::string("lwmcellid        16, ") + row.Cell +
+                                 "\r\nlwmdataareadrawpolygons 1, 0, 0, 16, 8\r\n"
+                                 "lwmpoly2 1, 1, 0, 0\r\nlwmpoint 128, 64\r\n");
+    Ran ran = View(here(), {"PLACE.LWM"});
+    ASSERT_EQ(ran.Status, 0) << ran.Err;
+    ExpectWellFormed(here() / "PLACE.svg");
+    std::string svg = folder_.Get("PLACE.svg");
+    EXPECT_EQ(texts(svg, "longitude"), row.Longitudes);
+    EXPECT_EQ(texts(svg, "latitude"), row.Latitudes);
+    EXPECT_NE(svg.find("<title>" + std::string(row.Tooltip) + "</title>"), std::string::npos);
+
+    // The labels are drawn inside the picture, left of the map and below it.
+    Image image = Render(here() / "PLACE.svg");
+    view::MapPlace cell = CellOf(svg);
+    auto dark = [&](double x0, double y0, double x1, double y1) {
+      int n = 0;
+      for (int y = static_cast<int>(y0); y < y1; ++y)
+        for (int x = static_cast<int>(x0); x < x1; ++x) {
+          Rgb c = image.At(x, y);
+          n += c.Red >= 0 && c.Red + c.Green + c.Blue < 300;
+        }
+      return n;
+    };
+    EXPECT_GT(dark(0, cell.Top - 8, cell.Left - 20, cell.Top + 6), 30);  // the north edge
+    EXPECT_GT(dark(cell.Left - 45, cell.Top + cell.Height + 22, cell.Left + 45,
+                   cell.Top + cell.Height + 38),
+              30);  // the west edge
+  }
+}
+
+// -o NAME.png writes the picture rendered as PNG (where the build has librsvg), the pixels
+// that an SVG renderer shows of the SVG picture; any other name than *.svg and *.png is
+// refused, and no file is written under it.
+TEST_F(ViewTest, APngPictureOrAnSvgOneAndNothingElse) {
+  folder_.Put("LAKE.TMP", "lwmcellid        16, 400, 120\r\n" + Square(2, 2, 10, 10, 100) +
+                              Square(12, 2, 20, 10, 300));
+  const struct {
+    const char* Name;
+    std::string Err;
+  } refused[] = {
+      {"LAKE.jpg", "orolift-view: the picture's name ends in .svg or .png, not LAKE.jpg\n"},
+      {"LAKE", "orolift-view: the picture's name ends in .svg or .png, not LAKE\n"},
+      {"dir/.png", "orolift-view: the picture's name ends in .svg or .png, not dir/.png\n"},
+#ifndef OROLIFT_VIEW_PNG
+      {"LAKE.png",
+       "orolift-view: this orolift-view was built without librsvg (Debian package "
+       "librsvg2-dev): it writes SVG pictures only, not LAKE.png\n"},
+#endif
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.Name);
+    Ran ran = View(here(), {"LAKE.TMP", "-o", row.Name});
+    EXPECT_EQ(ran.Status, 2);
+    EXPECT_EQ(ran.Err, row.Err);
+    EXPECT_FALSE(fs::exists(here() / row.Name));
+  }
+#ifdef OROLIFT_VIEW_PNG
+  NEEDS_RENDERER();
+  for (const char* name : {"LAKE.png", "LAKE2.PNG"}) {
+    SCOPED_TRACE(name);
+    Ran ran = View(here(), {"LAKE.TMP", "-o", name});
+    ASSERT_EQ(ran.Status, 0) << ran.Err;
+    EXPECT_EQ(ran.Out.rfind(std::string("wrote ") + name + ": 2 polygons", 0), 0u) << ran.Out;
+    EXPECT_EQ(folder_.Get(name).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  }
+  ASSERT_EQ(View(here(), {"LAKE.TMP", "-o", "LAKE.svg"}).Status, 0);
+  std::string svg = folder_.Get("LAKE.svg");
+  Image seen = ReadPng(here() / "LAKE.png"), rendered = Render(here() / "LAKE.svg");
+  ASSERT_EQ(seen.Width, rendered.Width);
+  ASSERT_EQ(seen.Height, rendered.Height);
+  std::string root = ElementWith(svg, "<svg ");
+  EXPECT_EQ(seen.Width, static_cast<int>(std::ceil(NumberOf(root, "width"))));
+  EXPECT_EQ(seen.Height, static_cast<int>(std::ceil(NumberOf(root, "height"))));
+  int differing = 0;
+  for (int y = 0; y < seen.Height; ++y)
+    for (int x = 0; x < seen.Width; ++x) {
+      Rgb a = seen.At(x, y), b = rendered.At(x, y);
+      differing +=
+          std::abs(a.Red - b.Red) + std::abs(a.Green - b.Green) + std::abs(a.Blue - b.Blue) > 6;
+    }
+  EXPECT_LT(differing, seen.Width * seen.Height / 1000);
+  // And the polygon of 300 m shows the top of the ramp.
+  view::MapPlace cell = CellOf(svg);
+  double x, y;
+  PixelOf(cell, 128, 128, 16, 6, x, y);
+  const RampColour& top = kHeightRamp[255];
+  Rgb c = seen.At(x, y);
+  EXPECT_NEAR(c.Red, 255 - 0.35 * (255 - top.Red), 2);
+  EXPECT_NEAR(c.Blue, 255 - 0.35 * (255 - top.Blue), 2);
+#endif
 }
 
 // Dots and tooltips for every point of a file up to --points, marks always; names that XML

@@ -3,180 +3,42 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/run.h"
+#include "companion/command_line.h"
+#include "companion/lwm_file.h"
 #include "lifting/point_conversion.h"
+#include "terrain/cell_corner.h"
 #include "tests/scratch_folder.h"
 #include "view/marks.h"
 #include "view/options.h"
 #include "view/picture.h"
+#include "view/picture_parts.h"
 #include "view/relief.h"
 #include "view/svg_text.h"
-#include "view/view_file.h"
+#include "view/svg_writer.h"
 
 namespace {
 
-using view::FileContents;
-using view::FileForm;
+using companion::LwmFile;
+using companion::LwmForm;
 
-FileContents Read(const TempFolder& folder, const std::string& name, const std::string& text) {
-  folder.Put(name, text);
-  ::Run run;
-  return view::ReadFileContents(run, name);
-}
-
-view::ReadError ErrorOf(const TempFolder& folder, const std::string& text) {
-  folder.Put("BAD.LWM", text);
-  ::Run run;
-  try {
-    view::ReadFileContents(run, "BAD.LWM");
-  } catch (const view::ReadError& error) {
-    return error;
-  }
-  return view::ReadError{-1, "no error", 0};
-}
-
-// A source read as the lifting pass reads it: areas, blocks and comments, each point placed by
-// the point conversion with the area it was read in.
-TEST(ReadFileContents, ASourceAsTheLiftingPassReadsIt) {
-  TempFolder folder;
-  FileContents file = Read(folder, "LAKE.LWM",
-                           "lwmfileheader 513, 2\r\n"                     // 1
-                           "lwmcellid        16, 401, 116\r\n"            // 2
-                           "lwmpoint 9, 9\r\n"                            // 3: outside a block
-                           "lwmdataareadrawpolygons 1, 0, 0, 12, 7\r\n"   // 4
-                           "  lwmPoly2ex 3, 1, 0, 0 ; lake\r\n"           // 5
-                           "    lwmpoint 120, 45 ; corner\r\n"            // 6
-                           "; lwmpoint 1, 1\r\n"                          // 7: a full-line comment
-                           "    lwmpoly2 2, 1, 0, 0\r\n"                  // 8: dropped in a block
-                           "    lwmpoint 0, 0\r\n"                        // 9
-                           "    lwmpoint 256, 256\r\n"                    // 10
-                           "LWMDATAAREADRAWPOLYGONS 1, 0, 0, 31, 31\r\n"  // 11
-                           "lwmpoly2 1, 1, 0, 0\r\n"                      // 12
-                           "lwmpoint 256,256\r\n");                       // 13
-  EXPECT_FALSE(file.Lwm3);
-  EXPECT_EQ(file.XCell1, 401);
-  EXPECT_EQ(file.YCell1, 116);
-  EXPECT_EQ(file.XGeo1, 7.96875f);
-  EXPECT_EQ(file.YGeo1, 49.21875f);
-  ASSERT_EQ(file.Polygons.size(), 2u);
-  EXPECT_EQ(file.Polygons[0].Line, 5);
-  EXPECT_EQ(file.Polygons[0].Count, 3u);
-  EXPECT_EQ(file.Polygons[1].Line, 12);
-  EXPECT_EQ(file.Polygons[1].First, 3u);
-  ASSERT_EQ(file.Points.size(), 4u);
-  const struct {
-    long Line;
-    float Xp, Yp, Xarea, Yarea;
-  } expected[] = {
-      {6, 120, 45, 12, 7}, {9, 0, 0, 12, 7}, {10, 256, 256, 12, 7}, {13, 256, 256, 31, 31}};
-  for (std::size_t i = 0; i < 4; ++i) {
-    SCOPED_TRACE(i);
-    const view::FilePoint& point = file.Points[i];
-    EXPECT_EQ(point.Line, expected[i].Line);
-    EXPECT_EQ(point.Xp, expected[i].Xp);
-    EXPECT_EQ(point.Yp, expected[i].Yp);
-    EXPECT_EQ(point.Xarea, expected[i].Xarea);
-    EXPECT_EQ(point.Yarea, expected[i].Yarea);
-    float Xpos, Ypos;
-    PlacePoint(point.Xp, point.Yp, point.Xarea, point.Yarea, Xpos, Ypos);
-    EXPECT_EQ(point.Xpos, Xpos);
-    EXPECT_EQ(point.Ypos, Ypos);
-    EXPECT_EQ(point.Height, 0);
-  }
-  EXPECT_EQ(file.Points[3].Xpos, 0.46875f);  // the cell's south-east corner
-  EXPECT_EQ(file.Points[3].Ypos, 0.3515625f);
-}
-
-// An LWM3 file read as the output pass reads it: x, y and the height around the two commas,
-// the header's range behind its third comma; LWM2 headers are ordinary lines there.
-TEST(ReadFileContents, AnLwm3FileAsTheOutputPassReadsIt) {
-  TempFolder folder;
-  FileContents file = Read(folder, "TEMP1.TMP",
-                           "lwmcellid        16, 400, 120\r\n"
-                           "lwmdataareadrawpolygons 1, 0, 0, 2, 3\r\n"
-                           "    LWMPoly3ex 2, 1, 0,  150, 0, 300, 0\r\n"
-                           " \r\n"
-                           "      LWMPoint3   17,   40,   150 ; note\r\n"
-                           "      LWMPoint3   25,   44,  -32768\r\n"
-                           " \r\n"
-                           "lwmpoly2 1, 1, 0, 0\r\n"
-                           "lwmpoint 5, 5\r\n"
-                           "    LWMPoly3 1, 1, 0, 9\r\n"  // no range
-                           "      LWMPoint3   1,   1,   7\r\n");
-  EXPECT_TRUE(file.Lwm3);
-  EXPECT_EQ(file.XGeo1, 7.5f);
-  ASSERT_EQ(file.Polygons.size(), 2u);
-  EXPECT_TRUE(file.Polygons[0].HasRange);
-  EXPECT_EQ(file.Polygons[0].RangeLowest, 150);
-  EXPECT_EQ(file.Polygons[0].RangeHighest, 300);
-  EXPECT_FALSE(file.Polygons[1].HasRange);
-  ASSERT_EQ(file.Points.size(), 3u);
-  EXPECT_EQ(file.Points[0].Xp, 17);
-  EXPECT_EQ(file.Points[0].Yp, 40);
-  EXPECT_EQ(file.Points[0].Height, 150);
-  EXPECT_EQ(file.Points[0].Xarea, 2);
-  EXPECT_EQ(file.Points[0].Yarea, 3);
-  EXPECT_EQ(file.Points[1].Height, -32768);
-  EXPECT_EQ(file.Points[2].Height, 7);
-  EXPECT_EQ(file.Points[2].Line, 11);
-}
-
-TEST(ReadFileContents, WhatCannotBeReadIsNamedWithItsLine) {
-  TempFolder folder;
-  const struct {
-    const char* Text;
-    long Line;
-    const char* What;
-    int Number;
-  } rows[] = {
-      {"lwmpoly2 2, 1, 0, 0\r\nlwmpoint 1 2\r\n", 2, "the polygon block of line 1", 5},
-      {"lwmpoly2 2, 1, 0, 0\r\nlwmpoint,1, 2\r\n", 2, "the polygon block of line 1", 5},
-      {"x\r\nlwmpoly2 2, 1, 0, 0\r\nlwmpoint 1, 2\r\n", 4, "the polygon block of line 2", 62},
-      {"lwmpoly2 2, 1\r\n", 1, "a polygon header", 5},
-      {"lwmdataareadrawpolygons 1, 0, 0, 4\r\n", 1, "an area line", 5},
-      {"LWMPoly3 1, 1, 0, 5, 0, 6, 0\r\nLWMPoint3 1, 2\r\n", 2, "the polygon block of line 1", 5},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.Text);
-    view::ReadError error = ErrorOf(folder, row.Text);
-    EXPECT_EQ(error.Line, row.Line);
-    EXPECT_EQ(error.What, row.What);
-    EXPECT_EQ(error.Number, row.Number);
-  }
-  ::Run run;
-  try {
-    view::ReadFileContents(run, "MISSING.TMP");
-    ADD_FAILURE() << "a missing file was read";
-  } catch (const view::ReadError& error) {
-    EXPECT_EQ(error.Line, 0);
-    EXPECT_EQ(error.Number, 53);
-  }
-}
-
-TEST(IsOutputName, TheConvertersOutputNamesInAnyCase) {
-  for (const char* name : {"OUTPUT.ASM", "output.asm", "OUTPUT1.ASM", "OUTPUT98.ASM",
-                           "dir/Output7.Asm", "C:\\X\\OUTPUT.ASM"})
-    EXPECT_TRUE(view::IsOutputName(name)) << name;
-  for (const char* name : {"TEMP1.TMP", "OUTPUTX.ASM", "OUTPUT.TMP", "MYOUTPUT.ASM", "OUTPUT",
-                           "OUTPUT.ASM/x", "OUTPUT1.ASM.bak"})
-    EXPECT_FALSE(view::IsOutputName(name)) << name;
-}
-
-view::FilePoint PointAt(float Xpos, float Ypos, float height) {
-  view::FilePoint point;
+companion::LwmPoint PointAt(float Xpos, float Ypos, float height) {
+  companion::LwmPoint point;
   point.Xpos = Xpos;
   point.Ypos = Ypos;
   point.Height = height;
   return point;
 }
 
-FileContents Polygons(const std::vector<std::vector<view::FilePoint>>& polygons) {
-  FileContents file;
+companion::LwmFile Polygons(const std::vector<std::vector<companion::LwmPoint>>& polygons) {
+  companion::LwmFile file;
   for (const auto& points : polygons) {
-    view::FilePolygon polygon;
+    companion::LwmPolygon polygon;
     polygon.First = file.Points.size();
     polygon.Count = points.size();
     file.Points.insert(file.Points.end(), points.begin(), points.end());
@@ -186,12 +48,12 @@ FileContents Polygons(const std::vector<std::vector<view::FilePoint>>& polygons)
 }
 
 TEST(MarkFile, VoidsPointsOutsideAndSpreadPolygonsOfATemporaryFile) {
-  FileContents file = Polygons({
+  companion::LwmFile file = Polygons({
       {PointAt(0, 0, 500), PointAt(0.46875f, 0.3515625f, 550)},   // corners: inside; 50 apart
       {PointAt(-0.0001f, 0.1f, 500), PointAt(0.1f, 0.36f, 551)},  // both outside; 51 apart
       {PointAt(0.1f, 0.1f, -32768), PointAt(0.2f, 0.2f, 300)},    // a void; spread
   });
-  view::Marks marks = view::MarkFile(file, FileForm::Temporary, 50);
+  view::Marks marks = view::MarkFile(file, companion::LwmForm::Temporary, 50);
   EXPECT_EQ(marks.Points, (std::vector<std::uint8_t>{0, 0, view::kOutsideMark, view::kOutsideMark,
                                                      view::kVoidMark, 0}));
   EXPECT_EQ(marks.Voids, 1u);
@@ -208,12 +70,12 @@ TEST(MarkFile, VoidsPointsOutsideAndSpreadPolygonsOfATemporaryFile) {
 // In an output the heights are steps of the headers' range: a spread is counted in metres,
 // and a point at 0 of a range that starts at -32768 is a void.
 TEST(MarkFile, AnOutputCountsInStepsOfTheHeadersRange) {
-  FileContents file = Polygons({{PointAt(0.1f, 0.1f, 0), PointAt(0.1f, 0.1f, 250)},
-                                {PointAt(0.1f, 0.1f, 250), PointAt(0.1f, 0.1f, 255)}});
+  companion::LwmFile file = Polygons({{PointAt(0.1f, 0.1f, 0), PointAt(0.1f, 0.1f, 250)},
+                                      {PointAt(0.1f, 0.1f, 250), PointAt(0.1f, 0.1f, 255)}});
   file.Polygons[0].HasRange = file.Polygons[1].HasRange = true;
   file.Polygons[0].RangeLowest = file.Polygons[1].RangeLowest = -32768;
   file.Polygons[0].RangeHighest = file.Polygons[1].RangeHighest = 1000;
-  view::Marks marks = view::MarkFile(file, FileForm::Output, 600);
+  view::Marks marks = view::MarkFile(file, companion::LwmForm::Output, 600);
   EXPECT_DOUBLE_EQ(marks.MetresPerStep, 33768.0 / 256);
   EXPECT_EQ(marks.Voids, 1u);
   EXPECT_EQ(marks.Points[0], view::kVoidMark);
@@ -221,11 +83,11 @@ TEST(MarkFile, AnOutputCountsInStepsOfTheHeadersRange) {
 
   file.Polygons[0].RangeLowest = file.Polygons[1].RangeLowest = 0;
   file.Polygons[0].RangeHighest = file.Polygons[1].RangeHighest = 256;  // a metre a step
-  marks = view::MarkFile(file, FileForm::Output, 50);
+  marks = view::MarkFile(file, companion::LwmForm::Output, 50);
   EXPECT_EQ(marks.Voids, 0u);
   EXPECT_EQ(marks.Spread, (std::vector<bool>{true, false}));
 
-  marks = view::MarkFile(file, FileForm::Source, 50);  // no heights: nothing but places
+  marks = view::MarkFile(file, companion::LwmForm::Source, 50);  // no heights: nothing but places
   EXPECT_EQ(marks.Voids, 0u);
   EXPECT_EQ(marks.SpreadPolygons, 0u);
   EXPECT_FALSE(marks.HasHeights);
@@ -240,48 +102,110 @@ TEST(RampIndex, LowestToHighestOverTheWholeRamp) {
   EXPECT_EQ(view::RampIndex(7, 7, 7), 128);  // one height: the middle
 }
 
-TEST(ParseOptions, WhatTheCommandLineAsksFor) {
+// A point's longitude and latitude: the cell's corner, east by Xpos and south by Ypos, as the
+// point conversion places it; on the corners of the cell, across the prime meridian and the
+// equator.
+TEST(AppendPlaceOnEarth, FromTheCellsCornerAndThePointsPlace) {
+  const struct {
+    CellId Cell;
+    float Xp, Yp, Xarea, Yarea;
+    const char* Place;
+  } rows[] = {
+      {{401, 116}, 0, 0, 0, 0, "7.96875\xC2\xB0 E, 49.21875\xC2\xB0 N"},
+      {{401, 116}, 256, 256, 31, 31, "8.43750\xC2\xB0 E, 48.86719\xC2\xB0 N"},
+      {{383, 256}, 256, 256, 31, 31, "0.00000\xC2\xB0 E, 0.35156\xC2\xB0 S"},
+      {{383, 255}, 0, 128, 0, 15, "0.46875\xC2\xB0 W, 0.18127\xC2\xB0 N"},
+      {{0, 0}, 0, 0, 0, 0, "180.00000\xC2\xB0 W, 90.00000\xC2\xB0 N"},
+  };
+  for (const auto& row : rows) {
+    LwmFile file;
+    file.Corner = CornerOfCell(row.Cell);
+    companion::LwmPoint point;
+    PlacePoint(row.Xp, row.Yp, row.Xarea, row.Yarea, point.Xpos, point.Ypos);
+    std::string place;
+    view::AppendPlaceOnEarth(place, file, point);
+    EXPECT_EQ(place, row.Place) << CellText(row.Cell);
+  }
+}
+
+// Reads `arguments` as orolift-view's command line into `options`; the status when the program
+// ends there, and what it wrote on standard error.
+std::optional<int> ReadArguments(const std::vector<std::string>& arguments, view::Options& options,
+                                 std::string& err) {
+  std::unique_ptr<CLI::App> app = view::CommandLine(options);
+  std::ostringstream out, complaint;
+  std::optional<int> status = companion::ReadCommandLine(*app, arguments, out, complaint);
+  err = complaint.str();
+  return status;
+}
+
+TEST(CommandLine, WhatTheCommandLineAsksFor) {
   view::Options options;
-  EXPECT_EQ(view::ParseOptions({"TEMP1.TMP", "--tiles", "dems", "-o", "x.svg", "--points", "none",
-                                "--flag-spread=12.5", "--heights", "scaled"},
-                               options),
-            "");
+  std::string err;
+  EXPECT_EQ(ReadArguments({"TEMP1.TMP", "--tiles", "dems", "-o", "x.png", "--points", "none",
+                           "--flag-spread=12.5", "--heights", "scaled"},
+                          options, err),
+            std::nullopt)
+      << err;
   EXPECT_EQ(options.File, "TEMP1.TMP");
-  EXPECT_TRUE(options.Shade);
   EXPECT_EQ(options.TileFolder, "dems");
-  EXPECT_EQ(options.Picture, "x.svg");
+  EXPECT_EQ(options.Picture, "x.png");
   EXPECT_EQ(options.DotLimit, 0u);
   EXPECT_EQ(options.SpreadMetres, 12.5);
   EXPECT_EQ(options.Heights, view::HeightsRule::Scaled);
 
+  view::Options defaults;
+  EXPECT_EQ(ReadArguments({"F"}, defaults, err), std::nullopt);
+  EXPECT_EQ(defaults.TileFolder, "");
+  EXPECT_EQ(defaults.Picture, "");
+  EXPECT_EQ(defaults.DotLimit, 100000u);
+  EXPECT_EQ(defaults.SpreadMetres, 50);
+  EXPECT_EQ(defaults.Heights, view::HeightsRule::ByName);
+
   view::Options all;
-  EXPECT_EQ(view::ParseOptions({"--points=all", "--", "-odd.tmp"}, all), "");
+  EXPECT_EQ(ReadArguments({"--points=all", "--heights=metres", "--", "-odd.tmp"}, all, err),
+            std::nullopt)
+      << err;
   EXPECT_EQ(all.DotLimit, std::numeric_limits<std::size_t>::max());
+  EXPECT_EQ(all.Heights, view::HeightsRule::Metres);
   EXPECT_EQ(all.File, "-odd.tmp");
   view::Options some;
-  EXPECT_EQ(view::ParseOptions({"--points", "250", "F"}, some), "");
+  EXPECT_EQ(ReadArguments({"--points", "250", "F"}, some, err), std::nullopt);
   EXPECT_EQ(some.DotLimit, 250u);
-  EXPECT_EQ(some.DotLimit, 250u);
+}
 
+// Wrong usage ends the program with status 2: what is wrong, the usage line, and a hint.
+TEST(CommandLine, WrongUsageSaysWhatIsWrong) {
   const struct {
-    std::vector<std::string_view> Arguments;
+    std::vector<std::string> Arguments;
     const char* Complaint;
   } wrong[] = {
-      {{}, "no FILE given"},
-      {{"A", "B"}, "one FILE only, not also B"},
-      {{"A", "--tiles"}, "--tiles needs a value"},
-      {{"A", "--points", "many"}, "--points takes all, none or a whole number, not many"},
-      {{"A", "--points", "-3"}, "--points takes all, none or a whole number, not -3"},
-      {{"A", "--flag-spread", "-1"}, "--flag-spread takes metres, a number of 0 or more, not -1"},
-      {{"A", "--flag-spread", "5m"}, "--flag-spread takes metres, a number of 0 or more, not 5m"},
-      {{"A", "--heights", "feet"}, "--heights takes metres or scaled, not feet"},
-      {{"A", "--colour"}, "unknown option --colour"},
-      {{"A", "--help=yes"}, "--help takes no value"},
+      {{}, "FILE is required"},
+      {{"A", "B"}, "the following argument was not expected: B"},
+      {{"A", "--tiles"}, "--tiles: 1 required DIR missing"},
+      {{"A", "--points", "many"}, "--points: all, none or a whole number, not many"},
+      {{"A", "--points", "-3"}, "--points: all, none or a whole number, not -3"},
+      {{"A", "--flag-spread", "-1"}, "--flag-spread: metres, a number of 0 or more, not -1"},
+      {{"A", "--flag-spread", "5m"}, "--flag-spread: metres, a number of 0 or more, not 5m"},
+      {{"A", "--heights", "feet"}, "--heights: metres or scaled, not feet"},
+      {{"A", "--colour"}, "the following argument was not expected: --colour"},
   };
   for (const auto& row : wrong) {
+    SCOPED_TRACE(row.Complaint);
     view::Options ignored;
-    EXPECT_EQ(view::ParseOptions(row.Arguments, ignored), row.Complaint);
+    std::string err;
+    EXPECT_EQ(ReadArguments(row.Arguments, ignored, err), 2);
+    EXPECT_EQ(err, std::string("orolift-view: ") + row.Complaint +
+                       "\nUsage: orolift-view [OPTIONS] FILE\nTry 'orolift-view --help'.\n");
   }
+}
+
+TEST(PictureKindOf, SvgOrPngInAnyLetterCase) {
+  EXPECT_EQ(view::PictureKindOf("a.svg"), view::PictureKind::Svg);
+  EXPECT_EQ(view::PictureKindOf("dir.png/A.SVG"), view::PictureKind::Svg);
+  EXPECT_EQ(view::PictureKindOf("pictures/a.Png"), view::PictureKind::Png);
+  for (const char* name : {"a.jpg", "a", "svg", ".svg", "dir/.png", "a.svg/", "a.svgz"})
+    EXPECT_EQ(view::PictureKindOf(name), std::nullopt) << name;
 }
 
 TEST(PictureNameFor, TheFilesNameWithSvg) {
@@ -312,6 +236,30 @@ TEST(SvgText, EscapedAndWellFormedUtf8) {
   EXPECT_EQ(counts, "0 999 1,000 1,234,567 ");
   EXPECT_EQ(view::Shown(-12), "-12");
   EXPECT_EQ(view::Shown(450), "450");
+}
+
+// Elements close themselves only when they got no content; every text and attribute value is
+// escaped; a tooltip is a title element; an element laid out in lines ends a line after its
+// start tag and after each element in it.
+TEST(SvgWriter, ElementsAttributesAndTooltips) {
+  view::SvgWriter svg;
+  svg.Open("svg", view::SvgWriter::Layout::Lines).Attribute("width", 12.34);
+  svg.Open("rect").Attribute("class", "a\"<b>&").Close();
+  svg.Open("rect").Attribute("x", -0.04).Title("line 3: 7 m & more").Close();
+  svg.Open("g").Attribute("id", "names");
+  svg.TextElement("text", "N49E007").Open("text").Text("<x>").Close();
+  svg.Close();
+  svg.Open("g").Close();
+  svg.Open("circle");  // left open: Finish closes it
+  EXPECT_EQ(svg.Finish(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg width=\"12.3\">\n"
+            "<rect class=\"a&quot;&lt;b&gt;&amp;\"/>\n"
+            "<rect x=\"0\"><title>line 3: 7 m &amp; more</title></rect>\n"
+            "<g id=\"names\"><text>N49E007</text><text>&lt;x&gt;</text></g>\n"
+            "<g/>\n"
+            "<circle/>\n"
+            "</svg>\n");
 }
 
 // A ridge from south-west to north-east: its north-west flank faces the light, its south-east

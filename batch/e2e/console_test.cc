@@ -17,7 +17,7 @@ TEST(Console, OnATerminalOneProgressLineIsRedrawnAndAFailureGetsALineOfItsOwn) {
   Put(folder.path() / "region" / "B.LWM", SourceOfCell(400, 120));
   // A polygon that runs out of points.
   Put(folder.path() / "region" / "C.LWM", SourceOfCell(400, 120, 1) + "lwmpoly2 3, 1, 0, 0\r\n");
-  BatchRun run = RunBatchOnTerminal(folder.path(), {"--mode", "no-heights", "region"});
+  CommandRun run = RunBatchOnTerminal(folder.path(), {"--mode", "no-heights", "region"});
   EXPECT_EQ(run.Status, 1) << run.Out;
   const std::string& screen = run.Out;
   EXPECT_TRUE(screen.starts_with("orolift-batch: 3 sources, mode no-heights, 3 at once, into .\n"))
@@ -27,8 +27,7 @@ TEST(Console, OnATerminalOneProgressLineIsRedrawnAndAFailureGetsALineOfItsOwn) {
             std::string::npos)
       << screen;
   EXPECT_NE(screen.find("\r2 done, 0 running, 1 failed, of 3; "), std::string::npos) << screen;
-  EXPECT_NE(screen.find("\r\033[Kregion/C.LWM failed: Eingabe über das Ende der Datei hinaus in "
-                        "the lifting pass, line "),
+  EXPECT_NE(screen.find("\r\033[Kregion/C.LWM failed: ends too early in the lifting pass, line "),
             std::string::npos)
       << screen;
   // Converted sources have no line of their own; the progress line goes before the summary.
@@ -41,7 +40,7 @@ TEST(Console, ElsewhereEverySourceThatEndsGetsAPlainLine) {
   TempFolder folder;
   Put(folder.path() / "A.LWM", SourceOfCell(401, 116));
   Put(folder.path() / "B.LWM", SourceOfCell(400, 120));
-  BatchRun run = RunBatch(folder.path(), {"--mode", "no-heights", "-j", "1", "A.LWM", "B.LWM"});
+  CommandRun run = RunBatch(folder.path(), {"--mode", "no-heights", "-j", "1", "A.LWM", "B.LWM"});
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   std::vector<std::string> lines = LinesOf(run.Out);
   ASSERT_EQ(lines.size(), 9u) << run.Out;

@@ -78,11 +78,11 @@ class Dem : public testing::Test {
   // The output of the converter run by hand on `source` with the tiles in `tiles`.
   std::string ByHand(const DemSource& source, const fs::path& tiles) {
     fs::path folder = MakeScratchFolder("batch-hand");
-    Put(folder / source.Name, Bytes(root_ / "region" / source.Name));
+    Put(folder / source.Name, e2e::ReadFile(root_ / "region" / source.Name));
     e2e::ProgramRun run =
         e2e::RunProgramIn(folder, "\n" + std::string(source.Name) + "\n" + tiles.string() + "\n");
     EXPECT_EQ(run.Status, 0) << run.Console;
-    std::string output = Bytes(folder / "OUTPUT.ASM");
+    std::string output = e2e::ReadFile(folder / "OUTPUT.ASM");
     EXPECT_NE(output, "");
     std::error_code ignored;
     fs::remove_all(folder, ignored);
@@ -96,45 +96,75 @@ TEST_F(Dem, EachMissingTileIsMadeOnceForAllSources) {
   fs::create_directories(root_ / "tiles");
   ASSERT_TRUE(WriteTile((root_ / "tiles" / "N49E007.DEM").string(),
                         [](int c, int r) { return SmoothTerrain(7, 49, c, r); }));
-  BatchRun run = RunBatch(root_,
-                          {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles",
-                           "--out", "out", "region"},
-                          Env());
+  CommandRun run = RunBatch(root_,
+                            {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles",
+                             "--out", "out", "region"},
+                            Env());
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   // One call, for the three tiles the folder lacks, each once, in the folder named.
-  EXPECT_EQ(Bytes(root_ / "calls"),
+  EXPECT_EQ(e2e::ReadFile(root_ / "calls"),
             "data.hgt\n--out\n" + (root_ / "tiles").string() +
                 "\n--tile\nN48E007\n--tile\nN48E008\n--tile\nN49E008\ncall\n");
   EXPECT_NE(run.Out.find("making 3 tiles in tiles with orolift-tiles: N48E007 N48E008 N49E008\n"),
             std::string::npos)
       << run.Out;
   for (const DemSource& source : kSources)
-    EXPECT_EQ(Bytes(root_ / "out" / (fs::path(source.Name).stem().string() + ".ASM")),
+    EXPECT_EQ(e2e::ReadFile(root_ / "out" / (fs::path(source.Name).stem().string() + ".ASM")),
               ByHand(source, root_ / "tiles"))
         << source.Name;
 }
 
+TEST_F(Dem, TheTileMakersOwnOptionsArePassedOn) {
+  CommandRun run =
+      RunBatch(root_,
+               {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles", "--outside",
+                "0", "--voids", "keep", "--resampling", "cubic", "--out", "out", "region/EAST.LWM"},
+               Env());
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(e2e::ReadFile(root_ / "calls"),
+            "data.hgt\n--out\n" + (root_ / "tiles").string() +
+                "\n--tile\nN48E008\n--outside\n0\n--voids\nkeep\n--resampling\ncubic\ncall\n");
+  // Without --dem there is no tile maker to tell: they are left aside, and said so.
+  run = RunBatch(root_, {"--tiles", "tiles", "--voids", "keep", "--out", "out", "region/EAST.LWM"});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(run.Err,
+            "orolift-batch: --outside, --voids and --resampling tell the tile maker how to make "
+            "tiles, which it does only with --dem; they are left aside\n");
+}
+
+TEST_F(Dem, NoEmptyCacheFolderIsLeftWhenNoTileWasMade) {
+  CommandRun run = RunBatch(
+      root_, {"--tile-maker", "stand-in", "--dem", "data.hgt", "--out", "out", "region/EAST.LWM"},
+      Env("N48E008"));
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("region/EAST.LWM failed: tile N48E008.DEM could not be made in "),
+            std::string::npos)
+      << run.Out;
+  EXPECT_FALSE(fs::exists(root_ / "cache")) << testing::PrintToString(Entries(root_ / "cache"));
+}
+
 TEST_F(Dem, ATileThatCannotBeMadeFailsOnlyTheSourcesThatNeedIt) {
-  BatchRun run = RunBatch(root_,
-                          {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles",
-                           "--out", "out", "region"},
-                          Env("N48E008"));
+  CommandRun run = RunBatch(root_,
+                            {"--tile-maker", "stand-in", "--dem", "data.hgt", "--tiles", "tiles",
+                             "--out", "out", "region"},
+                            Env("N48E008"));
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   EXPECT_EQ(run.Err, "N48E008.DEM: no input covers it\n");  // the tile maker's own words
   EXPECT_NE(run.Out.find("orolift-tiles ended with status 1\n"), std::string::npos) << run.Out;
   for (const char* source : {"CORNER", "EAST"})
     EXPECT_NE(run.Out.find(std::string("region/") + source +
-                           ".LWM failed: tile N48E008.DEM could not be made in tiles/\n"),
+                           ".LWM failed: tile N48E008.DEM could not be made in tiles/: no input "
+                           "covers it\n"),
               std::string::npos)
         << run.Out;
   EXPECT_EQ(Entries(root_ / "out"), (std::vector<std::string>{"EDGE.ASM", "orolift-batch.csv"}));
-  EXPECT_EQ(Bytes(root_ / "out" / "EDGE.ASM"), ByHand(kSources[1], root_ / "tiles"));
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "EDGE.ASM"), ByHand(kSources[1], root_ / "tiles"));
 }
 
 TEST_F(Dem, WithoutATileFolderTheTilesWaitInACacheFolderForTheNextBatch) {
   std::vector<std::string> args = {"--tile-maker", "stand-in", "--dem", "data.hgt",
                                    "--out",        "out",      "region"};
-  BatchRun first = RunBatch(root_, args, Env());
+  CommandRun first = RunBatch(root_, args, Env());
   EXPECT_EQ(first.Status, 0) << first.Out << first.Err;
   std::vector<std::string> caches = Entries(root_ / "cache" / "orolift-batch");
   ASSERT_EQ(caches.size(), 1u);
@@ -144,25 +174,24 @@ TEST_F(Dem, WithoutATileFolderTheTilesWaitInACacheFolderForTheNextBatch) {
   EXPECT_NE(first.Out.find("tiles in " + cache.string() + ", "), std::string::npos) << first.Out;
 
   // The same data again: the tiles are there, the tile maker is not called.
-  BatchRun second = RunBatch(root_, args, Env());
+  CommandRun second = RunBatch(root_, args, Env());
   EXPECT_EQ(second.Status, 0) << second.Out << second.Err;
   EXPECT_NE(second.Out.find("every tile the sources need is in " + cache.string() + " already\n"),
             std::string::npos)
       << second.Out;
-  EXPECT_EQ(LinesOf(Bytes(root_ / "calls")).back(), "call");
-  EXPECT_EQ(LinesOf(Bytes(root_ / "calls")).size(), 12u);  // one call of 11 arguments
+  EXPECT_EQ(LinesOf(e2e::ReadFile(root_ / "calls")).back(), "call");
+  EXPECT_EQ(LinesOf(e2e::ReadFile(root_ / "calls")).size(), 12u);  // one call of 11 arguments
   for (const DemSource& source : kSources) {
     std::string stem = fs::path(source.Name).stem().string();
-    EXPECT_EQ(Bytes(root_ / "out" / (stem + "1.ASM")), ByHand(source, cache)) << source.Name;
+    EXPECT_EQ(e2e::ReadFile(root_ / "out" / (stem + "1.ASM")), ByHand(source, cache))
+        << source.Name;
   }
 }
 
-// The real tile maker, where it is built: beside the batch, or in the build's folder of it.
+// The real tile maker, where it is built: beside the batch, at the top of the build folder.
 std::string TileMaker() {
-  for (const char* candidate :
-       {OROLIFT_BUILD "/orolift-tiles", OROLIFT_BUILD "/tiles/orolift-tiles"})
-    if (access(candidate, X_OK) == 0) return candidate;
-  return "";
+  const char* candidate = OROLIFT_BUILD "/orolift-tiles";
+  return access(candidate, X_OK) == 0 ? candidate : "";
 }
 
 // A synthetic SRTM-3 .hgt tile, made by GDAL from a raw raster of 1201 by 1201 samples whose
@@ -202,14 +231,40 @@ TEST_F(Dem, TilesMadeByOroliftTilesFromAnHgtSet) {
     for (int lat : {48, 49}) MakeHgt(root_ / "hgt", lon, lat);
   ASSERT_EQ(Entries(root_ / "hgt").size(), 4u);
   // The batch finds the tile maker by itself, as it finds the converter.
-  BatchRun run = RunBatch(root_, {"--dem", "hgt", "--tiles", "tiles", "--out", "out", "region"});
+  CommandRun run = RunBatch(root_, {"--dem", "hgt", "--tiles", "tiles", "--out", "out", "region"});
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   EXPECT_EQ(Entries(root_ / "tiles"),
             (std::vector<std::string>{"N48E007.DEM", "N48E008.DEM", "N49E007.DEM", "N49E008.DEM"}));
   for (const DemSource& source : kSources)
-    EXPECT_EQ(Bytes(root_ / "out" / (fs::path(source.Name).stem().string() + ".ASM")),
+    EXPECT_EQ(e2e::ReadFile(root_ / "out" / (fs::path(source.Name).stem().string() + ".ASM")),
               ByHand(source, root_ / "tiles"))
         << source.Name;
+}
+
+TEST_F(Dem, WhyOroliftTilesCouldNotMakeATileGoesIntoTheSummary) {
+  if (TileMaker().empty()) GTEST_SKIP() << "orolift-tiles is not built: its reasons are not tested";
+  if (std::system("gdal_translate --version >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "gdal_translate is missing (Debian package gdal-bin)";
+  // The data lack the tile at 8 E, 48 N, which EAST.LWM alone needs; the tile maker's
+  // message says so, and comes into the source's row.
+  MakeHgt(root_ / "hgt", 7, 48);
+  CommandRun run =
+      RunBatch(root_, {"--dem", "hgt", "--tiles", "tiles", "--out", "out", "region/EAST.LWM"});
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  std::vector<std::string> said;
+  for (const std::string& line : LinesOf(run.Err))
+    if (std::size_t at = line.find("N48E008.DEM: "); at != std::string::npos)
+      said.push_back(line.substr(at + 13));
+  ASSERT_EQ(said.size(), 1u) << run.Err;
+  const std::string row = "tile N48E008.DEM could not be made in tiles/: " + said[0];
+  EXPECT_NE(run.Out.find("region/EAST.LWM failed: " + row + "\n"), std::string::npos) << run.Out;
+  EXPECT_NE(e2e::ReadFile(root_ / "out" / "orolift-batch.csv").find(row), std::string::npos);
+
+  // With --outside 0, as for sea, the tile maker makes the tile.
+  run = RunBatch(root_, {"--dem", "hgt", "--tiles", "tiles", "--outside", "0", "--out", "out",
+                         "region/EAST.LWM"});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "EAST.ASM"), ByHand(kSources[2], root_ / "tiles"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/e2e/batch_runner.h"
+#include "tests/e2e/case_runner.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -53,16 +54,15 @@ TEST(Interrupt, StopsTheConversionsRemovesWhatIsIncompleteAndShowsTheSummarySoFa
     fs::permissions(root / "stand-in", fs::perms::owner_all);
     fs::create_directory(root / "marks");
 
-    Running running;
-    StartBatch(
-        running, root,
-        {"--converter", "stand-in", "--mode", "no-heights", "-j", "2", "--out", "out", "region"},
-        {"MARKS=" + (root / "marks").string()});
+    BackgroundCommand batch(root,
+                            BatchCommand({"--converter", "stand-in", "--mode", "no-heights", "-j",
+                                          "2", "--out", "out", "region"}),
+                            BatchSetup({"MARKS=" + (root / "marks").string()}));
     ASSERT_TRUE(AppearsSoon(root / "marks" / "SLOW1.LWM.started"));
     ASSERT_TRUE(AppearsSoon(root / "marks" / "SLOW2.LWM.started"));
     // To the batch alone, as a kill from a script: it passes the interrupt on.
-    kill(running.Pid, signal_number);
-    BatchRun run = WaitBatch(running);
+    batch.Signal(signal_number);
+    CommandRun run = batch.Wait();
 
     EXPECT_EQ(run.Status, 128 + signal_number) << run.Out << run.Err;
     EXPECT_TRUE(fs::exists(root / "marks" / "SLOW1.LWM.interrupted"));
@@ -70,7 +70,7 @@ TEST(Interrupt, StopsTheConversionsRemovesWhatIsIncompleteAndShowsTheSummarySoFa
     EXPECT_FALSE(fs::exists(root / "marks" / "SLOW3.LWM.started"));
     // The finished output stays; no incomplete one and no scratch folder is left.
     EXPECT_EQ(Entries(root / "out"), (std::vector<std::string>{"FAST.ASM", "orolift-batch.csv"}));
-    EXPECT_EQ(Bytes(root / "out" / "FAST.ASM"), "fast\r\n");
+    EXPECT_EQ(e2e::ReadFile(root / "out" / "FAST.ASM"), "fast\r\n");
 
     std::vector<std::string> lines = LinesOf(run.Out);
     ASSERT_EQ(lines.size(), 10u) << run.Out;
@@ -83,7 +83,7 @@ TEST(Interrupt, StopsTheConversionsRemovesWhatIsIncompleteAndShowsTheSummarySoFa
     EXPECT_TRUE(
         lines.back().starts_with("interrupted: 1 converted, 0 failed, 3 not converted, of 4 in "))
         << lines.back();
-    EXPECT_EQ(LinesOf(Bytes(root / "out" / "orolift-batch.csv")).size(), 5u);
+    EXPECT_EQ(LinesOf(e2e::ReadFile(root / "out" / "orolift-batch.csv")).size(), 5u);
   }
 }
 
@@ -95,7 +95,7 @@ TEST(Interrupt, CtrlCAtTheTerminalReachesTheBatchAndEveryConversion) {
   Put(root / "stand-in", kStandIn);
   fs::permissions(root / "stand-in", fs::perms::owner_all);
   fs::create_directory(root / "marks");
-  BatchRun run = RunBatchOnTerminal(
+  CommandRun run = RunBatchOnTerminal(
       root, {"--converter", "stand-in", "--mode", "no-heights", "--out", "out", "region"},
       {"MARKS=" + (root / "marks").string()}, [&] {
         return fs::exists(root / "marks" / "SLOW1.LWM.started") &&

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,40 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
   return rows;
 }
 
+// The lowest and highest height of the point lines of a temporary file, as whole numbers, and
+// the range of the first polygon header of an output: what the summary is to say.
+struct Heights {
+  int Lowest = 32000, Highest = -32000;
+};
+
+Heights HeightsOfPoints(const std::string& temp) {
+  Heights heights;
+  for (const std::string& line : LinesOf(temp)) {
+    if (line.find("LWMPoint3") == std::string::npos) continue;
+    int height = std::stoi(line.substr(line.rfind(',') + 1));
+    heights.Lowest = std::min(heights.Lowest, height);
+    heights.Highest = std::max(heights.Highest, height);
+  }
+  return heights;
+}
+
+std::string HeaderRange(const std::string& output) {
+  for (const std::string& line : LinesOf(output)) {
+    std::size_t header = line.find("LWMPoly3");
+    if (header == std::string::npos) continue;
+    // "... 0,  LOWEST, 0, HIGHEST, 0"
+    std::vector<std::string> fields;
+    std::istringstream split(line.substr(header));
+    for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+    auto trimmed = [](std::string text) {
+      text.erase(0, text.find_first_not_of(' '));
+      return text.substr(0, text.find_last_not_of(" \r") + 1);
+    };
+    return trimmed(fields[fields.size() - 4]) + ".." + trimmed(fields[fields.size() - 2]);
+  }
+  return "";
+}
+
 class Region : public testing::Test {
  protected:
   void SetUp() override {
@@ -112,11 +148,11 @@ class Region : public testing::Test {
   };
   HandRun ByHand(const std::string& source, const std::string& name, const std::string& answers) {
     fs::path folder = MakeScratchFolder("batch-hand");
-    Put(folder / name, Bytes(root_ / source));
+    Put(folder / name, e2e::ReadFile(root_ / source));
     HandRun hand;
     hand.Run = e2e::RunProgramIn(folder, answers);
-    hand.Output = Bytes(folder / "OUTPUT.ASM");
-    hand.Temp = Bytes(folder / "TEMP1.TMP");
+    hand.Output = e2e::ReadFile(folder / "OUTPUT.ASM");
+    hand.Temp = e2e::ReadFile(folder / "TEMP1.TMP");
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return hand;
@@ -135,8 +171,8 @@ class Region : public testing::Test {
 TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
   Put(root_ / kMalformed, MalformedSource());
   Put(root_ / "out" / "lakes.asm", "an earlier output\r\n");
-  BatchRun run = RunBatch(root_, {"--tiles", "tiles", "--out", "out", "-j", "3", "region",
-                                  "a/LAKES.LWM", "b/LAKES.LWM"});
+  CommandRun run = RunBatch(root_, {"--tiles", "tiles", "--out", "out", "-j", "3", "region",
+                                    "a/LAKES.LWM", "b/LAKES.LWM"});
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   EXPECT_EQ(run.Err, "");
 
@@ -149,9 +185,9 @@ TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
   };
   for (const RegionSource& source : kRegion) {
     HandRun hand = WithHeights(source);
-    EXPECT_EQ(Bytes(root_ / "out" / kOutputs.at(source.Path)), hand.Output) << source.Path;
+    EXPECT_EQ(e2e::ReadFile(root_ / "out" / kOutputs.at(source.Path)), hand.Output) << source.Path;
   }
-  EXPECT_EQ(Bytes(root_ / "out" / "lakes.asm"), "an earlier output\r\n");
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "lakes.asm"), "an earlier output\r\n");
   EXPECT_EQ(Entries(root_ / "out"),
             (std::vector<std::string>{"CORNER.ASM", "EDGE.ASM", "LAKES1.ASM", "LAKES2.ASM",
                                       "SOUTH.ASM", "east.ASM", "lakes.asm", "orolift-batch.csv"}));
@@ -169,6 +205,9 @@ TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
       << message;
   ASSERT_TRUE(message.ends_with(" of BAD.LWM")) << message;
   message.replace(message.size() - 7, 7, "MALFORMED_SOURCE.LWM");
+  // In English, as every companion says it.
+  message.replace(0, std::string("Eingabe über das Ende der Datei hinaus").size(),
+                  "ends too early");
   EXPECT_NE(run.Out.find(std::string(kMalformed) + " failed: " + message + "\n"), std::string::npos)
       << run.Out;
 
@@ -184,32 +223,38 @@ TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
   EXPECT_TRUE(lines.back().ends_with("; the summary is in out/orolift-batch.csv"));
 
   // The summary: a row per source, in the order they were named.
-  auto rows = ParseCsv(Bytes(root_ / "out" / "orolift-batch.csv"));
+  auto rows = ParseCsv(e2e::ReadFile(root_ / "out" / "orolift-batch.csv"));
   ASSERT_EQ(rows.size(), 8u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"source", "result", "cell", "points", "lowest",
-                                               "highest", "output", "temp", "seconds", "message"}));
+  EXPECT_EQ(rows[0],
+            (std::vector<std::string>{"source", "result", "cell", "points", "lowest", "highest",
+                                      "span", "output", "temp", "seconds", "message"}));
   const std::vector<std::string> kOrder = {"region/CORNER.LWM", "region/EDGE.LWM", kMalformed,
                                            "region/SOUTH.LWM",  "region/east.lwm", "a/LAKES.LWM",
                                            "b/LAKES.LWM"};
   for (std::size_t i = 0; i < kOrder.size(); ++i) {
     const std::vector<std::string>& row = rows[i + 1];
-    ASSERT_EQ(row.size(), 10u);
+    ASSERT_EQ(row.size(), 11u);
     EXPECT_EQ(row[0], kOrder[i]);
     if (kOrder[i] == kMalformed) {
       EXPECT_EQ(row[1], "failed");
       EXPECT_EQ(row[2], "401/116");
-      EXPECT_EQ(row[6], "");
-      EXPECT_EQ(row[9], message);
+      EXPECT_EQ(row[7], "");
+      EXPECT_EQ(row[10], message);
       continue;
     }
     EXPECT_EQ(row[1], "converted");
     EXPECT_EQ(row[3], "240");  // five areas of two lakes of 24 points
-    EXPECT_EQ(row[6], kOutputs.at(kOrder[i]));
-    EXPECT_EQ(row[9], kOutputs.at(kOrder[i]).starts_with("LAKES") ? "LAKES.ASM is taken" : "");
-    // The range is that of the output's polygon headers.
-    std::string output = Bytes(root_ / "out" / row[6]);
-    EXPECT_NE(output.find(",  " + row[4] + ", 0, " + row[5] + ", 0\r\n"), std::string::npos)
-        << row[4] << ".." << row[5];
+    EXPECT_EQ(row[7], kOutputs.at(kOrder[i]));
+    EXPECT_EQ(row[10], kOutputs.at(kOrder[i]).starts_with("LAKES") ? "LAKES.ASM is taken" : "");
+    // The span of 0..255 is the range of the output's polygon headers.
+    std::string output = e2e::ReadFile(root_ / "out" / row[7]);
+    std::string span = row[6];
+    std::size_t dots = span.find("..");
+    ASSERT_NE(dots, std::string::npos) << span;
+    EXPECT_NE(
+        output.find(",  " + span.substr(0, dots) + ", 0, " + span.substr(dots + 2) + ", 0\r\n"),
+        std::string::npos)
+        << span;
   }
   EXPECT_EQ(rows[1][2], "401/116");
   EXPECT_EQ(rows[4][2], "400/120");
@@ -217,17 +262,17 @@ TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
 
 TEST_F(Region, KeptTemporaryFilesAreTheConvertersOwnAndShareTheirOutputsNumber) {
   Put(root_ / "out" / "LAKES.TMP", "an earlier temporary file\r\n");
-  BatchRun run = RunBatch(root_, {"--keep-temp", "--tiles", "tiles", "--out", "out",
-                                  "region/CORNER.LWM", "a/LAKES.LWM", "b/LAKES.LWM"});
+  CommandRun run = RunBatch(root_, {"--keep-temp", "--tiles", "tiles", "--out", "out",
+                                    "region/CORNER.LWM", "a/LAKES.LWM", "b/LAKES.LWM"});
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   const std::vector<std::pair<std::size_t, std::string>> kKept = {
       {0, "CORNER"}, {4, "LAKES1"}, {5, "LAKES2"}};
   for (const auto& [index, stem] : kKept) {
     HandRun hand = WithHeights(kRegion[index]);
-    EXPECT_EQ(Bytes(root_ / "out" / (stem + ".ASM")), hand.Output) << stem;
-    EXPECT_EQ(Bytes(root_ / "out" / (stem + ".TMP")), hand.Temp) << stem;
+    EXPECT_EQ(e2e::ReadFile(root_ / "out" / (stem + ".ASM")), hand.Output) << stem;
+    EXPECT_EQ(e2e::ReadFile(root_ / "out" / (stem + ".TMP")), hand.Temp) << stem;
   }
-  EXPECT_EQ(Bytes(root_ / "out" / "LAKES.TMP"), "an earlier temporary file\r\n");
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "LAKES.TMP"), "an earlier temporary file\r\n");
   EXPECT_FALSE(fs::exists(root_ / "out" / "LAKES.ASM"));
   EXPECT_NE(run.Out.find("LAKES1.ASM + LAKES1.TMP (LAKES.ASM is taken)"), std::string::npos)
       << run.Out;
@@ -235,13 +280,14 @@ TEST_F(Region, KeptTemporaryFilesAreTheConvertersOwnAndShareTheirOutputsNumber) 
 
 TEST_F(Region, TheOtherModesAreTheConvertersOwnToo) {
   // Without heights no tile is read; the default output folder is the current one.
-  BatchRun run = RunBatch(root_, {"--mode", "no-heights", "region/CORNER.LWM", "region/SOUTH.LWM"});
+  CommandRun run =
+      RunBatch(root_, {"--mode", "no-heights", "region/CORNER.LWM", "region/SOUTH.LWM"});
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   for (std::size_t index : {0u, 2u}) {
     const RegionSource& source = kRegion[index];
     HandRun hand = ByHand(source.Path, source.HandName, "2\n" + source.HandName + "\n");
     EXPECT_NE(hand.Output, "");
-    EXPECT_EQ(Bytes(root_ / (fs::path(source.Path).stem().string() + ".ASM")), hand.Output);
+    EXPECT_EQ(e2e::ReadFile(root_ / (fs::path(source.Path).stem().string() + ".ASM")), hand.Output);
     // The temporary files of these runs are the sources of the next mode.
     Put(root_ / "temps" / (fs::path(source.Path).stem().string() + ".TMP"),
         WithHeights(source).Temp);
@@ -256,16 +302,79 @@ TEST_F(Region, TheOtherModesAreTheConvertersOwnToo) {
     HandRun hand = ByHand(std::string("temps/") + stem + ".TMP", "TEMP1.TMP", "t\nTEMP1.TMP\n");
     EXPECT_EQ(hand.Run.Status, 0);
     EXPECT_NE(hand.Output, "");
-    EXPECT_EQ(Bytes(root_ / "scaled" / (std::string(stem) + ".ASM")), hand.Output) << stem;
+    EXPECT_EQ(e2e::ReadFile(root_ / "scaled" / (std::string(stem) + ".ASM")), hand.Output) << stem;
   }
   EXPECT_EQ(Entries(root_ / "scaled"),
             (std::vector<std::string>{"CORNER.ASM", "SOUTH.ASM", "orolift-batch.csv"}));
+  // The heights of a file scaled again are those of its point lines, not the widened range.
+  auto rows = ParseCsv(e2e::ReadFile(root_ / "scaled" / "orolift-batch.csv"));
+  ASSERT_EQ(rows.size(), 3u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::vector<std::string>& row = rows[i + 1];
+    Heights heights = HeightsOfPoints(e2e::ReadFile(root_ / row[0]));
+    EXPECT_EQ(row[4], std::to_string(heights.Lowest)) << row[0];
+    EXPECT_EQ(row[5], std::to_string(heights.Highest)) << row[0];
+    EXPECT_EQ(row[6], HeaderRange(e2e::ReadFile(root_ / "scaled" / row[7]))) << row[0];
+  }
+}
+
+TEST_F(Region, TheHeightsAreTheDatasAndTheirScaledSpanHasAColumnOfItsOwn) {
+  std::vector<std::string> args = {"--tiles", "tiles", "--out", "out"};
+  for (const RegionSource& source : kRegion) args.push_back(source.Path);
+  CommandRun run = RunBatch(root_, args);
+  ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+  auto rows = ParseCsv(e2e::ReadFile(root_ / "out" / "orolift-batch.csv"));
+  ASSERT_EQ(rows.size(), kRegion.size() + 1);
+  bool widened = false;
+  for (std::size_t i = 0; i < kRegion.size(); ++i) {
+    HandRun hand = WithHeights(kRegion[i]);
+    Heights heights = HeightsOfPoints(hand.Temp);
+    const std::vector<std::string>& row = rows[i + 1];
+    ASSERT_EQ(row.size(), 11u);
+    EXPECT_EQ(row[4], std::to_string(heights.Lowest)) << kRegion[i].Path;
+    EXPECT_EQ(row[5], std::to_string(heights.Highest)) << kRegion[i].Path;
+    EXPECT_EQ(row[6], HeaderRange(hand.Output)) << kRegion[i].Path;
+    // The table says the same, in its columns Heights (m) and 0..255 (m).
+    std::string real = std::to_string(heights.Lowest) + ".." + std::to_string(heights.Highest);
+    std::size_t at = run.Out.find("\n" + kRegion[i].Path + "  ", run.Out.find("\nSource "));
+    ASSERT_NE(at, std::string::npos) << run.Out;
+    std::string line = run.Out.substr(at + 1, run.Out.find('\n', at + 1) - at - 1);
+    EXPECT_NE(line.find("  " + real + "  "), std::string::npos) << line;
+    EXPECT_NE(line.find("  " + row[6] + "  ", line.find(real) + real.size() - 1), std::string::npos)
+        << line;
+    widened = widened || heights.Highest - heights.Lowest < 256;
+  }
+  // A range narrower than 256 m is widened before the converter scales: the two differ.
+  EXPECT_TRUE(widened);
+}
+
+TEST_F(Region, AnOutputOverwritesTheFileOfItsNameOnlyWithOverwrite) {
+  Put(root_ / "out" / "LAKES.ASM", "an earlier output\r\n");
+  Put(root_ / "out" / "LAKES.TMP", "an earlier temporary file\r\n");
+  Put(root_ / "out" / "orolift-batch.csv", "an earlier summary\r\n");
+  CommandRun run = RunBatch(root_, {"--overwrite", "--keep-temp", "--tiles", "tiles", "--out",
+                                    "out", "a/LAKES.LWM", "b/LAKES.LWM"});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  // The first source takes the names; the second, of the same stem, the next ones.
+  HandRun first = WithHeights(kRegion[4]), second = WithHeights(kRegion[5]);
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "LAKES.ASM"), first.Output);
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "LAKES.TMP"), first.Temp);
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "LAKES1.ASM"), second.Output);
+  EXPECT_EQ(e2e::ReadFile(root_ / "out" / "LAKES1.TMP"), second.Temp);
+  EXPECT_EQ(Entries(root_ / "out"),
+            (std::vector<std::string>{"LAKES.ASM", "LAKES.TMP", "LAKES1.ASM", "LAKES1.TMP",
+                                      "orolift-batch.csv"}));
+  EXPECT_EQ(ParseCsv(e2e::ReadFile(root_ / "out" / "orolift-batch.csv")).size(), 3u);
+  // The earlier file of the name does not count; the name the first source took does.
+  EXPECT_NE(run.Out.find("a/LAKES.LWM: LAKES.ASM, "), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("b/LAKES.LWM: LAKES1.ASM (LAKES.ASM is taken), "), std::string::npos)
+      << run.Out;
 }
 
 TEST_F(Region, ASourceWhoseTileIsMissingFailsAloneWithoutRunningTheConverter) {
   fs::remove(root_ / "tiles" / TileName(7, 47));
-  BatchRun run = RunBatch(root_, {"--tiles", "tiles", "--out", "out", "region/CORNER.LWM",
-                                  "region/SOUTH.LWM", "region/EDGE.LWM"});
+  CommandRun run = RunBatch(root_, {"--tiles", "tiles", "--out", "out", "region/CORNER.LWM",
+                                    "region/SOUTH.LWM", "region/EDGE.LWM"});
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   EXPECT_NE(run.Out.find("region/SOUTH.LWM failed: tile N47E007.DEM is not in tiles/\n"),
             std::string::npos)
@@ -283,7 +392,7 @@ TEST_F(Region, SourcesThatCannotBeReadFailAlone) {
     fs::permissions(root_ / "region" / "LOCKED.LWM", fs::perms::none);
     args.push_back("region/LOCKED.LWM");
   }
-  BatchRun run = RunBatch(root_, args);
+  CommandRun run = RunBatch(root_, args);
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   EXPECT_NE(run.Out.find("region/PIPE.LWM failed: is no file to read\n"), std::string::npos)
       << run.Out;

@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "batch/e2e/batch_runner.h"
+#include "orolift_version.h"
 #include "tests/scratch_folder.h"
 
 namespace {
 
 using namespace batch_e2e;
 
-constexpr const char* kTry = "Try 'orolift-batch --help'.\n";
+// What follows what is wrong with a command line.
+constexpr const char* kTry =
+    "Usage: orolift-batch [OPTIONS] SOURCE...\nTry 'orolift-batch --help'.\n";
 
 TEST(Usage, WrongCommandLinesAndInputsEndWithStatus2AndWriteNothing) {
   const struct {
@@ -21,10 +24,11 @@ TEST(Usage, WrongCommandLinesAndInputsEndWithStatus2AndWriteNothing) {
     std::string Err;
     std::vector<std::string> Env = {};
   } kCases[] = {
-      {{}, "orolift-batch: no sources: name the LWM files or their folders\n" + std::string(kTry)},
-      {{"--fast", "A.LWM"}, "orolift-batch: unknown option --fast\n" + std::string(kTry)},
+      {{}, "orolift-batch: SOURCE is required\n" + std::string(kTry)},
+      {{"--fast", "A.LWM"},
+       "orolift-batch: the following argument was not expected: --fast\n" + std::string(kTry)},
       {{"-j", "0", "A.LWM"},
-       "orolift-batch: -j 0: not a number of conversions from 1 to 4096\n" + std::string(kTry)},
+       "orolift-batch: --jobs: Value 0 not in range 1 to 4096\n" + std::string(kTry)},
       {{"--out", "out", "A.LWM", "missing.LWM"},
        "orolift-batch: missing.LWM: no such file or folder\n"},
       {{"--out", "out", "empty"},
@@ -47,7 +51,7 @@ TEST(Usage, WrongCommandLinesAndInputsEndWithStatus2AndWriteNothing) {
   folder.Put("A.LWM", SourceOfCell(401, 116));
   folder.Put("empty/notes.txt", "no source\r\n");
   for (const auto& c : kCases) {
-    BatchRun run = RunBatch(folder.path(), c.Args, c.Env);
+    CommandRun run = RunBatch(folder.path(), c.Args, c.Env);
     std::string args = testing::PrintToString(c.Args);
     EXPECT_EQ(run.Status, 2) << args;
     EXPECT_EQ(run.Err, c.Err) << args;
@@ -68,7 +72,7 @@ TEST(Usage, AnOutputFolderThatCannotBeWritten) {
     if (!fs::is_directory("/proc/1")) GTEST_SKIP() << "no folder here refuses the superuser";
     out = "/proc/1";
   }
-  BatchRun run = RunBatch(folder.path(), {"--mode", "no-heights", "--out", out, "A.LWM"});
+  CommandRun run = RunBatch(folder.path(), {"--mode", "no-heights", "--out", out, "A.LWM"});
   EXPECT_EQ(run.Status, 2);
   EXPECT_TRUE(
       run.Err.starts_with("orolift-batch: --out " + out + ": the folder cannot be written: "))
@@ -79,13 +83,19 @@ TEST(Usage, AnOutputFolderThatCannotBeWritten) {
 
 TEST(Usage, HelpAndVersion) {
   TempFolder folder;
-  BatchRun run = RunBatch(folder.path(), {"--help"});
+  CommandRun run = RunBatch(folder.path(), {"--help"});
   EXPECT_EQ(run.Status, 0);
-  EXPECT_TRUE(run.Out.starts_with("Usage: orolift-batch [OPTIONS] SOURCE...\n")) << run.Out;
-  EXPECT_NE(run.Out.find("Exit status: 0 when every source converted"), std::string::npos);
+  EXPECT_NE(run.Out.find("\nUsage: orolift-batch [OPTIONS] SOURCE...\n"), std::string::npos)
+      << run.Out;
+  for (const char* option :
+       {"--tiles DIR", "--dem DATA", "--outside HEIGHT", "--voids fill|keep", "--resampling METHOD",
+        "--mode heights|no-heights|from-temp", "-j,--jobs N", "--out DIR", "--keep-temp",
+        "--overwrite", "--converter PROGRAM", "--tile-maker PROGRAM"})
+    EXPECT_NE(run.Out.find("\n  " + std::string(option)), std::string::npos) << option;
+  EXPECT_NE(run.Out.find("\nExit status: 0 when every source converted"), std::string::npos);
   run = RunBatch(folder.path(), {"--version"});
   EXPECT_EQ(run.Status, 0);
-  EXPECT_EQ(run.Out, "orolift-batch 1.0\n");
+  EXPECT_EQ(run.Out, std::string("orolift-batch ") + kOroliftVersion + "\n");
 }
 
 }  // namespace

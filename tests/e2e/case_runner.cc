@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/file_bytes.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
@@ -14,10 +15,7 @@
 namespace e2e {
 
 std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadFileBytes(path);
 }
 
 static std::vector<std::string> Command() {

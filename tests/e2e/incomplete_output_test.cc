@@ -19,16 +19,13 @@
 #include <vector>
 
 #include "tests/e2e/case_runner.h"
+#include "tests/file_bytes.h"
 #include "tests/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-void Put(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The console up to and including the answered menu prompt.
 std::string Menu() {
@@ -160,7 +157,7 @@ class IncompleteOutput : public testing::Test {
 TEST_F(IncompleteOutput, AnInterruptInTheOutputPassRemovesTheOutput) {
   // The temporary file to scale is a pipe: the program reads it once for its height range, then
   // again for the output pass, which waits here half way, with the output open.
-  Put(folder_ / "OUTPUT.ASM", "an earlier output\r\n");
+  WriteFileBytes(folder_ / "OUTPUT.ASM", "an earlier output\r\n");
   ASSERT_EQ(mkfifo((folder_ / "BIG.TMP").c_str(), 0644), 0);
   const std::string temp = TempFile(40);
   e2e::Snapshot before = e2e::TakeSnapshot(folder_);
@@ -197,29 +194,33 @@ TEST_F(IncompleteOutput, AnInterruptInTheOutputPassRemovesTheOutput) {
 TEST_F(IncompleteOutput, AnInterruptInTheLiftingPassRemovesTheTemporaryFile) {
   // The source is a pipe: the cell locator reads it once up to the cell line, then the lifting
   // pass again, which waits here half way, with TEMP1.TMP open.
-  Put(folder_ / "OUTPUT.ASM", "an earlier output\r\n");
+  WriteFileBytes(folder_ / "OUTPUT.ASM", "an earlier output\r\n");
   ASSERT_EQ(mkfifo((folder_ / "SRC.LWM").c_str(), 0644), 0);
   const std::string source = Source(20);  // less than a pipe holds
   e2e::Snapshot before = e2e::TakeSnapshot(folder_);
 
   Started run(folder_, "2\nSRC.LWM\n");
-  for (int pass = 0; pass < 2; ++pass) {
-    int fifo = open((folder_ / "SRC.LWM").c_str(), O_WRONLY);
-    ASSERT_GE(fifo, 0);
-    std::size_t size = pass == 0 ? source.size() : source.size() / 2;
-    ASSERT_EQ(write(fifo, source.data(), size), static_cast<ssize_t>(size));
-    if (pass == 0) {
-      close(fifo);
-      ASSERT_TRUE(WaitFor([&] { return !run.HasOpen(folder_ / "SRC.LWM"); }));
-      continue;
-    }
-    // TEMP1.TMP is there, and the program waits for the rest of the source.
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "TEMP1.TMP"); }));
-    std::this_thread::sleep_for(20ms);
-    run.Signal(SIGINT);
-    EXPECT_EQ(run.Wait(), 128 + SIGINT);
-    close(fifo);
-  }
+  // One writer for both readings, held open all through: the source never ends, so the program
+  // cannot read past what it is given, however quickly it opens the source again. Opened
+  // without blocking, again and again until the program reads, so that a program that never
+  // opens the source fails the test instead of holding it.
+  int fifo = -1;
+  ASSERT_TRUE(WaitFor([&] {
+    fifo = open((folder_ / "SRC.LWM").c_str(), O_WRONLY | O_NONBLOCK);
+    return fifo >= 0;
+  }));
+  fcntl(fifo, F_SETFL, fcntl(fifo, F_GETFL) & ~O_NONBLOCK);
+  // The cell locator reads the whole source up to the cell line.
+  ASSERT_EQ(write(fifo, source.data(), source.size()), static_cast<ssize_t>(source.size()));
+  // The lifting pass has opened the source again and TEMP1.TMP; it gets half the source and
+  // waits for the rest.
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "TEMP1.TMP"); }));
+  std::size_t half = source.size() / 2;
+  ASSERT_EQ(write(fifo, source.data(), half), static_cast<ssize_t>(half));
+  std::this_thread::sleep_for(20ms);
+  run.Signal(SIGINT);
+  EXPECT_EQ(run.Wait(), 128 + SIGINT);
+  close(fifo);
 
   EXPECT_EQ(run.Screen(), Menu() +
                               "Name of the LWM-File  ? \n"
@@ -235,12 +236,12 @@ TEST_F(IncompleteOutput, AKillLeavesNoCutOffTemporaryFile) {
   // The whole TEMP1.TMP, from a run of its own.
   fs::path clean = folder_ / "clean";
   fs::create_directory(clean);
-  Put(clean / "BIG.LWM", source);
+  WriteFileBytes(clean / "BIG.LWM", source);
   ASSERT_EQ(e2e::RunProgramIn(clean, "2\nBIG.LWM\n").Status, 0);
   const std::string whole = e2e::ReadFile(clean / "TEMP1.TMP");
   fs::remove_all(clean);
 
-  Put(folder_ / "BIG.LWM", source);
+  WriteFileBytes(folder_ / "BIG.LWM", source);
   e2e::Snapshot before = e2e::TakeSnapshot(folder_);
   Started run(folder_, "2\nBIG.LWM\n");
   ASSERT_TRUE(WaitFor([&] { return fs::exists(folder_ / "TEMP1.TMP"); }));
@@ -292,8 +293,8 @@ TEST_F(IncompleteOutput, ADiskThatFillsUpInTheOutputPass) {
     ~Unmount() { umount2(Where.c_str(), MNT_DETACH); }
   } unmount{small};
 
-  Put(folder_ / "BIG.TMP", TempFile(200));  // an output of about 400 KB
-  Put(small / "OUTPUT.ASM", "an earlier output\r\n");
+  WriteFileBytes(folder_ / "BIG.TMP", TempFile(200));  // an output of about 400 KB
+  WriteFileBytes(small / "OUTPUT.ASM", "an earlier output\r\n");
   e2e::Snapshot before = e2e::TakeSnapshot(folder_);
   e2e::ProgramRun run = e2e::RunProgramIn(small, "t\n..\\BIG.TMP\n");
   EXPECT_EQ(run.Status, 255);

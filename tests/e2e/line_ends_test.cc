@@ -8,15 +8,12 @@
 #include <string>
 
 #include "tests/e2e/case_runner.h"
+#include "tests/file_bytes.h"
 #include "tests/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void Put(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The LF twin of a file whose every CR is that of a CR LF.
 std::string LfTwin(const std::string& crlf) {
@@ -88,7 +85,7 @@ class LineEnds : public testing::Test {
       e2e::MakeTiles(at,
                      "tiles/N49E007.DEM smooth 7 49\ntiles/N49E008.DEM smooth 8 49\n"
                      "tiles/N48E007.DEM smooth 7 48\ntiles/N48E008.DEM smooth 8 48\n");
-    Put(at / name, bytes);
+    WriteFileBytes(at / name, bytes);
     Converted converted;
     converted.Run = e2e::RunProgramIn(at, answers);
     converted.Temp = e2e::ReadFile(at / "TEMP1.TMP");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/case_runner.h"
+#include "tests/file_bytes.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -18,11 +19,6 @@ namespace fs = std::filesystem;
 // The source of the run: no polygon, so in mode FromTemp the output repeats it byte for byte.
 constexpr const char* kSource =
     "; tiny source\r\nlwmfileheader 513, 2\r\nlwmcellid       16, 400, 120\r\n";
-
-void Put(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string SeriesName(int index) {
   return index == 0 ? "OUTPUT.ASM" : "OUTPUT" + std::to_string(index) + ".ASM";
@@ -35,9 +31,7 @@ std::string Menu() {
 
 class OutputSeries : public testing::Test {
  protected:
-  void SetUp() override {
-    case_dir_ = MakeScratchFolder("series");
-  }
+  void SetUp() override { case_dir_ = MakeScratchFolder("series"); }
   void TearDown() override {
     std::error_code ignored;
     fs::remove_all(case_dir_, ignored);
@@ -46,7 +40,8 @@ class OutputSeries : public testing::Test {
   // Earlier outputs OUTPUT.ASM up to the one numbered `last`, each with bytes of its own.
   void Earlier(int last) {
     for (int index = 0; index <= last; ++index)
-      Put(case_dir_ / "in" / SeriesName(index), "earlier output " + SeriesName(index) + "\r\n");
+      WriteFileBytes(case_dir_ / "in" / SeriesName(index),
+                     "earlier output " + SeriesName(index) + "\r\n");
   }
 
   fs::path case_dir_;
@@ -54,23 +49,25 @@ class OutputSeries : public testing::Test {
 
 TEST_F(OutputSeries, TheLastFreeNameIsOutput98) {
   Earlier(97);
-  Put(case_dir_ / "in" / "SRC.LWM", kSource);
-  Put(case_dir_ / "answers", "t\nSRC.LWM\n");
-  Put(case_dir_ / "console",
+  WriteFileBytes(case_dir_ / "in" / "SRC.LWM", kSource);
+  WriteFileBytes(case_dir_ / "answers", "t\nSRC.LWM\n");
+  WriteFileBytes(
+      case_dir_ / "console",
       Menu() + "Name of the LWM-File  ? \n\n\n           OUTPUT is to file  :OUTPUT98.ASM\n");
-  Put(case_dir_ / "out" / "OUTPUT98.ASM", kSource);
-  Put(case_dir_ / "absent", "OUTPUT99.ASM\nTEMP1.TMP\n");
+  WriteFileBytes(case_dir_ / "out" / "OUTPUT98.ASM", kSource);
+  WriteFileBytes(case_dir_ / "absent", "OUTPUT99.ASM\nTEMP1.TMP\n");
   EXPECT_EQ(e2e::RunCase(case_dir_), "");
 }
 
 TEST_F(OutputSeries, NoFreeNameEndsTheRunBeforeAnyFileIsWritten) {
   Earlier(98);
-  Put(case_dir_ / "in" / "SRC.LWM", kSource);
-  Put(case_dir_ / "answers", "2\nSRC.LWM\n");
-  Put(case_dir_ / "console", Menu() + "Name of the LWM-File  ? \n" +
-                                 "no free output name: OUTPUT.ASM to OUTPUT98.ASM all exist\n");
-  Put(case_dir_ / "status", "255\n");
-  Put(case_dir_ / "absent", "OUTPUT99.ASM\nOUTPUT100.ASM\nTEMP1.TMP\n");
+  WriteFileBytes(case_dir_ / "in" / "SRC.LWM", kSource);
+  WriteFileBytes(case_dir_ / "answers", "2\nSRC.LWM\n");
+  WriteFileBytes(case_dir_ / "console",
+                 Menu() + "Name of the LWM-File  ? \n" +
+                     "no free output name: OUTPUT.ASM to OUTPUT98.ASM all exist\n");
+  WriteFileBytes(case_dir_ / "status", "255\n");
+  WriteFileBytes(case_dir_ / "absent", "OUTPUT99.ASM\nOUTPUT100.ASM\nTEMP1.TMP\n");
   EXPECT_EQ(e2e::RunCase(case_dir_), "");
 }
 

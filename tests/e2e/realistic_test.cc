@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/case_runner.h"
+#include "tests/file_bytes.h"
 #include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
 
@@ -125,9 +126,7 @@ struct Piece {
 
 class RealisticRun : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = MakeScratchFolder("realistic");
-  }
+  void SetUp() override { folder_ = MakeScratchFolder("realistic"); }
   void TearDown() override {
     if (!HasFailure())
       fs::remove_all(folder_);
@@ -216,7 +215,7 @@ TEST_F(RealisticRun, HeightsComeFromTheTilesAndScaleOverTheWholeFile) {
   e2e::MakeTiles(folder_,
                  "tiles/N49E007.DEM smooth 7 49\ntiles/N49E008.DEM smooth 8 49\n"
                  "tiles/N48E007.DEM smooth 7 48\ntiles/N48E008.DEM smooth 8 48\n");
-  { std::ofstream(folder_ / "REAL.LWM", std::ios::binary) << Join(source_); }
+  WriteFileBytes(folder_ / "REAL.LWM", Join(source_));
   e2e::Snapshot before = e2e::TakeSnapshot(folder_);
   e2e::ProgramRun run = e2e::RunProgramIn(folder_, "\nREAL.LWM\ntiles\n");
   EXPECT_EQ(run.Status, 0) << run.Console;

@@ -12,11 +12,6 @@
 namespace tiles_e2e {
 namespace {
 
-int Named(long long i, long long j) {
-  long long v = (100 * i + j) % 32749;
-  return static_cast<int>(v < 0 ? v + 32749 : v);
-}
-
 void WriteNamedHgt(const fs::path& path, int west, int south) {
   WriteHgt(path, west, south, 1201, [=](int i, int j) {
     return static_cast<double>(Named(west * 1200LL + i, (south + 1) * 1200LL - j));
@@ -66,35 +61,36 @@ std::vector<std::string> Lines(const std::string& bytes) {
 }
 
 TEST(ForSource, TheBundledExampleConvertedWithTheTilesMade) {
-  Scratch scratch;
-  fs::create_directory(scratch / "srtm");
+  TempFolder scratch;
+  fs::create_directory(scratch.path() / "srtm");
   // The four tiles the example's cell touches, and one it does not.
   const std::pair<int, int> corners[] = {{7, 49}, {8, 49}, {7, 48}, {8, 48}, {7, 50}};
   for (auto [west, south] : corners) {
     char name[32];
     std::snprintf(name, sizeof name, "N%02dE%03d.hgt", south, west);
-    WriteNamedHgt(scratch / "srtm" / name, west, south);
+    WriteNamedHgt(scratch.path() / "srtm" / name, west, south);
   }
-  fs::create_directory(scratch / "run");
-  fs::copy_file(fs::path(OROLIFT_EXAMPLE) / "LAKES.LWM", scratch / "run" / "LAKES.LWM");
+  fs::create_directory(scratch.path() / "run");
+  fs::copy_file(fs::path(OROLIFT_EXAMPLE) / "LAKES.LWM", scratch.path() / "run" / "LAKES.LWM");
 
-  Command made = RunTiles({"--for", "LAKES.LWM", "--out", "tiles", "../srtm"}, scratch / "run");
+  CommandRun made =
+      RunTiles({"--for", "LAKES.LWM", "--out", "tiles", "../srtm"}, scratch.path() / "run");
   ASSERT_EQ(made.Status, 0) << made.Err;
   EXPECT_EQ(made.Err, "");
   EXPECT_TRUE(made.Out.starts_with(
       "LAKES.LWM: cell 401/116 needs N49E007.DEM, N49E008.DEM, N48E007.DEM, N48E008.DEM\n"))
       << made.Out;
-  EXPECT_EQ(FilesIn(scratch / "run" / "tiles"),
+  EXPECT_EQ(FilesIn(scratch.path() / "run" / "tiles"),
             (std::vector<std::string>{"N48E007.DEM", "N48E008.DEM", "N49E007.DEM", "N49E008.DEM"}));
 
-  Command run = RunCommand({OROLIFT_BINARY}, scratch / "run", "\nLAKES.LWM\ntiles\n");
+  CommandRun run = RunCommandIn(scratch.path() / "run", {OROLIFT_BINARY}, "\nLAKES.LWM\ntiles\n");
   ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
 
   // The input's samples of the primary, east, south and south-east tiles, in that order.
   const char* hgts[4] = {"N49E007.hgt", "N49E008.hgt", "N48E007.hgt", "N48E008.hgt"};
   std::vector<std::int16_t> input[4];
   for (int t = 0; t < 4; ++t) {
-    input[t] = ReadHgt(scratch / "srtm" / hgts[t]);
+    input[t] = ReadHgt(scratch.path() / "srtm" / hgts[t]);
     ASSERT_FALSE(input[t].empty()) << hgts[t];
   }
 
@@ -104,7 +100,7 @@ TEST(ForSource, TheBundledExampleConvertedWithTheTilesMade) {
   std::vector<int> expected;
   std::vector<std::string> where;
   double xarea = 0, yarea = 0;
-  for (const std::string& line : Lines(ReadFile(scratch / "run" / "LAKES.LWM"))) {
+  for (const std::string& line : Lines(ReadFile(scratch.path() / "run" / "LAKES.LWM"))) {
     std::string lower = Lower(line);
     std::vector<double> numbers = Numbers(line);
     if (lower.find("lwmdataareadrawpolygons") != std::string::npos) {
@@ -131,7 +127,7 @@ TEST(ForSource, TheBundledExampleConvertedWithTheTilesMade) {
   ASSERT_EQ(expected.size(), 64u);
 
   std::vector<int> heights;
-  for (const std::string& line : Lines(ReadFile(scratch / "run" / "TEMP1.TMP")))
+  for (const std::string& line : Lines(ReadFile(scratch.path() / "run" / "TEMP1.TMP")))
     if (line.find("LWMPoint3") != std::string::npos) {
       std::vector<double> numbers = Numbers(line);
       ASSERT_EQ(numbers.size(), 3u) << line;
@@ -157,28 +153,28 @@ TEST(ForSource, OnlyTheTilesTheCellNeeds) {
       {"a cell line in upper case, later in the file",
        "; two tiles\n\nLWMCELLID        16, 380, 120\n",
        "CELL.LWM: cell 380/120 needs N47W002.DEM\n",
-       {"N47W002.DEM"}},
+       {"N47W002.DEM", "N47W002.INV"}},  // all of it set by --outside, which its mask marks
       {"no cell line",
        "; nothing\nlwmfileheader 513, 2, 0\n",
        "CELL.LWM: no usable cell line, so the converter takes the corner at 0, 0 and needs "
        "N00E000.DEM, S01E000.DEM\n",
-       {"N00E000.DEM", "S01E000.DEM"}},
+       {"N00E000.DEM", "N00E000.INV", "S01E000.DEM", "S01E000.INV"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Scratch scratch;
-    WriteFile(scratch / "CELL.LWM", c.source);
-    Command run = RunTiles(
+    TempFolder scratch;
+    WriteFile(scratch.path() / "CELL.LWM", c.source);
+    CommandRun run = RunTiles(
         {"--for", "CELL.LWM", "--outside", "0", "--out", "tiles", "CELL.LWM.none"}, scratch.path());
     // The input is missing on purpose: the tiles are named before any input is read.
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, c.needs);
-    WriteHgt(scratch / "N47E007.hgt", 7, 47, 1201, [](int, int) { return 100.0; });
+    WriteHgt(scratch.path() / "N47E007.hgt", 7, 47, 1201, [](int, int) { return 100.0; });
     run = RunTiles({"--for", "CELL.LWM", "--outside", "0", "--out", "tiles", "N47E007.hgt"},
                    scratch.path());
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_TRUE(run.Out.starts_with(c.needs)) << run.Out;
-    EXPECT_EQ(FilesIn(scratch / "tiles"), c.made);
+    EXPECT_EQ(FilesIn(scratch.path() / "tiles"), c.made);
   }
 }
 

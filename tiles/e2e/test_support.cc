@@ -1,21 +1,19 @@
 #include "tiles/e2e/test_support.h"
 
-#include <fcntl.h>
+#include <cpl_string.h>
+#include <gdal_utils.h>
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
-#include "tests/scratch_folder.h"
+#include "tests/file_bytes.h"
 
 namespace tiles_e2e {
 
@@ -47,24 +45,11 @@ void FillBand(GDALRasterBandH band, int width, int height, const PixelHeight& va
 
 }  // namespace
 
-Command RunTiles(const std::vector<std::string>& args, const fs::path& folder,
-                 long file_size_limit) {
+CommandRun RunTiles(const std::vector<std::string>& args, const fs::path& folder,
+                    long file_size_limit) {
   std::vector<std::string> argv = {OROLIFT_TILES_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunCommand(argv, folder, "", file_size_limit);
-}
-
-Scratch::Scratch() : path_(MakeScratchFolder("tiles-test")) {}
-
-Scratch::~Scratch() {
-  if (path_.empty()) return;
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  if (std::getenv("OROLIFT_TILES_KEEP") || (test && test->result()->Failed())) {
-    std::cout << "the test's files are kept in " << path_ << "\n";
-    return;
-  }
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
+  return RunCommandIn(folder, argv, "", file_size_limit);
 }
 
 void WriteHgt(const fs::path& path, int west, int south, int side, const PixelHeight& height) {
@@ -99,9 +84,11 @@ void WriteGeoTiff(const fs::path& path, const TiffRaster& tiff, const PixelHeigh
     std::array<double, 6> transform = tiff.Transform;
     GDALSetGeoTransform(data.get(), transform.data());
   }
-  if (tiff.Epsg != 0) {
+  if (!tiff.Crs.empty() || tiff.Epsg != 0) {
     OGRSpatialReference srs;
-    srs.importFromEPSG(tiff.Epsg);
+    ASSERT_EQ(
+        tiff.Crs.empty() ? srs.importFromEPSG(tiff.Epsg) : srs.SetFromUserInput(tiff.Crs.c_str()),
+        OGRERR_NONE);
     GDALSetSpatialRef(data.get(), OGRSpatialReference::ToHandle(&srs));
   }
   for (int b = 1; b <= bands; ++b) {
@@ -131,17 +118,75 @@ std::vector<std::int16_t> ReadTile(const fs::path& path) {
   return samples;
 }
 
+testing::AssertionResult EverySample(const fs::path& path, const TileHeight& expected,
+                                     double tolerance) {
+  std::vector<std::int16_t> tile = ReadTile(path);
+  if (tile.empty())
+    return testing::AssertionFailure() << path << " is missing or not 2,884,994 bytes long";
+  long wrong = 0;
+  testing::AssertionResult result = testing::AssertionSuccess();
+  for (int c = 0; c < 1201; ++c)
+    for (int k = 0; k < 1201; ++k) {
+      double want = expected(c, k);
+      if (std::fabs(SampleAt(tile, c, k) - want) <= tolerance) continue;
+      if (wrong++ == 0) result = testing::AssertionFailure();
+      if (wrong <= 8)
+        result << "column " << c << ", row " << k << ": " << SampleAt(tile, c, k) << ", expected "
+               << want << "\n";
+    }
+  if (wrong > 0) result << wrong << " samples wrong";
+  return result;
+}
+
+void Translate(const fs::path& from, const fs::path& to, const std::vector<std::string>& args) {
+  StartGdal();
+  CPLStringList list;
+  for (const std::string& arg : args) list.AddString(arg.c_str());
+  GDALTranslateOptions* options = GDALTranslateOptionsNew(list.List(), nullptr);
+  ASSERT_NE(options, nullptr);
+  Dataset source(GDALOpen(from.c_str(), GA_ReadOnly));
+  ASSERT_TRUE(source) << from;
+  int usage_error = FALSE;
+  Dataset copy(GDALTranslate(to.c_str(), source.get(), options, &usage_error));
+  GDALTranslateOptionsFree(options);
+  ASSERT_TRUE(copy) << "GDAL cannot write " << to << ": " << CPLGetLastErrorMsg();
+}
+
+void SetUnitType(const fs::path& path, const std::string& unit) {
+  StartGdal();
+  Dataset data(GDALOpen(path.c_str(), GA_Update));
+  ASSERT_TRUE(data) << path;
+  ASSERT_EQ(GDALSetRasterUnitType(GDALGetRasterBand(data.get(), 1), unit.c_str()), CE_None);
+}
+
+EnvironmentSet::EnvironmentSet(const std::vector<std::pair<std::string, std::string>>& values) {
+  for (const auto& [name, value] : values) {
+    const char* old = std::getenv(name.c_str());
+    before_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+EnvironmentSet::~EnvironmentSet() {
+  for (const auto& [name, value] : before_) {
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+}
+
 bool HaveLocationInfo() {
-  return RunCommand({"gdallocationinfo", "--version"}, fs::temp_directory_path()).Status == 0;
+  return RunCommandIn(fs::temp_directory_path(), {"gdallocationinfo", "--version"}).Status == 0;
 }
 
 std::optional<double> LocationValue(const fs::path& raster, double lon, double lat) {
   char place[2][64];
   std::snprintf(place[0], sizeof place[0], "%.12f", lon);
   std::snprintf(place[1], sizeof place[1], "%.12f", lat);
-  Command run =
-      RunCommand({"gdallocationinfo", "-valonly", "-wgs84", raster.string(), place[0], place[1]},
-                 fs::temp_directory_path());
+  CommandRun run =
+      RunCommandIn(fs::temp_directory_path(),
+                   {"gdallocationinfo", "-valonly", "-wgs84", raster.string(), place[0], place[1]});
   if (run.Status != 0 || run.Out.empty()) return std::nullopt;
   std::istringstream text(run.Out);
   double value = 0;
@@ -150,14 +195,11 @@ std::optional<double> LocationValue(const fs::path& raster, double lon, double l
 }
 
 std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return ReadFileBytes(path);
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  WriteFileBytes(path, bytes);
 }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gdal.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
@@ -11,38 +12,23 @@
 #include <vector>
 
 #include "tests/run_command.h"
+#include "tests/scratch_folder.h"
 
 namespace tiles_e2e {
 
 namespace fs = std::filesystem;
 
-/// What one run of a program showed.
-using Command = CommandRun;
+/// Runs the freshly built orolift-tiles with `args` in `folder` (RunCommandIn).
+CommandRun RunTiles(const std::vector<std::string>& args, const fs::path& folder,
+                    long file_size_limit = -1);
 
-/// Runs `argv` in `folder` with `input` on its standard input (RunCommandIn).
-inline Command RunCommand(const std::vector<std::string>& argv, const fs::path& folder,
-                          const std::string& input = "", long file_size_limit = -1) {
-  return RunCommandIn(folder, argv, input, file_size_limit);
+/// A height that names its sample by the sample's place on its input's global lattice (`i`
+/// eastwards, `j` northwards), so that a wrong column or row shows: 0 to 8998 m, within the
+/// heights of the Earth's land, beyond which the tile maker warns.
+inline int Named(long long i, long long j) {
+  long long v = (100 * i + j) % 8999;
+  return static_cast<int>(v < 0 ? v + 8999 : v);
 }
-
-/// Runs the freshly built orolift-tiles with `args` in `folder`.
-Command RunTiles(const std::vector<std::string>& args, const fs::path& folder,
-                 long file_size_limit = -1);
-
-/// A fresh folder for one test, removed afterwards unless the test failed (or
-/// OROLIFT_TILES_KEEP is set).
-class Scratch {
- public:
-  Scratch();
-  ~Scratch();
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
 
 /// A height for the pixel in column `i` and row `j` (from the north) of a raster.
 using PixelHeight = std::function<double(int i, int j)>;
@@ -56,6 +42,7 @@ struct TiffRaster {
   int Width = 0, Height = 0;
   std::array<double, 6> Transform{};
   int Epsg = 4326;  ///< 0 for no coordinate system
+  std::string Crs;  ///< a coordinate system GDAL's SetFromUserInput reads, over Epsg
   bool Georeferenced = true;
   GDALDataType Type = GDT_Int16;
   bool PixelIsPoint = false;
@@ -77,6 +64,31 @@ std::vector<std::int16_t> ReadTile(const fs::path& path);
 inline std::int16_t SampleAt(const std::vector<std::int16_t>& tile, int c, int k) {
   return tile[static_cast<std::size_t>(c) * 1201 + static_cast<std::size_t>(k)];
 }
+
+/// The expected sample (c, k) of a tile.
+using TileHeight = std::function<double(int c, int k)>;
+
+/// Compares every sample of the tile at `path` with `expected`, within `tolerance`.
+testing::AssertionResult EverySample(const fs::path& path, const TileHeight& expected,
+                                     double tolerance = 0);
+
+/// Copies the raster `from` to `to` as gdal_translate does with `args` ("-a_scale", "0.1").
+void Translate(const fs::path& from, const fs::path& to, const std::vector<std::string>& args);
+
+/// Sets the unit type of the first band of the raster `path`, through the C API of GDAL.
+void SetUnitType(const fs::path& path, const std::string& unit);
+
+/// Sets environment variables while it lives, and puts back what was there before.
+class EnvironmentSet {
+ public:
+  explicit EnvironmentSet(const std::vector<std::pair<std::string, std::string>>& values);
+  ~EnvironmentSet();
+  EnvironmentSet(const EnvironmentSet&) = delete;
+  EnvironmentSet& operator=(const EnvironmentSet&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> before_;
+};
 
 /// Whether gdallocationinfo (Debian package gdal-bin) is there.
 bool HaveLocationInfo();

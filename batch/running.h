@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "batch/children.h"
+#include "batch/conversion.h"
+#include "batch/job.h"
+#include "batch/placing.h"
+#include "companion/progress.h"
+
+namespace batch {
+
+/// How far the jobs are: converted, `running`, failed, of all. A job handed over to a worker
+/// runs only once its converter does.
+companion::Counts Counted(const std::vector<Job>& jobs, std::size_t running);
+
+/// Runs `command` to its end on a thread of its own while the batch's thread waits, passing an
+/// interrupt on to it.
+ChildEnd RunAlone(const ChildCommand& command, Children& children);
+
+/// Runs the conversions of the waiting jobs, in their order, at most `most` at once, and puts
+/// each output under its name in `folder`; the progress shows how far they are, and each job
+/// that ends. An interrupt stops the conversions that run (they are killed when they have not
+/// ended some seconds later) and leaves the others waiting.
+void RunConversions(std::vector<Job>& jobs, const ConversionSetup& setup, std::size_t most,
+                    OutputFolder& folder, companion::Progress& progress, Children& children);
+
+}  // namespace batch

@@ -1,0 +1,19 @@
+# orolift_program(TARGET name): the one line that makes an executable one of OROLIFT's programs.
+#
+# The program is built at the top of the build folder, beside every other program, as they lie
+# once installed (the batch finds the converter and the tile maker beside itself). The install
+# section (cmake/OroliftInstall.cmake, at the end of the top CMakeLists.txt) then installs it
+# into bin/ with its manual page, made from NAME.1.scd beside the program's CMakeLists.txt or in
+# doc/, and its bash completion, made from the options of that page; and the tests check the
+# page against the program's --help and run the installed program.
+include_guard(GLOBAL)
+
+function(orolift_program)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "TARGET" "")
+  if(NOT arg_TARGET OR arg_UNPARSED_ARGUMENTS OR NOT TARGET ${arg_TARGET})
+    message(FATAL_ERROR "orolift_program(TARGET name) names an executable target: ${ARGV}")
+  endif()
+  set_target_properties(${arg_TARGET} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  set_property(GLOBAL APPEND PROPERTY OROLIFT_PROGRAMS ${arg_TARGET})
+  set_property(GLOBAL PROPERTY OROLIFT_PROGRAM_FOLDER_${arg_TARGET} ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()

@@ -1,0 +1,298 @@
+#include "export/gis_layers.h"
+
+#include <gdal_priv.h>
+#include <ogr_feature.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "base/failures.h"
+#include "companion/failure_texts.h"
+#include "lifting/point_place.h"
+
+namespace lwm_export {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+std::string GdalMessage() {
+  std::string message = CPLGetLastErrorMsg();
+  return message.empty() ? "GDAL gives no reason" : message;
+}
+
+const char* HeightsOf(companion::LwmForm form) {
+  switch (form) {
+    case companion::LwmForm::Temporary:
+      return "metres";
+    case companion::LwmForm::Output:
+      return "scaled";
+    case companion::LwmForm::Source:
+      break;
+  }
+  return "none";
+}
+
+std::string AreaText(float Xarea, float Yarea) {
+  return CellText(CellId{Xarea, Yarea});
+}
+
+// The fields that both layers start with.
+bool AddCommonFields(OGRLayer& layer) {
+  OGRFieldDefn fields[] = {{"file", OFTString},
+                           {"line", OFTInteger},
+                           {"cell", OFTString},
+                           {"area", OFTString},
+                           {"kind", OFTInteger}};
+  for (OGRFieldDefn& field : fields)
+    if (layer.CreateField(&field) != OGRERR_NONE) return false;
+  return true;
+}
+
+bool AddFields(OGRLayer& layer, std::initializer_list<std::pair<const char*, OGRFieldType>> list) {
+  for (const auto& [name, type] : list) {
+    OGRFieldDefn field(name, type);
+    if (layer.CreateField(&field) != OGRERR_NONE) return false;
+  }
+  return true;
+}
+
+struct Closer {
+  void operator()(GDALDataset* data) const { GDALClose(GDALDataset::ToHandle(data)); }
+};
+using Dataset = std::unique_ptr<GDALDataset, Closer>;
+
+// A layer of its own output, for one of the two layers.
+struct Output {
+  std::string Path;
+  Dataset Data;
+  OGRLayer* Layer = nullptr;
+};
+
+class Writer {
+ public:
+  Writer(GisFormat format, bool three_d) : format_(format), three_d_(three_d) {
+    srs_.importFromEPSG(4326);
+    srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  }
+
+  // Creates `path` (or, for the points of a GeoPackage, a layer of `beside`) with a layer
+  // `name` of `type`.
+  bool Open(Output& output, const std::string& path, Output* beside, const char* name,
+            OGRwkbGeometryType type) {
+    output.Path = path;
+    GDALDataset* data = beside ? beside->Data.get() : nullptr;
+    if (!data) {
+      GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(
+          format_ == GisFormat::GeoPackage ? "GPKG" : "GeoJSON");
+      if (!driver) return Failed(path + ": this GDAL has no driver for the format");
+      output.Data.reset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+      if (!output.Data) return Failed(path + ": " + GdalMessage());
+      data = output.Data.get();
+    }
+    output.Layer = data->CreateLayer(name, &srs_, three_d_ ? wkbSetZ(type) : type, nullptr);
+    if (!output.Layer) return Failed(path + ": " + GdalMessage());
+    return true;
+  }
+
+  bool Add(Output& output, OGRFeature& feature) {
+    if (output.Layer->CreateFeature(&feature) == OGRERR_NONE) return true;
+    return Failed(output.Path + ": " + GdalMessage());
+  }
+
+  bool Failed(std::string why) {
+    if (why_.empty()) why_ = std::move(why);
+    return false;
+  }
+
+  const std::string& Why() const { return why_; }
+  bool ThreeD() const { return three_d_; }
+
+ private:
+  GisFormat format_;
+  bool three_d_;
+  OGRSpatialReference srs_;
+  std::string why_;
+};
+
+// The common fields of a feature.
+void SetCommon(OGRFeature& feature, const ExportedFile& file, long line, float Xarea, float Yarea,
+               const HeaderFacts& header) {
+  feature.SetField("file", file.Name.c_str());
+  feature.SetField("line", static_cast<GIntBig>(line));
+  if (file.File.Located.Found) feature.SetField("cell", CellText(file.File.Located.Cell).c_str());
+  feature.SetField("area", AreaText(Xarea, Yarea).c_str());
+  if (header.HasKind) feature.SetField("kind", header.Kind);
+}
+
+bool WriteFile(Writer& writer, Output& polygons, Output* points, const ExportedFile& file) {
+  const companion::LwmFile& lwm = file.File;
+  bool metres = file.Form == companion::LwmForm::Temporary;
+  bool scaled = file.Form == companion::LwmForm::Output;
+  for (std::size_t i = 0; i < lwm.Polygons.size(); ++i) {
+    const companion::LwmPolygon& polygon = lwm.Polygons[i];
+    const HeaderFacts& header = file.Headers[i];
+    OGRFeature feature(polygons.Layer->GetLayerDefn());
+    float Xarea = 0, Yarea = 0;
+    if (polygon.Count > 0) {
+      Xarea = lwm.Points[polygon.First].Xarea;
+      Yarea = lwm.Points[polygon.First].Yarea;
+    }
+    SetCommon(feature, file, polygon.Line, Xarea, Yarea, header);
+    feature.SetField("name", header.Comment.c_str());
+    feature.SetField("points", static_cast<GIntBig>(polygon.Count));
+    feature.SetField("heights", HeightsOf(file.Form));
+
+    auto ring = std::make_unique<OGRLinearRing>();
+    float lowest = 0, highest = 0;
+    for (std::size_t k = 0; k < polygon.Count; ++k) {
+      const companion::LwmPoint& point = lwm.Points[polygon.First + k];
+      GeoPlace place = PlaceOfPoint(lwm.Corner, point.Xp, point.Yp, point.Xarea, point.Yarea);
+      double z = metres ? point.Height : 0;
+      if (writer.ThreeD())
+        ring->addPoint(place.Longitude, place.Latitude, z);
+      else
+        ring->addPoint(place.Longitude, place.Latitude);
+      lowest = k == 0 ? point.Height : std::min(lowest, point.Height);
+      highest = k == 0 ? point.Height : std::max(highest, point.Height);
+
+      if (points) {
+        OGRFeature dot(points->Layer->GetLayerDefn());
+        SetCommon(dot, file, point.Line, point.Xarea, point.Yarea, header);
+        dot.SetField("polygon", static_cast<GIntBig>(polygon.Line));
+        dot.SetField("Xp", point.Xp);
+        dot.SetField("Yp", point.Yp);
+        if (metres) dot.SetField("height", point.Height);
+        if (scaled) dot.SetField("value", point.Height);
+        OGRPoint shape(place.Longitude, place.Latitude);
+        if (writer.ThreeD()) shape.setZ(z);
+        dot.SetGeometry(&shape);
+        if (!writer.Add(*points, dot)) return false;
+      }
+    }
+    if (polygon.Count > 0) {
+      if (metres) {
+        feature.SetField("height_low", lowest);
+        feature.SetField("height_high", highest);
+      }
+      if (scaled) {
+        feature.SetField("value_low", lowest);
+        feature.SetField("value_high", highest);
+      }
+      ring->closeRings();
+    }
+    OGRPolygon shape;
+    if (polygon.Count > 0) shape.addRingDirectly(ring.release());
+    if (writer.ThreeD()) shape.set3D(TRUE);
+    feature.SetGeometry(&shape);
+    if (!writer.Add(polygons, feature)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<GisFormat> FormatOfName(std::string_view name) {
+  std::string extension = Lower(fs::path(name).extension().string());
+  if (extension == ".gpkg") return GisFormat::GeoPackage;
+  if (extension == ".geojson" || extension == ".json") return GisFormat::GeoJson;
+  return std::nullopt;
+}
+
+std::string PointsFileOf(std::string_view name) {
+  fs::path path(name);
+  fs::path points = path;
+  points.replace_filename(path.stem().string() + "-points" + path.extension().string());
+  return points.string();
+}
+
+bool ReadExportedFile(const std::string& name, ExportedFile& exported, std::string& error) {
+  exported = ExportedFile{};
+  exported.Name = name;
+  companion::LwmError why;
+  if (!companion::ReadLwmFile(name, exported.File, why)) {
+    error = companion::LwmErrorText(why);
+    return false;
+  }
+  exported.Form = companion::FormOf(exported.File);
+  std::vector<long> lines;
+  for (const companion::LwmPolygon& polygon : exported.File.Polygons) lines.push_back(polygon.Line);
+  try {
+    for (std::string& line : LinesOfFile(name, lines))
+      exported.Headers.push_back(FactsOfHeader(std::move(line)));
+  } catch (const Failure& failure) {
+    error = companion::FailureAbout(name, failure.Number);
+    return false;
+  }
+  return true;
+}
+
+void StartGdal() {
+  static bool started = false;
+  if (started) return;
+  CPLPushErrorHandler(CPLQuietErrorHandler);
+  GDALAllRegister();
+  started = true;
+}
+
+std::string WriteGisLayers(const std::string& out, GisFormat format, bool points,
+                           const std::vector<ExportedFile>& files) {
+  bool three_d = std::any_of(files.begin(), files.end(), [](const ExportedFile& file) {
+    return file.Form == companion::LwmForm::Temporary;
+  });
+  Writer writer(format, three_d);
+  Output polygon_output, point_output;
+  bool written = false;
+  {
+    bool geojson = format == GisFormat::GeoJson;
+    written = writer.Open(polygon_output, out, nullptr, "polygons", wkbPolygon) &&
+              AddCommonFields(*polygon_output.Layer) &&
+              AddFields(*polygon_output.Layer, {{"name", OFTString},
+                                                {"points", OFTInteger},
+                                                {"heights", OFTString},
+                                                {"height_low", OFTReal},
+                                                {"height_high", OFTReal},
+                                                {"value_low", OFTReal},
+                                                {"value_high", OFTReal}}) &&
+              (!points || (writer.Open(point_output, geojson ? PointsFileOf(out) : out,
+                                       geojson ? nullptr : &polygon_output, "points", wkbPoint) &&
+                           AddCommonFields(*point_output.Layer) &&
+                           AddFields(*point_output.Layer, {{"polygon", OFTInteger},
+                                                           {"Xp", OFTReal},
+                                                           {"Yp", OFTReal},
+                                                           {"height", OFTReal},
+                                                           {"value", OFTReal}})));
+    if (!written && writer.Why().empty()) writer.Failed(out + ": " + GdalMessage());
+    GDALDataset* data = polygon_output.Data.get();
+    bool transaction = written && data && data->StartTransaction() == OGRERR_NONE;
+    for (const ExportedFile& file : files) {
+      if (!written) break;
+      written = WriteFile(writer, polygon_output, points ? &point_output : nullptr, file);
+    }
+    if (transaction && written && data->CommitTransaction() != OGRERR_NONE)
+      written = writer.Failed(out + ": " + GdalMessage());
+    // Closing writes what is left; a GeoJSON file is complete only then.
+    CPLErrorReset();
+    point_output.Data.reset();
+    polygon_output.Data.reset();
+    if (written && CPLGetLastErrorType() >= CE_Failure)
+      written = writer.Failed(out + ": " + GdalMessage());
+  }
+  if (written) return "";
+  std::error_code ignored;
+  fs::remove(out, ignored);
+  if (points && format == GisFormat::GeoJson) fs::remove(PointsFileOf(out), ignored);
+  return writer.Why();
+}
+
+}  // namespace lwm_export

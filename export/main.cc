@@ -1,0 +1,124 @@
+// orolift-export: the converter's files as GIS layers, polygons and points in longitude and
+// latitude.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "companion/command_line.h"
+#include "companion/counted.h"
+#include "companion/exit_status.h"
+#include "companion/problem.h"
+#include "export/gis_layers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char kDescription[] =
+    "Writes the polygons of files of the converter orolift as a GIS layer in longitude and\n"
+    "latitude of WGS 84, so that a desktop GIS shows them beside its other layers: an LWM2\n"
+    "source, a temporary file such as TEMP1.TMP (heights in metres) or an output (*.ASM,\n"
+    "heights scaled to 0..255). Each file is read as the converter reads it, and each point\n"
+    "placed where the converter's point conversion places it in its cell.\n"
+    "\n"
+    "The layer polygons has a feature for each polygon block: its file, the line of its\n"
+    "header, its cell and area, its kind (1 water, 0 land), the header's comment as name,\n"
+    "its count of points, what its heights are (metres, scaled or none), and its lowest and\n"
+    "highest height (height_low, height_high in metres) or value (value_low, value_high,\n"
+    "0..255). Where a file has heights in metres the geometries have them as Z (0 for the\n"
+    "points of other files). With --points the layer points has a feature for each point:\n"
+    "its file and line, cell, area, kind, the line of its polygon's header, Xp, Yp, and its\n"
+    "height in metres or its value 0..255.\n"
+    "\n"
+    "OUT is a GeoPackage (.gpkg), which holds both layers, or GeoJSON (.geojson), whose\n"
+    "points go to a file of their own beside it (lakes.geojson, lakes-points.geojson). An\n"
+    "output that is there already is not replaced without --overwrite.\n";
+
+constexpr const char kFooter[] =
+    "Example:\n"
+    "  orolift-export LAKES.LWM TEMP1.TMP -o lakes.gpkg --points\n"
+    "\n"
+    "Exit status: 0 when every file was read and OUT written, 1 when a file could not be\n"
+    "read or OUT not written, 2 on wrong usage.";
+
+const char* FormText(companion::LwmForm form) {
+  switch (form) {
+    case companion::LwmForm::Temporary:
+      return "temporary file, heights in metres";
+    case companion::LwmForm::Output:
+      return "output, heights scaled to 0..255";
+    case companion::LwmForm::Source:
+      break;
+  }
+  return "source, no heights";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return companion::RunProgram("orolift-export", [&]() -> int {
+    auto app = companion::NewCommandLine("orolift-export", kDescription, kFooter);
+    std::vector<std::string> names;
+    std::string out;
+    bool points = false, overwrite = false;
+    app->add_option("FILE", names, "a source, a temporary file or an output of the converter")
+        ->required();
+    app->add_option("-o,--output", out, "the GIS file to write, .gpkg or .geojson")
+        ->required()
+        ->type_name("OUT");
+    app->add_flag("--points", points, "write the points as a layer too");
+    app->add_flag("--overwrite", overwrite, "replace OUT when it is there already");
+    if (std::optional<int> status =
+            companion::ReadCommandLine(*app, argc, argv, std::cout, std::cerr))
+      return *status;
+    std::optional<lwm_export::GisFormat> format = lwm_export::FormatOfName(out);
+    if (!format)
+      companion::Fail("OUT must end in .gpkg or .geojson, not " + out + "\n" +
+                          companion::UsageLine(*app) + "\nTry 'orolift-export --help'.",
+                      companion::kWrongUsage);
+
+    std::vector<std::string> outputs = {out};
+    if (points && *format == lwm_export::GisFormat::GeoJson)
+      outputs.push_back(lwm_export::PointsFileOf(out));
+    for (const std::string& output : outputs) {
+      std::error_code error;
+      if (!fs::exists(fs::symlink_status(output, error))) continue;
+      if (!overwrite) companion::Fail(output + ": there already (--overwrite replaces it)");
+      if (!fs::remove(output, error))
+        companion::Fail(output + ": cannot be replaced: " + error.message());
+    }
+
+    int status = companion::kSucceeded;
+    std::vector<lwm_export::ExportedFile> files;
+    std::size_t polygons = 0, point_count = 0;
+    for (const std::string& name : names) {
+      lwm_export::ExportedFile file;
+      std::string error;
+      if (!lwm_export::ReadExportedFile(name, file, error)) {
+        companion::Complain("orolift-export", "cannot read " + error);
+        status = companion::kFailed;
+        continue;
+      }
+      std::cout << name << ": " << FormText(file.Form) << ", cell "
+                << (file.File.Located.Found ? CellText(file.File.Located.Cell)
+                                            : "none (the corner taken at 0, 0)")
+                << ", " << companion::Counted(file.File.Polygons.size(), "polygon", "polygons")
+                << ", " << companion::Counted(file.File.Points.size(), "point", "points") << "\n";
+      polygons += file.File.Polygons.size();
+      point_count += file.File.Points.size();
+      files.push_back(std::move(file));
+    }
+
+    lwm_export::StartGdal();
+    std::string why = lwm_export::WriteGisLayers(out, *format, points, files);
+    if (!why.empty()) companion::Fail("cannot write " + why);
+    std::cout << "wrote " << out << ": " << companion::Counted(polygons, "polygon", "polygons");
+    if (points)
+      std::cout << ", " << companion::Counted(point_count, "point", "points") << " in "
+                << (outputs.size() > 1 ? outputs[1] : "the layer points");
+    std::cout << "\n";
+    std::cout.flush();
+    return status;
+  });
+}
