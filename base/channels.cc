@@ -1,10 +1,66 @@
 #include "base/channels.h"
 
+#include <array>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "base/failures.h"
 #include "base/numbers.h"
 #include "base/texts.h"
+#include "host/interrupts.h"
+
+// The writer thread of a text-writing channel. The lines go to the channel's block; once it is
+// full, the block is handed to the thread, which writes the blocks handed to it in turn while
+// the run fills the next. A few blocks may wait for the thread, so that a write the system
+// holds up for a moment does not hold up the run; once they are all taken, the next hand-over
+// waits for the oldest to be written. The first block that cannot be written is the last the
+// thread writes: the blocks after it are dropped, as the run never filled them. Its failure is
+// raised at the next hand-over, at the close, or where the pass awaits its writes (AwaitWrites),
+// as though it had come when its block was handed over: the read channel is put back at the
+// line it stood at then. The close awaits the blocks, writes the rest itself and syncs the file
+// as without the thread. The thread holds back interrupts all its life, so that they come to
+// the run's own thread, where a hold keeps them waiting.
+struct BlockWriter {
+  /// A block handed over, or the room for one.
+  struct Block {
+    std::unique_ptr<char[]> Bytes;
+    std::size_t Room = 0;
+    std::size_t Size = 0;
+    bool WriteBack = false;  ///< whether to start the file's write-back after the block
+    long Line = 0;           ///< the read channel's line as the block was handed over
+  };
+  static constexpr std::size_t kBlocks = 4;
+
+  std::mutex Lock;
+  std::condition_variable Handed;   ///< a block for the thread, or its end
+  std::condition_variable Written;  ///< a block handed over is written
+  // Under the lock.
+  std::size_t First = 0;    ///< the oldest block handed over
+  std::size_t Waiting = 0;  ///< how many blocks are handed over and not yet written
+  bool Stop = false;        ///< the thread ends once no block waits
+  int Failure = 0;          ///< the failure of the first block that could not be written, or 0
+  long FailedLine = 0;      ///< that block's Line
+  // The blocks from First on are the thread's while they wait, the others the run's.
+  std::array<Block, kBlocks> Blocks;
+  host::File File;
+  std::thread Thread;
+};
+
+void BlockWriterEnd::operator()(BlockWriter* writer) const {
+  if (writer->Thread.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(writer->Lock);
+      writer->Stop = true;
+    }
+    writer->Handed.notify_one();
+    writer->Thread.join();
+  }
+  delete writer;
+}
 
 namespace {
 
@@ -97,8 +153,108 @@ bool NoDataLeft(Channel& channel) {
   return channel.Buffer[channel.Pos] == kCtrlZ;
 }
 
-void FlushOut(Channel& channel) {
+// The writer thread's life: each block handed to it written in turn, until it is told to end.
+void WriteBlocks(BlockWriter& writer) {
+  std::unique_lock<std::mutex> lock(writer.Lock);
+  for (;;) {
+    writer.Handed.wait(lock, [&] { return writer.Waiting > 0 || writer.Stop; });
+    if (writer.Waiting == 0) return;
+    BlockWriter::Block& block = writer.Blocks[writer.First];
+    if (writer.Failure == 0) {
+      lock.unlock();
+      int failure = host::Write(writer.File, block.Bytes.get(), block.Size);
+      if (failure == 0 && block.WriteBack) host::StartWriteBack(writer.File);
+      lock.lock();
+      if (failure != 0) {
+        writer.Failure = failure;
+        writer.FailedLine = block.Line;
+      }
+    }
+    writer.First = (writer.First + 1) % BlockWriter::kBlocks;
+    --writer.Waiting;
+    writer.Written.notify_one();
+  }
+}
+
+// Gives the channel a writer thread and the blocks it fills in turn, where the files layer
+// allows it. A system that has no thread or no memory to spare leaves the channel writing its
+// blocks itself.
+void StartWriter(Channel& channel) {
+  if (!host::WritesInBackground()) return;
+  try {
+    std::unique_ptr<BlockWriter, BlockWriterEnd> writer(new BlockWriter);
+    for (BlockWriter::Block& block : writer->Blocks) {
+      block.Bytes = std::make_unique_for_overwrite<char[]>(kWriteRoom);
+      block.Room = kWriteRoom;
+    }
+    host::InterruptHold hold;  // the thread starts, and stays, with interrupts held back
+    writer->Thread = std::thread(WriteBlocks, std::ref(*writer));
+    channel.Writer = std::move(writer);
+  } catch (const std::exception&) {
+  }
+}
+
+// Waits, with `lock` held on the writer's lock, until no more than `waiting` blocks wait for
+// the writer, which is woken for them first; gives the failure of the first block that could
+// not be written, with its line, and forgets it.
+int Settle(BlockWriter& writer, std::unique_lock<std::mutex>& lock, std::size_t waiting,
+           long& line) {
+  if (writer.Waiting > waiting) {
+    writer.Handed.notify_one();
+    writer.Written.wait(lock, [&] { return writer.Waiting <= waiting; });
+  }
+  line = writer.FailedLine;
+  return std::exchange(writer.Failure, 0);
+}
+
+int Settle(BlockWriter& writer, std::size_t waiting, long& line) {
+  std::unique_lock<std::mutex> lock(writer.Lock);
+  return Settle(writer, lock, waiting, line);
+}
+
+// Raises the failure of a block handed over before, with the read channel back at the line it
+// stood at then; the block being filled goes, as it would never have been filled.
+[[noreturn]] void FailAsHanded(Channels& channels, Channel& channel, int failure, long line) {
+  channel.OutSize = 0;
+  Channel& read = channels.List[kReadChannel];
+  if (read.Mode == ChannelMode::TextReading) read.LineNumber = line;
+  Fail(failure);
+}
+
+// Hands the full block to the writer thread, once there is room for it among those waiting.
+// The thread is woken once two blocks wait, so that it writes them in one go; a file that hands
+// over only one wakes it at its close.
+void HandOver(Channels& channels, Channel& channel) {
+  BlockWriter& writer = *channel.Writer;
+  channel.Unsynced += channel.OutSize;
+  const bool write_back = channel.Unsynced >= kWriteBackStep;
+  if (write_back) channel.Unsynced = 0;
+  std::unique_lock<std::mutex> lock(writer.Lock);
+  long line = 0;
+  if (int failure = Settle(writer, lock, BlockWriter::kBlocks - 1, line)) {
+    lock.unlock();
+    FailAsHanded(channels, channel, failure, line);
+  }
+  BlockWriter::Block& block = writer.Blocks[(writer.First + writer.Waiting) % BlockWriter::kBlocks];
+  std::swap(channel.Out, block.Bytes);
+  std::swap(channel.OutRoom, block.Room);
+  block.Size = channel.OutSize;
+  block.WriteBack = write_back;
+  block.Line = channels.List[kReadChannel].LineNumber;
+  writer.File = channel.File;
+  const bool wake = ++writer.Waiting >= 2;
+  lock.unlock();
+  channel.OutSize = 0;
+  if (wake) writer.Handed.notify_one();
+}
+
+void FlushOut(Channels& channels, Channel& channel) {
   if (channel.OutSize == 0) return;
+  // A file of one block and a rest has nothing to gain from a thread: the thread is started
+  // when a file fills its second block.
+  if (!channel.Writer && channel.Flushed) StartWriter(channel);
+  channel.Flushed = true;
+  if (channel.Writer) return HandOver(channels, channel);
   int failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
   channel.Unsynced += channel.OutSize;
   channel.OutSize = 0;
@@ -115,7 +271,9 @@ void FlushOut(Channel& channel) {
 int Shut(Channel& channel) {
   int failure = 0;
   if (channel.Mode == ChannelMode::TextWriting) {
-    if (channel.OutSize > 0)
+    long line;
+    if (channel.Writer) failure = Settle(*channel.Writer, 0, line);
+    if (failure == 0 && channel.OutSize > 0)
       failure = host::Write(channel.File, channel.Out.get(), channel.OutSize);
     if (failure == 0) failure = host::Sync(channel.File);
   }
@@ -127,10 +285,12 @@ int Shut(Channel& channel) {
   std::unique_ptr<char[]> in = std::move(channel.Buffer);
   std::unique_ptr<char[]> out = std::move(channel.Out);
   std::size_t room = channel.OutRoom;
+  std::unique_ptr<BlockWriter, BlockWriterEnd> writer = std::move(channel.Writer);
   channel = Channel{};
   channel.Buffer = std::move(in);
   channel.Out = std::move(out);
   channel.OutRoom = room;
+  channel.Writer = std::move(writer);
   return failure;
 }
 
@@ -272,6 +432,14 @@ void TakePlainLine(Channels& channels, int number, std::size_t end) {
   if (channel.Buffer[channel.Pos] == '\n' && channel.LineEnd == '\r') ++channel.Pos;
 }
 
+void AwaitWrites(Channels& channels, int number) {
+  Channel& channel = Numbered(channels, number);
+  if (channel.Mode != ChannelMode::TextWriting || !channel.Writer) return;
+  long line = 0;
+  if (int failure = Settle(*channel.Writer, 0, line))
+    FailAsHanded(channels, channel, failure, line);
+}
+
 void WriteLine(Channels& channels, int number, std::string_view text) {
   Channel& channel = OpenNumbered(channels, number);
   if (channel.Mode != ChannelMode::TextWriting) Fail(kBadFileMode);
@@ -299,13 +467,13 @@ void EndLine(Channels& channels, int number, char* end) {
   *end++ = '\r';
   *end++ = '\n';
   channel.OutSize = static_cast<std::size_t>(end - channel.Out.get());
-  if (channel.OutSize >= kWriteWindow) FlushOut(channel);
+  if (channel.OutSize >= kWriteWindow) FlushOut(channels, channel);
 }
 
 void EndLines(Channels& channels, int number, char* end) {
   Channel& channel = channels.List[static_cast<std::size_t>(number)];
   channel.OutSize = static_cast<std::size_t>(end - channel.Out.get());
-  if (channel.OutSize >= kWriteWindow) FlushOut(channel);
+  if (channel.OutSize >= kWriteWindow) FlushOut(channels, channel);
 }
 
 void ReadBytes(Channels& channels, int number, long double position, char* buffer,

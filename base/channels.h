@@ -18,6 +18,16 @@ constexpr int kFirstTileChannel = 1;
 /// How many bytes of a file the text reading takes from the system at once.
 constexpr std::size_t kReadWindow = 1 << 16;
 
+/// The thread that writes the full blocks of a text-writing channel while the run goes on with
+/// its lines (base/channels.cc). It is started when a file fills its second block, where the
+/// files layer allows it (host::WritesInBackground), and stays with the channel number.
+struct BlockWriter;
+
+/// Ends a BlockWriter: its thread writes the block it holds, if any, and is waited for.
+struct BlockWriterEnd {
+  void operator()(BlockWriter* writer) const;
+};
+
 /// How a channel is open, if at all.
 enum class ChannelMode { Closed, TextReading, TextWriting, ByteReading };
 
@@ -47,6 +57,10 @@ struct Channel {
   std::size_t OutSize = 0;
   std::size_t OutRoom = 0;
   std::size_t Unsynced = 0;  ///< bytes handed to the system since its write-back was started
+  bool Flushed = false;      ///< whether a full block of the file has been handed on
+  /// The thread that writes the full blocks, if it has one: the block in `Out` is then the one
+  /// being filled, while the writer holds the one handed to it before.
+  std::unique_ptr<BlockWriter, BlockWriterEnd> Writer;
 
   // Byte reading.
   host::Mapping Bytes;
@@ -114,6 +128,15 @@ void TakePlainLine(Channels& channels, int number, std::size_t end);
 
 /// True when channel `number` has nothing left to read (or a Ctrl-Z comes next).
 bool AtEnd(Channels& channels, int number);
+
+/// Waits until text-writing channel `number` has written every block it has handed to its
+/// writer thread (nothing to wait for without one). When one of them could not be written, its
+/// failure is raised as it would have been had the block been written as it was handed over:
+/// the read channel is put back at the line it stood at then, so that the failure's message
+/// names the line whose bytes could not be written. A pass calls it before it closes its read
+/// channel, and when a failure of its own ends it: a block handed over before that failure
+/// failed first.
+void AwaitWrites(Channels& channels, int number);
 
 /// Writes `text` and CR LF to text-writing channel `number`.
 void WriteLine(Channels& channels, int number, std::string_view text);

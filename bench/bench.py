@@ -24,7 +24,8 @@ alike:
                writes there (TEMP1.TMP, then the output), synced and closed; one for each mode
 
 Each time is the median of several runs of the whole process, elapsed and processor time
-(user and system); every run writes new files. Peak resident memory comes from one more run of
+(user and system); every run writes new files. OROLIFT_BENCH_REPS, when set, is the number of
+timed runs of every size (on a machine shared with other work, more runs steady the medians). Peak resident memory comes from one more run of
 each conversion under /usr/bin/time -v.
 
 The sampling peer is GDAL's gdallocationinfo -valonly -geoloc on an EHdr copy of the four tiles
@@ -121,6 +122,12 @@ def prepare(build, data):
         path = os.path.join(data, name)
         if not os.path.exists(path) or os.path.getmtime(path) < os.path.getmtime(generator):
             run_quietly([sys.executable, generator, str(points), path], data)
+
+
+def repetitions(default):
+    """The timed runs of one size: OROLIFT_BENCH_REPS when it is set, else `default`."""
+    given = os.environ.get("OROLIFT_BENCH_REPS")
+    return int(given) if given else default
 
 
 def measure(build, data, points, name, reps):
@@ -308,7 +315,7 @@ def main():
     results = {}
     small = measure_small(build, data)
     for points, name, reps in SIZES:
-        median, cpu, rss, digests, sizes = measure(build, data, points, name, reps)
+        median, cpu, rss, digests, sizes = measure(build, data, points, name, repetitions(reps))
         results[points] = {"time": median, "cpu": cpu, "rss": rss, "digests": digests,
                            "sizes": sizes}
 
@@ -402,6 +409,7 @@ def main():
         "# Benchmark", "",
         f"Cell 401/116, all four tiles; {len(os.sched_getaffinity(0))} processors (nproc), "
         f"load average {load_before:.2f} at the start and {os.getloadavg()[0]:.2f} at the end; "
+        f"{', '.join(f'{repetitions(reps)} timed runs of {points:,} points' for points, _, reps in SIZES)}; "
         f"{sizes}. Times are medians of whole runs, elapsed (the goals) and processor time (user "
         "and system); each ratio is the run's time over the floor's beside it.", "",
         *rows, "", "## What the sync costs", "",

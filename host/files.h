@@ -47,6 +47,29 @@ int Sync(File file);
 void StartWriteBack(File file);
 int Close(File& file);
 
+/// Whether a file's writes may be made from a thread of their own while the run goes on with
+/// its lines. The system's files on POSIX allow it. The files in memory do not: they are one
+/// store without locks whose calls are counted in order. Nor do those of Windows, whose
+/// interrupt handler closes the file it removes, which no other thread may be writing then.
+bool WritesInBackground();
+
+/// Whether a file open for reading may also be read from threads of their own (Size, ReadAt).
+/// The system's files allow it; the files in memory do not, whose calls are counted in order,
+/// one by one.
+bool ScansInParallel();
+
+/// The number of bytes of the file `file` in `size`; a file that is no file on a disk (a pipe,
+/// a device) is failure 75.
+int Size(File file, std::uint64_t& size);
+
+/// Reads up to `size` bytes of `file` from byte `position` on (counting from 0) into `buffer`;
+/// `got` is 0 at its end. Several threads may read one file so at once. The place of the file's
+/// own reading (Read) may move meanwhile (it does on Windows): see Rewind.
+int ReadAt(File file, std::uint64_t position, char* buffer, std::size_t size, std::size_t& got);
+
+/// Puts the place of the file's own reading back at its first byte, wherever ReadAt has left it.
+int Rewind(File file);
+
 /// Removes the file `path`, but only while it is still the file `key`: a file that another run
 /// has put under that name in the meantime stays. The file must not be open here.
 int Remove(const std::string& path, const FileKey& key);

@@ -230,6 +230,43 @@ int Sync(File file) {
 
 void StartWriteBack(File) {}
 
+bool WritesInBackground() {
+  return false;
+}
+
+bool ScansInParallel() {
+  return false;
+}
+
+int Size(File file, std::uint64_t& size) {
+  if (int failure = Counted(memory::Call::Identify)) return failure;
+  OpenFile* open = Opened(file);
+  if (!open) return kFileAccessError;
+  size = open->Of->Bytes->size();
+  return 0;
+}
+
+int ReadAt(File file, std::uint64_t position, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  if (int failure = Counted(memory::Call::Read)) return failure;
+  OpenFile* open = Opened(file);
+  if (!open) return kFileAccessError;
+  const std::string& bytes = *open->Of->Bytes;
+  if (position < bytes.size()) {
+    got = std::min(size, static_cast<std::size_t>(bytes.size() - position));
+    std::memcpy(buffer, bytes.data() + position, got);
+  }
+  return 0;
+}
+
+int Rewind(File file) {
+  if (int failure = Counted(memory::Call::Read)) return failure;
+  OpenFile* open = Opened(file);
+  if (!open) return kFileAccessError;
+  open->Position = 0;
+  return 0;
+}
+
 int Close(File& file) {
   if (file.Handle < 0) return 0;
   OpenFile* open = Opened(file);

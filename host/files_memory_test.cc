@@ -64,6 +64,19 @@ TEST(MemoryFiles, OpenReadWriteMapAndRemoveByKey) {
   ASSERT_EQ(host::Map(view, mapping), 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapping.Data), mapping.Size), "new");
   host::Unmap(mapping);
+  std::uint64_t size = 0;
+  ASSERT_EQ(host::Size(view, size), 0);
+  EXPECT_EQ(size, 3u);
+  char two[2];
+  std::size_t got = 0;
+  ASSERT_EQ(host::ReadAt(view, 1, two, 2, got), 0);
+  EXPECT_EQ(std::string(two, got), "ew");
+  ASSERT_EQ(host::ReadAt(view, 3, two, 2, got), 0);
+  EXPECT_EQ(got, 0u);
+  ASSERT_EQ(host::Read(view, two, 2, got), 0);
+  ASSERT_EQ(host::Rewind(view), 0);
+  ASSERT_EQ(host::Read(view, two, 2, got), 0);
+  EXPECT_EQ(std::string(two, got), "ne");
   EXPECT_EQ(memory::OpenFiles(), 1);
   ASSERT_EQ(host::Close(view), 0);
 

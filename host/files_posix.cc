@@ -199,6 +199,38 @@ void StartWriteBack(File file) {
 #endif
 }
 
+bool WritesInBackground() {
+  return true;
+}
+
+bool ScansInParallel() {
+  return true;
+}
+
+int Size(File file, std::uint64_t& size) {
+  struct stat info;
+  if (fstat(static_cast<int>(file.Handle), &info) != 0) return FailureOf(errno);
+  if (!S_ISREG(info.st_mode)) return kFileAccessError;
+  size = static_cast<std::uint64_t>(info.st_size);
+  return 0;
+}
+
+int ReadAt(File file, std::uint64_t position, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  for (;;) {
+    ssize_t n = ::pread(static_cast<int>(file.Handle), buffer, size, static_cast<off_t>(position));
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return FailureOf(errno);
+  }
+}
+
+int Rewind(File file) {
+  return lseek(static_cast<int>(file.Handle), 0, SEEK_SET) == 0 ? 0 : FailureOf(errno);
+}
+
 int Remove(const std::string& path, const FileKey& key) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : FailureOf(errno);

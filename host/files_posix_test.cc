@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -128,6 +129,35 @@ TEST(ResolveDosName, ExactNameBeforeOtherLetterCases) {
     EXPECT_TRUE(exists);
     EXPECT_EQ(fs::path(path).filename().string(), c.Entry);
   }
+}
+
+// A file read at any place, as the scan of a file in parts reads it, while its own reading stays
+// where it is, until it is put back at the start; a pipe or a device has no size to tell.
+TEST(FilesAtPlaces, ReadAtAndRewind) {
+  TempFolder folder;
+  folder.Put("PLACES.TXT", "0123456789");
+  host::File file;
+  host::FileKey key;
+  ASSERT_EQ(host::Open("PLACES.TXT", host::Access::Read, file, key), 0);
+  std::uint64_t size = 0;
+  ASSERT_EQ(host::Size(file, size), 0);
+  EXPECT_EQ(size, 10u);
+  char bytes[16];
+  std::size_t got = 0;
+  ASSERT_EQ(host::ReadAt(file, 6, bytes, sizeof bytes, got), 0);
+  EXPECT_EQ(std::string(bytes, got), "6789");
+  ASSERT_EQ(host::ReadAt(file, 10, bytes, sizeof bytes, got), 0);
+  EXPECT_EQ(got, 0u);
+  ASSERT_EQ(host::Read(file, bytes, 3, got), 0);
+  EXPECT_EQ(std::string(bytes, got), "012");
+  ASSERT_EQ(host::Rewind(file), 0);
+  ASSERT_EQ(host::Read(file, bytes, 2, got), 0);
+  EXPECT_EQ(std::string(bytes, got), "01");
+  EXPECT_EQ(host::Close(file), 0);
+
+  ASSERT_EQ(host::Open("/dev/null", host::Access::Read, file, key), 0);
+  EXPECT_EQ(host::Size(file, size), kFileAccessError);
+  EXPECT_EQ(host::Close(file), 0);
 }
 
 }  // namespace

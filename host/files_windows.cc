@@ -183,6 +183,42 @@ int Sync(File file) {
   return FlushFileBuffers(HandleOf(file)) ? 0 : LastFailure();
 }
 
+bool WritesInBackground() {
+  return false;
+}
+
+bool ScansInParallel() {
+  return true;
+}
+
+int Size(File file, std::uint64_t& size) {
+  if (!IsDiskFile(file)) return kFileAccessError;
+  LARGE_INTEGER bytes;
+  if (!GetFileSizeEx(HandleOf(file), &bytes)) return LastFailure();
+  size = static_cast<std::uint64_t>(bytes.QuadPart);
+  return 0;
+}
+
+int ReadAt(File file, std::uint64_t position, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(position & 0xFFFFFFFF);
+  at.OffsetHigh = static_cast<DWORD>(position >> 32);
+  DWORD asked = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  DWORD read = 0;
+  if (!ReadFile(HandleOf(file), buffer, asked, &read, &at)) {
+    DWORD error = GetLastError();
+    return error == ERROR_HANDLE_EOF ? 0 : FailureOf(error);
+  }
+  got = read;
+  return 0;
+}
+
+int Rewind(File file) {
+  LARGE_INTEGER start{};
+  return SetFilePointerEx(HandleOf(file), start, nullptr, FILE_BEGIN) ? 0 : LastFailure();
+}
+
 void StartWriteBack(File) {
   // The system writes back on its own; the Sync at the end waits for what is left.
 }

@@ -68,7 +68,8 @@ TEST(WindowsNames, BytesAreCharactersOfTheDosCodePage) {
   if (GetOEMCP() != 437) GTEST_SKIP() << "the OEM code page is " << GetOEMCP();
   TempFolder folder;
   Opened made;
-  ASSERT_EQ(host::Open("SEE\x94.LWM", host::Access::Write, made.File, made.Key), 0);  // 94h is o-umlaut
+  ASSERT_EQ(host::Open("SEE\x94.LWM", host::Access::Write, made.File, made.Key),
+            0);  // 94h is o-umlaut
   EXPECT_TRUE(fs::exists(fs::path(L"SEE\u00F6.LWM")));
   bool exists = false;
   EXPECT_EQ(ResolveName("see\x99.lwm", exists), 0);  // 99h, the capital: case is the system's
@@ -102,6 +103,18 @@ TEST(WindowsFiles, BytesGoThroughUntranslated) {
   EXPECT_EQ(read.substr(0, got), bytes);
   ASSERT_EQ(host::Read(in.File, read.data(), read.size(), got), 0);
   EXPECT_EQ(got, 0u);  // the end of the file
+  // At any place, the file's own reading left where it is.
+  std::uint64_t size = 0;
+  ASSERT_EQ(host::Size(in.File, size), 0);
+  EXPECT_EQ(size, bytes.size());
+  ASSERT_EQ(host::ReadAt(in.File, 250, read.data(), 10, got), 0);
+  EXPECT_EQ(read.substr(0, got), bytes.substr(250, 10));
+  ASSERT_EQ(host::ReadAt(in.File, bytes.size(), read.data(), 10, got), 0);
+  EXPECT_EQ(got, 0u);
+  // The file's own reading goes on from its start once it is put back there.
+  ASSERT_EQ(host::Rewind(in.File), 0);
+  ASSERT_EQ(host::Read(in.File, read.data(), 4, got), 0);
+  EXPECT_EQ(read.substr(0, got), bytes.substr(0, 4));
 
   Opened view;
   ASSERT_EQ(host::Open("BYTES.BIN", host::Access::Bytes, view.File, view.Key), 0);

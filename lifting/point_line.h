@@ -46,7 +46,7 @@ inline bool IsDigit(char c) {
 /// comma, or for the `Last` number also a ";" or the line end `End`. False for a text of any
 /// other shape. The bytes scanned end with a NUL or Ctrl-Z, which ends every loop here.
 template <bool Last, char End>
-inline bool ShortNumber(const char*& at, float& value) {
+[[gnu::always_inline]] inline bool ShortNumber(const char*& at, float& value) {
   while (*at == ' ') ++at;
   bool negative = false;
   if (*at == '-' || *at == '+') negative = *at++ == '-';
@@ -74,7 +74,98 @@ inline bool ShortNumber(const char*& at, float& value) {
   return true;
 }
 
+/// The place of the line end of a line of the short shape whose last number ends at `at`, in
+/// `window` (as ReadShortPointLine): what follows that number is ignored up to the line end
+/// `End`. False when the line end does not show in the window, is a CR right after a line feed,
+/// is the window's last byte (an LF may follow beyond it) or ends a line longer than a text.
+template <char End>
+[[gnu::always_inline]] inline bool ShortLineEnd(std::string_view window, const char* at,
+                                                std::size_t& cr) {
+  const char* begin = window.data();
+  const char* end = begin + window.size();
+  if (*at != End) {
+    const void* found = std::memchr(at, End, static_cast<std::size_t>(end - at));
+    if (!found) return false;
+    at = static_cast<const char*>(found);
+    if (End == '\r' && at[-1] == '\n')
+      return false;  // a CR right after a line feed is part of the line
+  }
+  cr = static_cast<std::size_t>(at - begin);
+  // An LF that ends a line takes nothing after it.
+  return (End == '\n' || cr + 1 < window.size()) && cr <= static_cast<std::size_t>(kMaxText);
+}
+
+/// How a point line of the temporary file starts as the polygon writer writes it.
+inline constexpr char kWrittenStart[] = "      LWMPoint3  ";
+
+/// Moves `at` past the number text of a whole number of one to seven digits as the number text
+/// writes it: a blank or "-", then the digits, without a 0 before others and without "-0".
+/// False, with `at` as it was, for any other text.
+[[gnu::always_inline]] inline bool PastWholeNumberText(const char*& at) {
+  const char sign = *at;
+  if (sign != ' ' && sign != '-') return false;
+  const char* first = at + 1;
+  const char* digit = first;
+  while (IsDigit(*digit)) ++digit;
+  const std::ptrdiff_t count = digit - first;
+  if (count == 0 || count > 7 || (*first == '0' && (count > 1 || sign == '-'))) return false;
+  at = digit;
+  return true;
+}
+
+/// PastWholeNumberText for a text that its line end `End` follows right away, which also gives
+/// its value: that of the short shape (ShortNumber), a whole number below 2^24 being exact as a
+/// float. False, with `at` as it was, for any other text.
+template <char End>
+[[gnu::always_inline]] inline bool WholeNumberTextAtEnd(const char*& at, float& value) {
+  const char* text = at;
+  if (!PastWholeNumberText(text) || *text != End) return false;
+  std::uint32_t whole = 0;
+  for (const char* digit = at + 1; digit != text; ++digit)
+    whole = whole * 10 + static_cast<std::uint32_t>(*digit - '0');
+  value = *at == '-' ? -static_cast<float>(whole) : static_cast<float>(whole);
+  at = text;
+  return true;
+}
+
+/// Whether the bytes at `at` are a comma and two blanks, the separator that the polygon writer
+/// puts between the numbers of a point line. The bytes end with a NUL or Ctrl-Z.
+inline bool IsWrittenSeparator(const char* at) {
+  return at[0] == ',' && at[1] == ' ' && at[2] == ' ';
+}
+
 }  // namespace point_line
+
+/// Reads a point line as the polygon writer writes it, "      LWMPoint3  " num(x) ",  " num(y)
+/// ",  " num(height), at the start of `window` (as ReadShortPointLine), whose x and y are whole
+/// numbers of at most seven digits: the text that the line's x and y stand in is then the
+/// number texts of the values it gives them. Its height, of the short shape, goes to `height`,
+/// the length of the text before the height's own (up to the blanks after the second comma) to
+/// `kept`, and the place of the line end, ended as for ReadShortPointLine, to `cr`. False for
+/// any other line, which ReadShortPointLine may still read.
+template <char End>
+bool ReadWrittenPointLine(std::string_view window, std::size_t& kept, float& height,
+                          std::size_t& cr) {
+  constexpr std::size_t kStart = sizeof point_line::kWrittenStart - 1;
+  if (window.size() < kStart + 12) return false;  // two numbers and the shortest height
+  const char* begin = window.data();
+  if (std::memcmp(begin, point_line::kWrittenStart, kStart) != 0) return false;
+  const char* at = begin + kStart;
+  if (!point_line::PastWholeNumberText(at) || !point_line::IsWrittenSeparator(at)) return false;
+  at += 3;
+  if (!point_line::PastWholeNumberText(at) || !point_line::IsWrittenSeparator(at)) return false;
+  kept = static_cast<std::size_t>(at + 3 - begin);
+  // The height's text starts after the comma; it is the number text of a whole number and ends
+  // the line, mostly.
+  const char* text = at + 3;
+  if (point_line::WholeNumberTextAtEnd<End>(text, height)) {
+    at = text;
+  } else {
+    ++at;
+    if (!point_line::ShortNumber<true, End>(at, height)) return false;
+  }
+  return point_line::ShortLineEnd<End>(window, at, cr);
+}
 
 /// Reads a point line of the short shape at the start of `window` (the bytes of a read window,
 /// as PlainWindow shows them, followed by a NUL or Ctrl-Z) whose lines end with `End`, a CR or
@@ -98,18 +189,7 @@ bool ReadShortPointLine(std::string_view window, float (&numbers)[Count], std::s
   for (int i = 0; i < Count - 1; ++i, ++at)
     if (!point_line::ShortNumber<false, End>(at, numbers[i])) return false;
   if (!point_line::ShortNumber<true, End>(at, numbers[Count - 1])) return false;
-  // What follows the last number is ignored, up to the line end.
-  const char* end = begin + window.size();
-  if (*at != End) {
-    const void* found = std::memchr(at, End, static_cast<std::size_t>(end - at));
-    if (!found) return false;
-    at = static_cast<const char*>(found);
-    if (End == '\r' && at[-1] == '\n')
-      return false;  // a CR right after a line feed is part of the line
-  }
-  cr = static_cast<std::size_t>(at - begin);
-  // An LF may follow a CR beyond the window; an LF that ends a line takes nothing after it.
-  return (End == '\n' || cr + 1 < window.size()) && cr <= static_cast<std::size_t>(kMaxText);
+  return point_line::ShortLineEnd<End>(window, at, cr);
 }
 
 /// ReadShortPointLine at the next line of text-reading channel `number`, in its window

@@ -8,19 +8,14 @@
 
 namespace {
 
-// The keyword and the separators, and room for three number texts: a point line always fits
-// the room of a line written in place.
-constexpr int kPointLineMax = 32 + 3 * kNumberTextMax;
-static_assert(kPointLineMax <= kMaxText);
-
 template <std::size_t N>
 char* PutText(char* at, const char (&text)[N]) {
   std::memcpy(at, text, N - 1);
   return at + N - 1;
 }
 
-// Writes the point line and its CR LF to `at`, which has room for kPointLineMax + 2 characters;
-// returns their end.
+}  // namespace
+
 char* PutPointLine(char* at, const Point& point) {
   at = PutText(at, "      LWMPoint3  ");
   at = PutNumberText(at, point.x);
@@ -30,8 +25,6 @@ char* PutPointLine(char* at, const Point& point) {
   at = PutNumberText(at, point.height);
   return PutText(at, "\r\n");
 }
-
-}  // namespace
 
 void WritePolyHeaderLine(Run& run) {
   std::string line = run.PolyHeader;
@@ -57,20 +50,7 @@ void WriteTempPolygon(Run& run) {
 }
 
 void WritePolygonLines(Run& run) {
-  WritePolyHeaderLine(run);
-  WriteLine(run.Files, kWriteChannel, " ");
-  // The point lines go to the room of a line in runs, as many as fit it.
-  char* room = LineRoom(run.Files, kWriteChannel);
-  char* at = room;
-  for (std::size_t i = 1; i <= run.PointIndex; ++i) {
-    if (at - room > kMaxText - kPointLineMax) {
-      EndLines(run.Files, kWriteChannel, at);
-      at = room = LineRoom(run.Files, kWriteChannel);
-    }
-    at = PutPointLine(at, run.PointTable[i]);
-  }
-  EndLines(run.Files, kWriteChannel, at);
-  WriteLine(run.Files, kWriteChannel, " ");
-  run.CurrentLine.clear();
-  run.Comment.clear();
+  WritePolygonLinesWith(run, run.PointIndex, [&](char* at, std::size_t i) {
+    return PutPointLine(at, run.PointTable[i]);
+  });
 }

@@ -44,22 +44,24 @@ void ReadArea(Run& run, long p) {
 
 void LiftHeights(Run& run) {
   OpenWrittenFile(run, kTempFileName);
-  while (!AtEnd(run.Files, kReadChannel)) {
-    ReadLine(run.Files, kReadChannel, run.CurrentLine);
-    if (SplitComment(run)) continue;
-    const std::string& line = run.CurrentLine;
-    if (SearchLower(1, line, "lwmfileheader") > 0) {
-      RewriteFileHeader(run);
-    } else if (long area = SearchLower(1, line, "lwmdataareadrawpolygons"); area > 0) {
-      ReadArea(run, area);
-    } else if (long poly = SearchLower(1, line, "lwmpoly2"); poly > 0) {
-      ReadPolyHeader(run, poly, "lwmpoly2ex");
-      ConvertPoints(run);
-      WriteTempPolygon(run);
+  WriteAwaited(run, [&] {
+    while (!AtEnd(run.Files, kReadChannel)) {
+      ReadLine(run.Files, kReadChannel, run.CurrentLine);
+      if (SplitComment(run)) continue;
+      const std::string& line = run.CurrentLine;
+      if (SearchLower(1, line, "lwmfileheader") > 0) {
+        RewriteFileHeader(run);
+      } else if (long area = SearchLower(1, line, "lwmdataareadrawpolygons"); area > 0) {
+        ReadArea(run, area);
+      } else if (long poly = SearchLower(1, line, "lwmpoly2"); poly > 0) {
+        ReadPolyHeader(run, poly, "lwmpoly2ex");
+        ConvertPoints(run);
+        WriteTempPolygon(run);
+      }
+      WritePendingLine(run);
     }
     WritePendingLine(run);
-  }
-  WritePendingLine(run);
+  });
   // Every channel closes, TEMP1.TMP last, each whatever the others gave; TEMP1.TMP is complete
   // once its own channel has closed. Then the first failure ends the run.
   int first = 0;

@@ -1,6 +1,11 @@
 #include "scaling/output_pass.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
 
 #include "base/console_forms.h"
 #include "base/failures.h"
@@ -15,18 +20,99 @@
 
 namespace {
 
-void CollectPoint(Run& run, long q) {
-  AddPoint(run, ReadPoint3Line(run.CurrentLine, q));
+// The point lines of the polygon block being read, as the output writes them: the heights are
+// scaled as the lines are read, for the range is the whole file's from the start. A point line
+// as the polygon writer wrote it keeps the text of its x and y as it stands, which is the
+// number texts that the output would write for them; only its height is read and written anew.
+struct ScaledLines {
+  std::unique_ptr<char[]> Text;  // the lines one after the other, each with its CR LF
+  std::size_t Size = 0;
+  std::size_t Room = 0;
+  std::unique_ptr<std::uint8_t[]> Lengths;  // of each line, at most kPointLineMax + 2
+  std::size_t Count = 0;
+  std::size_t Places = 0;
+
+  void Clear() {
+    Size = 0;
+    Count = 0;
+  }
+  // Room for one more line at the end of Text.
+  char* Next() {
+    if (Size + kPointLineMax + 2 > Room) Grow(Text, Size, Room, kPointLineMax + 2);
+    if (Count == Places) Grow(Lengths, Count, Places, 1);
+    return Text.get() + Size;
+  }
+  // Takes the line that Next gave room for, up to `end`.
+  void Added(char* end) {
+    const std::size_t size = static_cast<std::size_t>(end - Text.get());
+    Lengths[Count++] = static_cast<std::uint8_t>(size - Size);
+    Size = size;
+  }
+  // Adds a point line of `kept` (the text up to the height's) and the height `h` scaled.
+  void Add(std::string_view kept, const Run& run, float h) {
+    char* at = Next();
+    std::memcpy(at, kept.data(), kept.size());
+    char* end = PutNumberText(at + kept.size(), ScaledHeight(run, h));
+    *end++ = '\r';
+    *end++ = '\n';
+    Added(end);
+  }
+  // Adds the point line of `point`, its height scaled.
+  void Add(const Run& run, Point point) {
+    point.height = ScaledHeight(run, point.height);
+    Added(PutPointLine(Next(), point));
+  }
+  // Makes `bytes`, holding `size` of `room`, larger by `more` at least.
+  template <typename T>
+  static void Grow(std::unique_ptr<T[]>& bytes, std::size_t size, std::size_t& room,
+                   std::size_t more) {
+    const std::size_t larger = std::max<std::size_t>(2 * room, 64 * more);
+    auto grown = std::make_unique_for_overwrite<T[]>(larger);
+    if (size > 0) std::memcpy(grown.get(), bytes.get(), size * sizeof(T));
+    bytes = std::move(grown);
+    room = larger;
+  }
+};
+
+static_assert(kPointLineMax + 2 <= 255, "a point line's length is kept in a byte");
+
+// Reads the polygon block after the header into `lines`, scaled, counting its points in
+// `PointIndex`.
+void CollectScaledPolygon(Run& run, ScaledLines& lines) {
+  lines.Clear();
+  std::string_view kept;
+  float h = 0;
+  float numbers[3];
+  bool written = false;  // whether the line read in place is as the polygon writer writes it
+  ReadPointBlockInPlace(
+      run,
+      [&](std::string_view window, char line_end, std::size_t& end) {
+        std::size_t size = 0;
+        written = line_end == '\r' ? ReadWrittenPointLine<'\r'>(window, size, h, end)
+                                   : ReadWrittenPointLine<'\n'>(window, size, h, end);
+        if (written) {
+          kept = window.substr(0, size);
+          return true;
+        }
+        return line_end == '\r' ? ReadShortPointLine<3, '\r'>(window, numbers, end)
+                                : ReadShortPointLine<3, '\n'>(window, numbers, end);
+      },
+      [&](Run& run) {
+        ++run.PointIndex;
+        if (written) {
+          lines.Add(kept, run, h);
+        } else {
+          lines.Add(run, Point{numbers[0], numbers[1], numbers[2]});
+        }
+      },
+      [&](Run& run, long q) {
+        ++run.PointIndex;
+        lines.Add(run, ReadPoint3Line(run.CurrentLine, q));
+      });
 }
 
-void CollectNumbers(Run& run, const float (&numbers)[3]) {
-  AddPoint(run, Point{numbers[0], numbers[1], numbers[2]});
-}
-
-void WriteScaledPolygon(Run& run) {
-  for (std::size_t i = 1; i <= run.PointIndex; ++i)
-    run.PointTable[i].height = ScaledHeight(run, run.PointTable[i].height);
-  WritePolygonLines(run);
+void WriteScaledPolygon(Run& run, ScaledLines& lines) {
+  WritePolygonText(run, lines.Text.get(), lines.Lengths.get(), lines.Count);
 }
 
 }  // namespace
@@ -62,17 +148,20 @@ float ScaledHeight(const Run& run, float h) {
 
 void WriteOutput(Run& run) {
   OpenWrittenFile(run, run.OutputName);
-  while (!AtEnd(run.Files, kReadChannel)) {
-    ReadLine(run.Files, kReadChannel, run.CurrentLine);
-    if (SplitComment(run)) continue;
-    long p = SearchLower(1, run.CurrentLine, "lwmpoly3");
-    if (p > 0) {
-      ReadPolyHeader(run, p, "lwmpoly3ex");
-      ReadPointBlock<3>(run, CollectPoint, CollectNumbers);
-      WriteScaledPolygon(run);
+  ScaledLines lines;
+  WriteAwaited(run, [&] {
+    while (!AtEnd(run.Files, kReadChannel)) {
+      ReadLine(run.Files, kReadChannel, run.CurrentLine);
+      if (SplitComment(run)) continue;
+      long p = SearchLower(1, run.CurrentLine, "lwmpoly3");
+      if (p > 0) {
+        ReadPolyHeader(run, p, "lwmpoly3ex");
+        CollectScaledPolygon(run, lines);
+        WriteScaledPolygon(run, lines);
+      }
+      WritePendingLine(run);
     }
-    WritePendingLine(run);
-  }
+  });
   PlainLine(run.Screen, "");
   PlainLine(run.Screen, "");
   {
