@@ -14,15 +14,6 @@
 namespace tiles_e2e {
 namespace {
 
-// The heights of the .hgt of tile `west`, `south` with `side` samples a side, each naming its
-// sample.
-PixelHeight NamedHgt(int west, int south, int side) {
-  const long long per_degree = side - 1;
-  return [=](int i, int j) {
-    return static_cast<double>(Named(west * per_degree + i, (south + 1) * per_degree - j));
-  };
-}
-
 // Writes the bytes of `from` through one of GDAL's writers of archives ("/vsizip/A.zip/B",
 // "/vsigzip/A.gz").
 void WriteThrough(const fs::path& from, const std::string& name) {

@@ -39,6 +39,15 @@ inline int Named(long long i, long long j) {
 /// A height for the pixel in column `i` and row `j` (from the north) of a raster.
 using PixelHeight = std::function<double(int i, int j)>;
 
+/// The pixel heights of the .hgt of tile `west`, `south` with `side` samples a side, each
+/// naming its sample (Named).
+inline PixelHeight NamedHgt(int west, int south, int side) {
+  const long long per_degree = side - 1;
+  return [=](int i, int j) {
+    return static_cast<double>(Named(west * per_degree + i, (south + 1) * per_degree - j));
+  };
+}
+
 /// Writes the .hgt of the tile with south-west corner `west`, `south` and `side` samples a side
 /// (1201 or 3601) through GDAL's SRTMHGT driver; voids are given as -32768.
 void WriteHgt(const fs::path& path, int west, int south, int side, const PixelHeight& height);

@@ -16,14 +16,6 @@
 namespace tiles_e2e {
 namespace {
 
-// The pixel heights of the .hgt of tile `west`, `south` with `side` samples a side, named.
-PixelHeight NamedHgt(int west, int south, int side) {
-  const long long per_degree = side - 1;
-  return [=](int i, int j) {
-    return static_cast<double>(Named(west * per_degree + i, (south + 1) * per_degree - j));
-  };
-}
-
 // The corners, the middles of the edges and the centre of a tile.
 constexpr int kPlaces[][2] = {{0, 0},   {0, 1200},   {1200, 0},   {1200, 1200}, {600, 0},
                               {0, 600}, {1200, 600}, {600, 1200}, {600, 600}};
