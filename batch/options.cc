@@ -30,7 +30,8 @@ constexpr const char* kFooter =
     "Exit status: 0 when every source converted, 1 when any failed (the others are converted),\n"
     "2 for a wrong command line or sources, tiles or an output folder that cannot be used; 130,\n"
     "143 or 129 when interrupted (Ctrl-C, a kill, a closed terminal), after the summary so far.\n"
-    "A source refused by its check counts as one that failed.";
+    "A source that its check refuses counts as one that failed; --strict without the checker\n"
+    "ends with 2.";
 
 // A value that must not be empty: `what` says what it names ("a folder").
 CLI::Validator NotEmpty(const std::string& what) {

@@ -76,9 +76,9 @@ TEST(Interrupt, StopsTheConversionsRemovesWhatIsIncompleteAndShowsTheSummarySoFa
     ASSERT_EQ(lines.size(), 10u) << run.Out;
     EXPECT_EQ(lines[3].substr(0, 6), "Source");
     EXPECT_TRUE(lines[4].starts_with("region/FAST.LWM ")) << run.Out;
-    EXPECT_EQ(lines[5], "region/SLOW1.LWM  401/116  interrupted");
-    EXPECT_EQ(lines[6], "region/SLOW2.LWM  401/116  interrupted");
-    EXPECT_EQ(lines[7], "region/SLOW3.LWM  401/116  not started");
+    EXPECT_EQ(lines[5], "region/SLOW1.LWM  401/116  0         interrupted");
+    EXPECT_EQ(lines[6], "region/SLOW2.LWM  401/116  0         interrupted");
+    EXPECT_EQ(lines[7], "region/SLOW3.LWM  401/116  0         not started");
     EXPECT_EQ(lines[8], "");
     EXPECT_TRUE(
         lines.back().starts_with("interrupted: 1 converted, 0 failed, 3 not converted, of 4 in "))
@@ -105,7 +105,8 @@ TEST(Interrupt, CtrlCAtTheTerminalReachesTheBatchAndEveryConversion) {
   EXPECT_TRUE(fs::exists(root / "marks" / "SLOW1.LWM.interrupted"));
   EXPECT_TRUE(fs::exists(root / "marks" / "SLOW2.LWM.interrupted"));
   EXPECT_EQ(Entries(root / "out"), (std::vector<std::string>{"orolift-batch.csv"}));
-  EXPECT_NE(run.Out.find("region/SLOW1.LWM  401/116  interrupted\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("region/SLOW1.LWM  401/116  0         interrupted\n"), std::string::npos)
+      << run.Out;
   EXPECT_NE(run.Out.find("\ninterrupted: 0 converted, 0 failed, 2 not converted, of 2 in "),
             std::string::npos)
       << run.Out;
