@@ -112,4 +112,40 @@ TEST(Interrupt, CtrlCAtTheTerminalReachesTheBatchAndEveryConversion) {
       << run.Out;
 }
 
+// A checker that waits until it is interrupted, and notes that it was.
+constexpr const char* kWaitingChecker = R"(#!/bin/sh
+trap 'kill $waiting; touch "$MARKS/checker.interrupted"; exit 143' INT TERM
+sleep 60 &
+waiting=$!
+touch "$MARKS/checker.started"
+wait $waiting
+)";
+
+TEST(Interrupt, WhileTheSourcesAreCheckedNoneIsConverted) {
+  TempFolder folder;
+  fs::path root = folder.path();
+  for (const char* name : {"A", "B"})
+    Put(root / "region" / (std::string(name) + ".LWM"), SourceOfCell(401, 116));
+  Put(root / "checker", kWaitingChecker);
+  fs::permissions(root / "checker", fs::perms::owner_all);
+  fs::create_directory(root / "marks");
+  BackgroundCommand batch(root,
+                          BatchCommand({"--checker", "checker", "--mode", "no-heights", "-j", "1",
+                                        "--out", "out", "region"}),
+                          BatchSetup({"MARKS=" + (root / "marks").string()}));
+  ASSERT_TRUE(AppearsSoon(root / "marks" / "checker.started"));
+  batch.Signal(SIGTERM);
+  CommandRun run = batch.Wait();
+  EXPECT_EQ(run.Status, 128 + SIGTERM) << run.Out << run.Err;
+  EXPECT_TRUE(fs::exists(root / "marks" / "checker.interrupted"));
+  EXPECT_EQ(Entries(root / "out"), (std::vector<std::string>{"orolift-batch.csv"}));
+  EXPECT_NE(run.Out.find("\nregion/A.LWM  401/116            not started\n"
+                         "region/B.LWM  401/116            not started\n"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("\ninterrupted: 0 converted, 0 failed, 2 not converted, of 2 in "),
+            std::string::npos)
+      << run.Out;
+}
+
 }  // namespace
