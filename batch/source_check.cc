@@ -1,5 +1,6 @@
 #include "batch/source_check.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace batch {
@@ -49,6 +50,15 @@ std::optional<long> SummaryFindings(std::string_view json) {
   return count;
 }
 
+long FindingsOfKind(std::string_view json, std::string_view kind) {
+  const std::string value = "\"" + std::string(kind) + "\"";
+  long count = 0;
+  for (std::size_t at = ValueOf(json, "kind", 0); at != std::string_view::npos;
+       at = ValueOf(json, "kind", at))
+    count += json.substr(at, value.size()) == value;
+  return count;
+}
+
 SourceCheck ReadCheck(int status, const std::string& console) {
   SourceCheck check;
   check.Ran = true;
@@ -58,6 +68,8 @@ SourceCheck ReadCheck(int status, const std::string& console) {
   }
   check.Unconvertible = status == kUnconvertible;
   check.Findings = SummaryFindings(console);
+  if (check.Findings)
+    *check.Findings -= std::min(*check.Findings, FindingsOfKind(console, "file-name"));
   if (!check.Findings) check.Trouble = "orolift-check wrote no summary of its findings";
   return check;
 }

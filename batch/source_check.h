@@ -24,7 +24,12 @@ std::vector<std::string> CheckerArguments(const std::string& checker, const std:
 /// when the document has no such summary.
 std::optional<long> SummaryFindings(std::string_view json);
 
-/// What a run of the checker that ended with `status` and wrote `console` says of its source.
+/// The number of findings of the kind `kind` in the checker's JSON document `json`.
+long FindingsOfKind(std::string_view json, std::string_view kind);
+
+/// What a run of the checker that ended with `status` and wrote `console` says of its source,
+/// but for the findings of its name: the batch gives the converter a name of its own where the
+/// converter's name test refuses the source's.
 SourceCheck ReadCheck(int status, const std::string& console);
 
 /// How the batch points to a source's check: "see orolift-check region/B.LWM", naming the

@@ -44,6 +44,21 @@ TEST(SummaryFindings, TheCountIsTheSummarysAlone) {
   for (const auto& c : kCases) EXPECT_EQ(SummaryFindings(c.Json), c.Findings) << c.Json;
 }
 
+// A document of two findings of the kinds `first` and `second`, whose messages quote a kind.
+std::string TwoFindings(const std::string& first, const std::string& second) {
+  return "{\n  \"findings\": [\n    {\n      \"kind\": \"" + first +
+         "\",\n      \"message\": \"\\\"kind\\\": \\\"file-name\\\"\"\n    },\n    {\n"
+         "      \"kind\": \"" +
+         second + "\"\n    }\n  ],\n  \"summary\": {\n    \"findings\": 2\n  }\n}\n";
+}
+
+TEST(FindingsOfKind, TheKindsOfTheFindingsAloneAreCounted) {
+  EXPECT_EQ(FindingsOfKind(TwoFindings("file-name", "comment"), "file-name"), 1);
+  EXPECT_EQ(FindingsOfKind(TwoFindings("comment", "comment"), "file-name"), 0);
+  EXPECT_EQ(FindingsOfKind(TwoFindings("file-name-x", "file-name"), "file-name"), 1);
+  EXPECT_EQ(FindingsOfKind("", "file-name"), 0);
+}
+
 TEST(ReadCheck, TheStatusSaysWhetherItConvertsAndTheSummaryHowMuchItFound) {
   const std::string two = Document("B.LWM", "m", 2, 2);
   const struct {
@@ -56,6 +71,9 @@ TEST(ReadCheck, TheStatusSaysWhetherItConvertsAndTheSummaryHowMuchItFound) {
       {0, Document("A.LWM", "m", 0, 0), 0, false, ""},
       {1, two, 2, false, ""},
       {3, two, 2, true, ""},
+      // The converter is given a name of its own where its name test refuses the source's.
+      {1, TwoFindings("file-name", "comment"), 1, false, ""},
+      {1, TwoFindings("file-name", "file-name"), 0, false, ""},
       {3, "", std::nullopt, true, "orolift-check wrote no summary of its findings"},
       {1, "Segmentation fault\n", std::nullopt, false,
        "orolift-check wrote no summary of its findings"},

@@ -144,6 +144,22 @@ TEST_F(Check, StrictRefusesASourceWithFindingsAndSaysWhere) {
       << run.Out;
 }
 
+TEST_F(Check, ANameTheConvertersNameTestRefusesIsNoFindingOfTheBatch) {
+  // The converter is given the source under a name of its own, so the one finding the checker
+  // makes of this source, its name, is not the batch's.
+  Put(root_.path() / "CLEAN-NORTHSIDE.LWM", CleanSource());
+  CommandRun check =
+      RunCommandIn(root_.path(), {OROLIFT_BUILD "/orolift-check", "CLEAN-NORTHSIDE.LWM"});
+  EXPECT_TRUE(check.Out.ends_with(": 1 finding\n")) << check.Out;
+  CommandRun run = RunBatch(
+      root_.path(), {"--mode", "no-heights", "--strict", "--out", "out", "CLEAN-NORTHSIDE.LWM"});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("\nCLEAN-NORTHSIDE.LWM  401/116  0         240 "), std::string::npos)
+      << run.Out;
+  EXPECT_EQ(Entries(root_.path() / "out"),
+            (std::vector<std::string>{"CLEAN-NORTHSIDE.ASM", "orolift-batch.csv"}));
+}
+
 TEST_F(Check, ASourceTheConverterCouldNotConvertIsRefusedBeforeAnyConversion) {
   Put(root_.path() / "ENDS.LWM", SourceThatEndsTheRun());
   for (bool strict : {false, true}) {
