@@ -97,6 +97,20 @@ std::string FindTileMaker(const Options& options) {
   return found;
 }
 
+// The checker, or "" without it: the batch then converts its sources unchecked, but for one
+// with --strict, which cannot keep its word without the checker.
+std::string FindChecker(const Options& options) {
+  std::string tried;
+  std::string found = FindProgram(options.Checker, "OROLIFT_CHECK", "orolift-check", tried);
+  if (found.empty() && options.Strict)
+    Refuse("--strict needs the checker orolift-check, which is not found (looked at " + tried +
+           "); name it with --checker PROGRAM");
+  if (found.empty())
+    Note("the checker orolift-check is not found (looked at " + tried +
+         "); the sources are converted unchecked");
+  return found;
+}
+
 // The folder of the tiles the converter reads, when it is not its built-in one.
 struct TileFolder {
   std::string Path;    // absolute; "" for the converter's built-in folder
@@ -194,11 +208,18 @@ std::string StartLine(const Options& options, const TileFolder& tiles, std::size
          " at once, into " + options.OutFolder;
 }
 
-// The plan as far as it goes before the tiles are made: the jobs and the tiles to make.
+// The plan as far as it goes before the tiles are made: the jobs, each source checked by
+// `checker` (unless it is ""), and the tiles to make for those that are not refused.
 Plan MakePlan(const std::vector<Source>& sources, const Options& options, const TileFolder& tiles,
-              std::size_t threads) {
+              std::size_t threads, const std::string& checker, companion::Progress& progress,
+              Children& children) {
   Plan plan;
   plan.Jobs = PlanJobs(sources, options, threads);
+  const bool no_heights = options.Conversion == Mode::NoHeights;
+  if (!checker.empty() && !Interrupt()) {
+    RunChecks(plan.Jobs, checker, no_heights, threads, progress, children);
+    RefuseChecked(plan.Jobs, options.Strict, no_heights);
+  }
   if (MakesTiles(options))
     plan.TilesToMake = TilesToMake(plan.Jobs, [&](const std::string& tile) {
       return !FindInFolder(tiles.Path, tile).empty();
@@ -295,6 +316,7 @@ int RunBatch(const Options& options, std::FILE* out) {
   const std::vector<Source> sources = FindTheSources(options);
   NoteWhatIsLeftAside(options);
   const std::string tile_maker = FindTileMaker(options);
+  const std::string checker = FindChecker(options);
   MadeFolders made;
   const TileFolder tiles = SettleTileFolder(options, made);
   OutputFolder folder{SettleOutFolder(options, made), options.OutFolder, {}, options.Overwrite};
@@ -307,8 +329,8 @@ int RunBatch(const Options& options, std::FILE* out) {
   companion::Progress progress(out, companion::IsTerminal(out));
   progress.Line(StartLine(options, tiles, sources.size(), most));
 
-  Plan plan = MakePlan(sources, options, tiles, most);
   Children children;
+  Plan plan = MakePlan(sources, options, tiles, most, checker, progress, children);
   std::optional<TileReasons> reasons;
   if (MakesTiles(options) && !Interrupt())
     reasons = MakeTiles(plan.TilesToMake, options, tile_maker, tiles, progress, children);

@@ -4,6 +4,7 @@
 
 #include "batch/output_facts.h"
 #include "batch/source_cell.h"
+#include "batch/source_check.h"
 #include "batch/sources.h"
 
 namespace batch {
@@ -17,6 +18,7 @@ struct Job {
   Source From;
   std::string ConverterName;  ///< the name under which the converter is given the source
   SourceCell Cell;
+  SourceCheck Check;  ///< what the checker said of it before the conversion
   State Now = State::Waiting;
   std::string Message;  ///< why it failed
 

@@ -19,7 +19,8 @@ constexpr const char* kDescription =
     "Converts many scenery sources in one go, each by the converter orolift itself, so that\n"
     "every output is byte for byte what a run by hand gives. A SOURCE is an LWM2 file or a\n"
     "folder, which stands for all its *.LWM files (in any letter case; *.TMP files with\n"
-    "--mode from-temp).\n";
+    "--mode from-temp). Each source is first checked by orolift-check: the summary counts its\n"
+    "findings, and a source that the converter could not convert is not converted.\n";
 
 constexpr const char* kFooter =
     "Without --tiles and --dem the converter reads its tiles from its built-in folder\n"
@@ -28,7 +29,9 @@ constexpr const char* kFooter =
     "\n"
     "Exit status: 0 when every source converted, 1 when any failed (the others are converted),\n"
     "2 for a wrong command line or sources, tiles or an output folder that cannot be used; 130,\n"
-    "143 or 129 when interrupted (Ctrl-C, a kill, a closed terminal), after the summary so far.";
+    "143 or 129 when interrupted (Ctrl-C, a kill, a closed terminal), after the summary so far.\n"
+    "A source that its check refuses counts as one that failed; --strict without the checker\n"
+    "ends with 2.";
 
 // A value that must not be empty: `what` says what it names ("a folder").
 CLI::Validator NotEmpty(const std::string& what) {
@@ -109,6 +112,9 @@ void AddConversion(CLI::App& app, Options& options) {
       ->type_name("N")
       ->check(CLI::Range(1, kMostJobs).description(""))
       ->group(group);
+  app.add_flag("--strict", options.Strict,
+               "a source in which orolift-check finds anything is not converted")
+      ->group(group);
 }
 
 void AddOutput(CLI::App& app, Options& options) {
@@ -154,6 +160,10 @@ std::unique_ptr<CLI::App> BatchCommandLine(Options& options) {
   AddProgram(*app, "--tile-maker", options.TileMaker,
              "the tile maker (default: $OROLIFT_TILES, else orolift-tiles\n"
              "beside orolift-batch, else on the PATH)");
+  AddProgram(*app, "--checker", options.Checker,
+             "the checker (default: $OROLIFT_CHECK, else orolift-check\n"
+             "beside orolift-batch, else on the PATH; without it the sources\n"
+             "are converted unchecked)");
   return app;
 }
 

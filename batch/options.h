@@ -34,8 +34,10 @@ struct Options {
   int Jobs = 0;  ///< at most this many conversions at once; 0 for the number of cores
   bool KeepTemp = false;
   bool Overwrite = false;                ///< outputs replace the files of their names
+  bool Strict = false;                   ///< a source with findings of the checker is refused
   std::optional<std::string> Converter;  ///< the converter program, when named
   std::optional<std::string> TileMaker;  ///< the tile maker program, when named
+  std::optional<std::string> Checker;    ///< the checker program, when named
 };
 
 /// The batch's command line, whose options `options` takes when it is read

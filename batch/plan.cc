@@ -42,6 +42,25 @@ void CheckTiles(std::vector<Job>& jobs,
   }
 }
 
+void RefuseChecked(std::vector<Job>& jobs, bool strict, bool no_heights) {
+  for (Job& job : jobs) {
+    const SourceCheck& check = job.Check;
+    if (job.Now != State::Waiting || !check.Ran) continue;
+    if (check.Unconvertible) {
+      job.Message = "the converter could not convert it, as orolift-check finds: " +
+                    (check.Findings ? SeeFindings(*check.Findings, job.From.Named, no_heights)
+                                    : SeeCheck(job.From.Named, no_heights));
+    } else if (!strict || check.Findings == 0) {
+      continue;
+    } else if (check.Findings) {
+      job.Message = SeeFindings(*check.Findings, job.From.Named, no_heights);
+    } else {
+      job.Message = "its findings are not known (" + check.Trouble + ")";
+    }
+    job.Now = State::Failed;
+  }
+}
+
 std::string NoFreeName(const std::string& stem) {
   return SeriesName(stem, 0, ".ASM") + " to " + SeriesName(stem, kLastSeriesNumber, ".ASM") +
          " all exist";

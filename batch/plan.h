@@ -35,6 +35,11 @@ std::vector<std::string> TilesToMake(const std::vector<Job>& jobs,
 /// it says ("" when they are right).
 void CheckTiles(std::vector<Job>& jobs, const std::function<std::string(const SourceCell&)>& check);
 
+/// Fails every waiting job that its check refuses: one that the checker says the converter
+/// could not convert, and with `strict` one with findings or whose findings are not known. The
+/// message points to the check, with `no_heights` to that of a conversion without heights.
+void RefuseChecked(std::vector<Job>& jobs, bool strict, bool no_heights);
+
 /// Gives every waiting job, in their order, the first free name of the series of its source's
 /// stem in `names`, which takes it; with `keep_temp` the output and the temporary file share the
 /// number. A job whose series has no free name left fails.

@@ -64,6 +64,53 @@ TEST(CheckTiles, FailsTheWaitingJobsWhoseTilesAreWrong) {
   EXPECT_EQ(jobs[2].Now, State::Waiting);
 }
 
+TEST(RefuseChecked, WhatTheCheckSaysDecidesWhetherTheWaitingJobsConvert) {
+  const SourceCheck kUnchecked;
+  const SourceCheck kClean = {true, 0, false, ""};
+  const SourceCheck kTwo = {true, 2, false, ""};
+  const SourceCheck kOne = {true, 1, false, ""};
+  const SourceCheck kUnconvertible = {true, 1, true, ""};
+  const SourceCheck kUnconvertibleUntold = {true, std::nullopt, true, "no summary"};
+  const SourceCheck kUntold = {true, std::nullopt, false, "orolift-check ended with status 2"};
+  const struct {
+    SourceCheck Check;
+    bool Strict, NoHeights;
+    std::string Refused;  // "" when the job still waits
+  } kCases[] = {
+      {kUnchecked, false, false, ""},
+      {kUnchecked, true, false, ""},  // an interrupt came before its check
+      {kClean, false, false, ""},
+      {kClean, true, false, ""},
+      {kTwo, false, false, ""},
+      {kTwo, true, false, "2 findings; see orolift-check region/A.LWM"},
+      {kOne, true, true, "1 finding; see orolift-check --no-heights region/A.LWM"},
+      {kUnconvertible, false, false,
+       "the converter could not convert it, as orolift-check finds: 1 finding; see orolift-check "
+       "region/A.LWM"},
+      {kUnconvertible, true, true,
+       "the converter could not convert it, as orolift-check finds: 1 finding; see orolift-check "
+       "--no-heights region/A.LWM"},
+      {kUnconvertibleUntold, false, false,
+       "the converter could not convert it, as orolift-check finds: see orolift-check "
+       "region/A.LWM"},
+      {kUntold, false, false, ""},
+      {kUntold, true, false, "its findings are not known (orolift-check ended with status 2)"},
+  };
+  for (const auto& c : kCases) {
+    std::vector<Job> jobs = {PlanJob(SourceNamed("A.LWM"), SourceRead()),
+                             PlanJob(SourceNamed("B.LWM"), SourceRead())};
+    jobs[0].Check = c.Check;
+    // A job that failed before keeps its own message.
+    jobs[1].Check = kUnconvertible;
+    jobs[1].Now = State::Failed;
+    jobs[1].Message = "is no file to read";
+    RefuseChecked(jobs, c.Strict, c.NoHeights);
+    EXPECT_EQ(jobs[0].Now, c.Refused.empty() ? State::Waiting : State::Failed) << c.Refused;
+    EXPECT_EQ(jobs[0].Message, c.Refused);
+    EXPECT_EQ(jobs[1].Message, "is no file to read");
+  }
+}
+
 TEST(NameOutputs, EachWaitingJobTheFirstFreeNameOfItsSeriesInTheirOrder) {
   std::vector<Job> jobs;
   for (const char* name : {"LAKES.LWM", "lakes.lwm", "RIVER.LWM", "FAILED.LWM", "LAKES.TMP"})

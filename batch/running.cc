@@ -1,8 +1,10 @@
 #include "batch/running.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "batch/signals.h"
+#include "batch/source_check.h"
 #include "batch/summary.h"
 #include "batch/workers.h"
 
@@ -34,6 +36,46 @@ class Forwarding {
   bool passed_ = false;
   Clock::time_point passed_at_;
 };
+
+}  // namespace
+
+void RunChecks(std::vector<Job>& jobs, const std::string& checker, bool no_heights,
+               std::size_t most, companion::Progress& progress, Children& children) {
+  std::vector<std::size_t> waiting;
+  for (std::size_t i = 0; i < jobs.size(); ++i)
+    if (jobs[i].Now == State::Waiting) waiting.push_back(i);
+  if (waiting.empty()) return;
+  std::vector<ChildEnd> ends(jobs.size());
+  {
+    Workers<bool> checkers(std::min(most, waiting.size()), WakeUp);
+    for (std::size_t i : waiting)
+      checkers.Run([&, i, args = CheckerArguments(checker, jobs[i].From.Path, no_heights)] {
+        if (!Interrupt()) ends[i] = children.Run({checker, args, ".", "", Capture::All});
+        return true;
+      });
+    Forwarding forwarding;
+    for (std::size_t ended = 0; ended < waiting.size(); ended += checkers.Ended().size()) {
+      if (int signal_number = Interrupt()) forwarding.Pass(children, signal_number);
+      WaitForEvents(250);
+    }
+  }
+  if (Interrupt()) return;
+  for (std::size_t i : waiting) {
+    const ChildEnd& end = ends[i];
+    SourceCheck& check = jobs[i].Check;
+    if (end.Started) {
+      check = ReadCheck(end.Status, end.Console);
+    } else {
+      check.Ran = true;
+      check.Trouble = "orolift-check cannot be started: " + end.Error;
+    }
+    if (!check.Trouble.empty())
+      progress.Line("orolift-batch: " + jobs[i].From.Named + ": " + check.Trouble +
+                    "; its findings are not known");
+  }
+}
+
+namespace {
 
 // The conversions of a batch while they run: the jobs handed over to the workers, which each
 // have their next conversion waiting so that they go on without the batch's thread.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "batch/children.h"
@@ -18,6 +19,13 @@ companion::Counts Counted(const std::vector<Job>& jobs, std::size_t running);
 /// Runs `command` to its end on a thread of its own while the batch's thread waits, passing an
 /// interrupt on to it.
 ChildEnd RunAlone(const ChildCommand& command, Children& children);
+
+/// Runs the checker `checker` on the source of every waiting job, at most `most` at once, and
+/// notes in each job what it says (with `no_heights` of a conversion without heights); the
+/// progress tells of a source whose findings are not known. An interrupt stops the checks that
+/// run and leaves every job unchecked.
+void RunChecks(std::vector<Job>& jobs, const std::string& checker, bool no_heights,
+               std::size_t most, companion::Progress& progress, Children& children);
 
 /// Runs the conversions of the waiting jobs, in their order, at most `most` at once, and puts
 /// each output under its name in `folder`; the progress shows how far they are, and each job

@@ -35,6 +35,13 @@ std::string OutputText(const Job& job) {
   return text;
 }
 
+// The findings of the source's check: "" when the checker did not run on it, "-" when it ran
+// and did not tell them.
+std::string FindingsText(const SourceCheck& check) {
+  if (!check.Ran) return "";
+  return check.Findings ? std::to_string(*check.Findings) : "-";
+}
+
 }  // namespace
 
 std::string EndedText(const Job& job) {
@@ -77,13 +84,17 @@ std::string SecondsText(double seconds) {
 
 namespace {
 
-// The row of `job` in the table: every column, or after the cell why it did not convert.
+// The columns before those that a failure's words span.
+constexpr std::size_t kLeadingColumns = 3;
+
+// The row of `job` in the table: every column, or after the findings why it did not convert.
 std::vector<std::string> TableRow(const Job& job) {
-  std::vector<std::string> row = {job.From.Named, OrDash(CellText(job.Cell))};
+  std::vector<std::string> row = {job.From.Named, OrDash(CellText(job.Cell)),
+                                  FindingsText(job.Check)};
   if (job.Now != State::Converted) {
     std::string why = StateWord(job.Now);
     if (!job.Message.empty()) why += ": " + job.Message;
-    row.push_back(why);  // spans the columns after the cell
+    row.push_back(why);  // spans the columns after the findings
     return row;
   }
   row.push_back(job.Facts.Points < 0 ? "-" : std::to_string(job.Facts.Points));
@@ -95,13 +106,13 @@ std::vector<std::string> TableRow(const Job& job) {
 }
 
 // The widths of the columns of `rows` under `heading`. A failure's words span the columns after
-// the cell and do not widen them.
+// the findings and do not widen them.
 std::vector<std::size_t> Widths(const std::vector<std::string>& heading,
                                 const std::vector<std::vector<std::string>>& rows) {
   std::vector<std::size_t> widths;
   for (const std::string& title : heading) widths.push_back(Width(title));
   for (const auto& row : rows) {
-    std::size_t columns = row.size() == heading.size() ? row.size() : 2;
+    std::size_t columns = row.size() == heading.size() ? row.size() : kLeadingColumns;
     for (std::size_t i = 0; i < columns; ++i) widths[i] = std::max(widths[i], Width(row[i]));
   }
   return widths;
@@ -119,8 +130,8 @@ std::string TableLine(const std::vector<std::string>& row, const std::vector<std
 }  // namespace
 
 std::string SummaryTable(const std::vector<Job>& jobs) {
-  const std::vector<std::string> heading = {"Source",     "Cell",   "Points", "Heights (m)",
-                                            "0..255 (m)", "Output", "Time"};
+  const std::vector<std::string> heading = {"Source",      "Cell",       "Findings", "Points",
+                                            "Heights (m)", "0..255 (m)", "Output",   "Time"};
   std::vector<std::vector<std::string>> rows;
   for (const Job& job : jobs) rows.push_back(TableRow(job));
   const std::vector<std::size_t> widths = Widths(heading, rows);
@@ -140,7 +151,9 @@ std::string CsvField(const std::string& text) {
 }
 
 std::string SummaryCsv(const std::vector<Job>& jobs) {
-  std::string csv = "source,result,cell,points,lowest,highest,span,output,temp,seconds,message\r\n";
+  // The findings came last to the summary: after the columns that were there before them.
+  std::string csv =
+      "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings\r\n";
   for (const Job& job : jobs) {
     bool converted = job.Now == State::Converted;
     std::string message = job.Message;
@@ -159,6 +172,7 @@ std::string SummaryCsv(const std::vector<Job>& jobs) {
         converted ? job.Temp : "",
         seconds,
         message,
+        job.Check.Findings ? std::to_string(*job.Check.Findings) : "",
     };
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (i > 0) csv += ',';

@@ -12,12 +12,12 @@ namespace batch {
 std::string EndedText(const Job& job);
 
 /// The summary table of the console: a line for every source, in the order of the sources,
-/// with its cell, points, the lowest and highest height of its data, the heights that 0..255
-/// span in its output, the output and the time, or why it did not convert.
+/// with its cell, the findings of its check, points, the lowest and highest height of its data, the
+/// heights that 0..255 span in its output, the output and the time, or why it did not convert.
 std::string SummaryTable(const std::vector<Job>& jobs);
 
 /// The same as comma-separated values, with a heading line; the time of every source the
-/// converter ran for, also of one that failed.
+/// converter ran for, also of one that failed; the findings last.
 std::string SummaryCsv(const std::vector<Job>& jobs);
 
 /// A field of comma-separated values: quoted when it holds a comma, a quote or a line end.

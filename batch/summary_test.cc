@@ -5,6 +5,18 @@
 namespace batch {
 namespace {
 
+// The last field of every line of comma-separated values whose last field is not quoted.
+std::vector<std::string> LastField(const std::string& csv) {
+  std::vector<std::string> fields;
+  for (std::size_t start = 0; start < csv.size();) {
+    std::size_t end = csv.find("\r\n", start);
+    std::string line = csv.substr(start, end - start);
+    fields.push_back(line.substr(line.rfind(',') + 1));
+    start = end + 2;
+  }
+  return fields;
+}
+
 std::vector<Job> Jobs() {
   std::vector<Job> jobs(3);
   jobs[0].From.Named = "region/LAKES.LWM";
@@ -18,25 +30,27 @@ std::vector<Job> Jobs() {
   jobs[0].Output = "LAKES1.ASM";
   jobs[0].Wanted = "LAKES.ASM";
   jobs[0].Seconds = 0.0414;
+  jobs[0].Check = {true, 2, false, ""};
   jobs[1].From.Named = "region/Bäche, Weiher.LWM";
   jobs[1].Cell = jobs[0].Cell;
   jobs[1].Now = State::Failed;
   jobs[1].Seconds = 0.0125;  // it ran, then failed
   jobs[1].Message = "ends too early in the lifting pass, line 9 of \"B\"";
+  jobs[1].Check = {true, 0, false, ""};
   jobs[2].From.Named = "region/Z.LWM";
-  jobs[2].Now = State::NotStarted;
+  jobs[2].Now = State::NotStarted;  // never checked
   return jobs;
 }
 
 TEST(Summary, TheTableLinesUpTheColumnsAndLetsAFailureSpanThem) {
   EXPECT_EQ(SummaryTable(Jobs()),
-            "Source                    Cell     Points  Heights (m)  0..255 (m)  Output          "
-            "                 Time\n"
-            "region/LAKES.LWM          401/116  10000   150..340     150..406    LAKES1.ASM "
-            "(LAKES.ASM is taken)  41 ms\n"
-            "region/Bäche, Weiher.LWM  401/116  failed: ends too early in the lifting pass, "
-            "line 9 of \"B\"\n"
-            "region/Z.LWM              -        not started\n");
+            "Source                    Cell     Findings  Points  Heights (m)  0..255 (m)  Output"
+            "                           Time\n"
+            "region/LAKES.LWM          401/116  2         10000   150..340     150..406    "
+            "LAKES1.ASM (LAKES.ASM is taken)  41 ms\n"
+            "region/Bäche, Weiher.LWM  401/116  0         failed: ends too early in the lifting "
+            "pass, line 9 of \"B\"\n"
+            "region/Z.LWM              -                  not started\n");
 }
 
 TEST(Summary, UnknownFactsAreADash) {
@@ -44,19 +58,35 @@ TEST(Summary, UnknownFactsAreADash) {
   jobs.resize(1);
   jobs[0].Facts = OutputFacts();
   jobs[0].Wanted.clear();
+  jobs[0].Check = {true, std::nullopt, false, "orolift-check ended with status 2"};
   EXPECT_EQ(SummaryTable(jobs),
-            "Source            Cell     Points  Heights (m)  0..255 (m)  Output      Time\n"
-            "region/LAKES.LWM  401/116  -       -            -           LAKES1.ASM  41 ms\n");
+            "Source            Cell     Findings  Points  Heights (m)  0..255 (m)  Output      "
+            "Time\n"
+            "region/LAKES.LWM  401/116  -         -       -            -           LAKES1.ASM  "
+            "41 ms\n");
+}
+
+TEST(Summary, WithoutTheCheckerTheFindingsColumnStaysEmpty) {
+  std::vector<Job> jobs = Jobs();
+  for (Job& job : jobs) job.Check = SourceCheck();
+  const std::string table = SummaryTable(jobs);
+  EXPECT_TRUE(table.starts_with(
+      "Source                    Cell     Findings  Points  Heights (m)  0..255 (m)  Output"
+      "                           Time\n"
+      "region/LAKES.LWM          401/116            10000   150..340  "))
+      << table;
+  EXPECT_EQ(LastField(SummaryCsv(jobs)), std::vector<std::string>({"findings", "", "", ""}));
 }
 
 TEST(Summary, TheCsvHoldsARowPerSourceQuotedWhereNeeded) {
   EXPECT_EQ(SummaryCsv(Jobs()),
-            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message\r\n"
+            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,"
+            "findings\r\n"
             "region/LAKES.LWM,converted,401/116,10000,150,340,150..406,LAKES1.ASM,,0.041,"
-            "LAKES.ASM is taken\r\n"
+            "LAKES.ASM is taken,2\r\n"
             "\"region/Bäche, Weiher.LWM\",failed,401/116,,,,,,,0.013,\"ends too early in the "
-            "lifting pass, line 9 of \"\"B\"\"\"\r\n"
-            "region/Z.LWM,not started,,,,,,,,,\r\n");
+            "lifting pass, line 9 of \"\"B\"\"\",0\r\n"
+            "region/Z.LWM,not started,,,,,,,,,,\r\n");
 }
 
 TEST(Summary, WhatTheConsoleSaysOfAnEndedSource) {

@@ -17,7 +17,7 @@ std::vector<std::string> BatchCommand(const std::vector<std::string>& args) {
 
 CommandSetup BatchSetup(const std::vector<std::string>& env) {
   CommandSetup setup;
-  setup.Unset = {"OROLIFT_CONVERTER", "OROLIFT_TILES", "XDG_CACHE_HOME", "TERM"};
+  setup.Unset = {"OROLIFT_CONVERTER", "OROLIFT_TILES", "OROLIFT_CHECK", "XDG_CACHE_HOME", "TERM"};
   setup.Set = env;
   return setup;
 }

@@ -17,10 +17,17 @@ TEST(Console, OnATerminalOneProgressLineIsRedrawnAndAFailureGetsALineOfItsOwn) {
   Put(folder.path() / "region" / "B.LWM", SourceOfCell(400, 120));
   // A polygon that runs out of points.
   Put(folder.path() / "region" / "C.LWM", SourceOfCell(400, 120, 1) + "lwmpoly2 3, 1, 0, 0\r\n");
-  CommandRun run = RunBatchOnTerminal(folder.path(), {"--mode", "no-heights", "region"});
+  // Without the checker, which would refuse C.LWM before the conversions start: its failure
+  // comes while the progress line stands.
+  const std::string none = (folder.path() / "none").string();
+  CommandRun run = RunBatchOnTerminal(folder.path(), {"--mode", "no-heights", "region"},
+                                      {"OROLIFT_CHECK=" + none});
   EXPECT_EQ(run.Status, 1) << run.Out;
   const std::string& screen = run.Out;
-  EXPECT_TRUE(screen.starts_with("orolift-batch: 3 sources, mode no-heights, 3 at once, into .\n"))
+  EXPECT_TRUE(screen.starts_with(
+      "orolift-batch: the checker orolift-check is not found (looked at " + none +
+      "); the sources are converted unchecked\n"
+      "orolift-batch: 3 sources, mode no-heights, 3 at once, into .\n"))
       << screen;
   // The line while they run, and as it stood at the end, each drawn over the one before.
   EXPECT_NE(screen.find(" running, 0 failed, of 3; 0:00 elapsed, time left not known yet\033[K"),

@@ -76,9 +76,9 @@ TEST(Interrupt, StopsTheConversionsRemovesWhatIsIncompleteAndShowsTheSummarySoFa
     ASSERT_EQ(lines.size(), 10u) << run.Out;
     EXPECT_EQ(lines[3].substr(0, 6), "Source");
     EXPECT_TRUE(lines[4].starts_with("region/FAST.LWM ")) << run.Out;
-    EXPECT_EQ(lines[5], "region/SLOW1.LWM  401/116  interrupted");
-    EXPECT_EQ(lines[6], "region/SLOW2.LWM  401/116  interrupted");
-    EXPECT_EQ(lines[7], "region/SLOW3.LWM  401/116  not started");
+    EXPECT_EQ(lines[5], "region/SLOW1.LWM  401/116  0         interrupted");
+    EXPECT_EQ(lines[6], "region/SLOW2.LWM  401/116  0         interrupted");
+    EXPECT_EQ(lines[7], "region/SLOW3.LWM  401/116  0         not started");
     EXPECT_EQ(lines[8], "");
     EXPECT_TRUE(
         lines.back().starts_with("interrupted: 1 converted, 0 failed, 3 not converted, of 4 in "))
@@ -105,7 +105,44 @@ TEST(Interrupt, CtrlCAtTheTerminalReachesTheBatchAndEveryConversion) {
   EXPECT_TRUE(fs::exists(root / "marks" / "SLOW1.LWM.interrupted"));
   EXPECT_TRUE(fs::exists(root / "marks" / "SLOW2.LWM.interrupted"));
   EXPECT_EQ(Entries(root / "out"), (std::vector<std::string>{"orolift-batch.csv"}));
-  EXPECT_NE(run.Out.find("region/SLOW1.LWM  401/116  interrupted\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("region/SLOW1.LWM  401/116  0         interrupted\n"), std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("\ninterrupted: 0 converted, 0 failed, 2 not converted, of 2 in "),
+            std::string::npos)
+      << run.Out;
+}
+
+// A checker that waits until it is interrupted, and notes that it was.
+constexpr const char* kWaitingChecker = R"(#!/bin/sh
+trap 'kill $waiting; touch "$MARKS/checker.interrupted"; exit 143' INT TERM
+sleep 60 &
+waiting=$!
+touch "$MARKS/checker.started"
+wait $waiting
+)";
+
+TEST(Interrupt, WhileTheSourcesAreCheckedNoneIsConverted) {
+  TempFolder folder;
+  fs::path root = folder.path();
+  for (const char* name : {"A", "B"})
+    Put(root / "region" / (std::string(name) + ".LWM"), SourceOfCell(401, 116));
+  Put(root / "checker", kWaitingChecker);
+  fs::permissions(root / "checker", fs::perms::owner_all);
+  fs::create_directory(root / "marks");
+  BackgroundCommand batch(root,
+                          BatchCommand({"--checker", "checker", "--mode", "no-heights", "-j", "1",
+                                        "--out", "out", "region"}),
+                          BatchSetup({"MARKS=" + (root / "marks").string()}));
+  ASSERT_TRUE(AppearsSoon(root / "marks" / "checker.started"));
+  batch.Signal(SIGTERM);
+  CommandRun run = batch.Wait();
+  EXPECT_EQ(run.Status, 128 + SIGTERM) << run.Out << run.Err;
+  EXPECT_TRUE(fs::exists(root / "marks" / "checker.interrupted"));
+  EXPECT_EQ(Entries(root / "out"), (std::vector<std::string>{"orolift-batch.csv"}));
+  EXPECT_NE(run.Out.find("\nregion/A.LWM  401/116            not started\n"
+                         "region/B.LWM  401/116            not started\n"),
+            std::string::npos)
+      << run.Out;
   EXPECT_NE(run.Out.find("\ninterrupted: 0 converted, 0 failed, 2 not converted, of 2 in "),
             std::string::npos)
       << run.Out;

@@ -171,10 +171,16 @@ class Region : public testing::Test {
 TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
   Put(root_ / kMalformed, MalformedSource());
   Put(root_ / "out" / "lakes.asm", "an earlier output\r\n");
-  CommandRun run = RunBatch(root_, {"--tiles", "tiles", "--out", "out", "-j", "3", "region",
-                                    "a/LAKES.LWM", "b/LAKES.LWM"});
+  // Without the checker, which would refuse the malformed source before its conversion, so
+  // that the converter meets it.
+  const std::string no_checker = (root_ / "no-checker").string();
+  CommandRun run = RunBatch(
+      root_,
+      {"--tiles", "tiles", "--out", "out", "-j", "3", "region", "a/LAKES.LWM", "b/LAKES.LWM"},
+      {"OROLIFT_CHECK=" + no_checker});
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
-  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Err, "orolift-batch: the checker orolift-check is not found (looked at " +
+                         no_checker + "); the sources are converted unchecked\n");
 
   // Each output is named after its source; the two LAKES take the free names after the
   // earlier output, which keeps its bytes.
@@ -227,14 +233,15 @@ TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[0],
             (std::vector<std::string>{"source", "result", "cell", "points", "lowest", "highest",
-                                      "span", "output", "temp", "seconds", "message"}));
+                                      "span", "output", "temp", "seconds", "message", "findings"}));
   const std::vector<std::string> kOrder = {"region/CORNER.LWM", "region/EDGE.LWM", kMalformed,
                                            "region/SOUTH.LWM",  "region/east.lwm", "a/LAKES.LWM",
                                            "b/LAKES.LWM"};
   for (std::size_t i = 0; i < kOrder.size(); ++i) {
     const std::vector<std::string>& row = rows[i + 1];
-    ASSERT_EQ(row.size(), 11u);
+    ASSERT_EQ(row.size(), 12u);
     EXPECT_EQ(row[0], kOrder[i]);
+    EXPECT_EQ(row[11], "");  // unchecked
     if (kOrder[i] == kMalformed) {
       EXPECT_EQ(row[1], "failed");
       EXPECT_EQ(row[2], "401/116");
@@ -330,7 +337,8 @@ TEST_F(Region, TheHeightsAreTheDatasAndTheirScaledSpanHasAColumnOfItsOwn) {
     HandRun hand = WithHeights(kRegion[i]);
     Heights heights = HeightsOfPoints(hand.Temp);
     const std::vector<std::string>& row = rows[i + 1];
-    ASSERT_EQ(row.size(), 11u);
+    ASSERT_EQ(row.size(), 12u);
+    EXPECT_EQ(row[11], "0") << kRegion[i].Path;  // checked with heights, and clean
     EXPECT_EQ(row[4], std::to_string(heights.Lowest)) << kRegion[i].Path;
     EXPECT_EQ(row[5], std::to_string(heights.Highest)) << kRegion[i].Path;
     EXPECT_EQ(row[6], HeaderRange(hand.Output)) << kRegion[i].Path;

@@ -46,6 +46,13 @@ TEST(Usage, WrongCommandLinesAndInputsEndWithStatus2AndWriteNothing) {
       {{"--dem", "data.hgt", "--tile-maker", "/no/such/tiles", "--out", "out", "A.LWM"},
        "orolift-batch: --dem needs the tile maker orolift-tiles, which is not found (looked at "
        "/no/such/tiles); name it with --tile-maker PROGRAM\n"},
+      {{"--strict", "--checker", "/no/such/check", "--out", "out", "A.LWM"},
+       "orolift-batch: --strict needs the checker orolift-check, which is not found (looked at "
+       "/no/such/check); name it with --checker PROGRAM\n"},
+      {{"--strict", "--out", "out", "A.LWM"},
+       "orolift-batch: --strict needs the checker orolift-check, which is not found (looked at "
+       "/no/such/check); name it with --checker PROGRAM\n",
+       {"OROLIFT_CHECK=/no/such/check"}},
   };
   TempFolder folder;
   folder.Put("A.LWM", SourceOfCell(401, 116));
@@ -87,10 +94,10 @@ TEST(Usage, HelpAndVersion) {
   EXPECT_EQ(run.Status, 0);
   EXPECT_NE(run.Out.find("\nUsage: orolift-batch [OPTIONS] SOURCE...\n"), std::string::npos)
       << run.Out;
-  for (const char* option :
-       {"--tiles DIR", "--dem DATA", "--outside HEIGHT", "--voids fill|keep", "--resampling METHOD",
-        "--mode heights|no-heights|from-temp", "-j,--jobs N", "--out DIR", "--keep-temp",
-        "--overwrite", "--converter PROGRAM", "--tile-maker PROGRAM"})
+  for (const char* option : {"--tiles DIR", "--dem DATA", "--outside HEIGHT", "--voids fill|keep",
+                             "--resampling METHOD", "--mode heights|no-heights|from-temp",
+                             "-j,--jobs N", "--out DIR", "--keep-temp", "--overwrite", "--strict",
+                             "--converter PROGRAM", "--tile-maker PROGRAM", "--checker PROGRAM"})
     EXPECT_NE(run.Out.find("\n  " + std::string(option)), std::string::npos) << option;
   EXPECT_NE(run.Out.find("\nExit status: 0 when every source converted"), std::string::npos);
   run = RunBatch(folder.path(), {"--version"});
