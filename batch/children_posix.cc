@@ -232,16 +232,6 @@ void Children::Note(std::intptr_t pid) {
   if (interrupt_ != 0) kill(static_cast<pid_t>(pid), interrupt_);
 }
 
-void Children::Forget(std::intptr_t pid) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  running_.erase(pid);
-}
-
-std::size_t Children::Running() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return running_.size();
-}
-
 void Children::Interrupt(int signal_number) {
   std::lock_guard<std::mutex> lock(mutex_);
   interrupt_ = signal_number;

@@ -215,16 +215,6 @@ void Children::Note(std::intptr_t process) {
   if (interrupt_ != 0) TerminateProcess(reinterpret_cast<HANDLE>(process), kEndedByBatch);
 }
 
-void Children::Forget(std::intptr_t process) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  running_.erase(process);
-}
-
-std::size_t Children::Running() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return running_.size();
-}
-
 void Children::Interrupt(int signal_number) {
   std::lock_guard<std::mutex> lock(mutex_);
   interrupt_ = signal_number;
