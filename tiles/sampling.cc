@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "companion/problem.h"
+#include "tiles/tile_order.h"
 
 namespace tiles {
 
@@ -121,12 +122,9 @@ class RawRows {
 // Reads the 16-bit samples of `input` in `columns` columns from `x` and `rows` rows from `y`
 // (rows from the north) into `out`, a row after another: from `raw` when it is open, the whole
 // rows in one read (`spare` holding them when only some columns are wanted), else with GDAL's
-// plain reading. Samples read from `raw` are big-endian there: they are turned into this
-// machine's order, unless `big_endian` is given, which then says whether they were left so.
-// Returns false, with GDAL's message, when the reading fails.
+// plain reading. Returns false, with GDAL's message, when the reading fails.
 bool ReadShorts(const Input& input, const RawRows& raw, int x, int y, int columns, int rows,
-                std::int16_t* out, std::vector<std::int16_t>& spare, bool* big_endian = nullptr) {
-  if (big_endian) *big_endian = false;
+                std::int16_t* out, std::vector<std::int16_t>& spare) {
   VSILFILE* file = raw.File();
   if (!file)
     return GDALRasterIO(GDALGetRasterBand(input.Handle(), 1), GF_Read, x, y, columns, rows, out,
@@ -142,12 +140,7 @@ bool ReadShorts(const Input& input, const RawRows& raw, int x, int y, int column
     CPLError(CE_Failure, CPLE_FileIO, "%s: short read", input.RawRows.c_str());
     return false;
   }
-  if constexpr (std::endian::native == std::endian::little) {
-    if (big_endian && whole == out)
-      *big_endian = true;
-    else
-      GDALSwapWords(whole, 2, count, 2);
-  }
+  if constexpr (std::endian::native == std::endian::little) GDALSwapWords(whole, 2, count, 2);
   if (whole != out)
     for (int r = 0; r < rows; ++r)
       std::copy_n(whole + static_cast<std::size_t>(r) * input.Width + x, columns,
@@ -417,37 +410,6 @@ Samples TakeSamples(const std::vector<Input>& inputs, const SampleGrid& grid, Re
   return samples;
 }
 
-namespace {
-
-// The 16-bit `rows` into `tile` in the tile's order (tiles/tile_order.h), each sample's bytes
-// swapped first when `swap`, in one pass that finds the lowest and the highest sample too; true
-// when any is a void (the tiles' mark or `nodata`).
-template <bool swap>
-bool TurnIntoTileOrder(const std::vector<std::int16_t>& rows, std::int16_t nodata,
-                       std::vector<std::int16_t>& tile, std::int16_t& low, std::int16_t& high) {
-  constexpr int kBlock = 64;
-  bool voids = false;
-  for (int c0 = 0; c0 < kTileSide; c0 += kBlock)
-    for (int k0 = 0; k0 < kTileSide; k0 += kBlock)
-      for (int c = c0; c < std::min(c0 + kBlock, kTileSide); ++c) {
-        std::int16_t* column = tile.data() + static_cast<std::size_t>(c) * kTileSide;
-        for (int k = k0; k < std::min(k0 + kBlock, kTileSide); ++k) {
-          std::int16_t v = rows[static_cast<std::size_t>(kTileSide - 1 - k) * kTileSide + c];
-          if constexpr (swap) {
-            const auto u = static_cast<std::uint16_t>(v);
-            v = static_cast<std::int16_t>(static_cast<std::uint16_t>((u >> 8) | (u << 8)));
-          }
-          voids |= (v == kVoidSample) | (v == nodata);
-          low = std::min(low, v);
-          high = std::max(high, v);
-          column[k] = v;
-        }
-      }
-  return voids;
-}
-
-}  // namespace
-
 bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampling method,
                       std::vector<std::int16_t>& samples, int& lowest, int& highest,
                       std::vector<char>& gave, std::string& error) {
@@ -480,16 +442,10 @@ bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampl
   std::vector<std::int16_t> rows(static_cast<std::size_t>(kTileSamples)), spare;
   auto [column0, row0] = window(inputs[whole]);
   ClearGdalMessage();
-  bool big_endian = false;
   if (!ReadShorts(inputs[whole], RawRows(inputs[whole]), static_cast<int>(column0),
-                  static_cast<int>(row0), kTileSide, kTileSide, rows.data(), spare, &big_endian)) {
+                  static_cast<int>(row0), kTileSide, kTileSide, rows.data(), spare)) {
     error = inputs[whole].Name + ": cannot be read: " + GdalMessage();
     return false;
-  }
-  // The heights of other inputs go over them in this machine's order.
-  if (big_endian && whole > 0) {
-    GDALSwapWords(rows.data(), 2, static_cast<int>(rows.size()), 2);
-    big_endian = false;
   }
   gave.assign(inputs.size(), 0);
   gave[whole] = 1;
@@ -519,16 +475,19 @@ bool ReadTileDirectly(const std::vector<Input>& inputs, TileCorner tile, Resampl
       }
   }
 
-  // In the tile's order, with voids by the void value of the input that holds the tile, the
-  // lowest and the highest found on the way.
+  // Voids by the void value of the input that holds the tile, the lowest and the highest.
   const std::int16_t nodata = SampleOfVoid(inputs[whole].NoData);
-  samples.resize(static_cast<std::size_t>(kTileSamples));
   std::int16_t low = 32767, high = -32768;
-  const bool voids = big_endian ? TurnIntoTileOrder<true>(rows, nodata, samples, low, high)
-                                : TurnIntoTileOrder<false>(rows, nodata, samples, low, high);
+  int voids = 0;
+  for (std::int16_t v : rows) {
+    voids |= (v == kVoidSample) | (v == nodata);
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
   if (voids) return false;
   lowest = low;
   highest = high;
+  samples = InTileOrder(rows);
   return true;
 }
 
