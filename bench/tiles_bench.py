@@ -145,7 +145,7 @@ def main():
                   [tool] + one + glo_args, "gglo30x9"))
     glo_threads = sorted({1, min(3, processors), min(9, processors)}) if has_jobs else [1]
     for n in glo_threads[1:]:  # -j 1 is the case above
-        cases.append((f"glo{n}", f"9 GLO-30 tiles, -j {n}", 9, [tool, "-j", str(n)] + glo_args,
+        cases.append((f"gloj{n}", f"9 GLO-30 tiles, -j {n}", 9, [tool, "-j", str(n)] + glo_args,
                       None))
 
     threads = thread_counts(processors) if has_jobs else [1]
@@ -207,7 +207,7 @@ def main():
         "|---|---:|---:|---:|---:|---:|---:|",
     ]
     for key, label, tiles, _args, floor_key in cases:
-        if key.startswith(("j", "kept", "floors")) or key.startswith("glo") and key[3:].isdigit():
+        if key.startswith(("j", "kept", "floors")) or key.startswith("gloj"):
             continue
         whole = median[key]
         if floor_key is None:
@@ -247,10 +247,10 @@ def main():
         "second less the start | scaling | scaling / threads |",
         "|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
-    median["glo1"] = median["glo30x9"]
-    glo_base = median["glo1"]
+    median["gloj1"] = median["glo30x9"]
+    glo_base = median["gloj1"]
     for n in glo_threads:
-        whole = median[f"glo{n}"]
+        whole = median[f"gloj{n}"]
         less, less_base = whole - start_ms, glo_base - start_ms
         lines.append(f"| {n} | {whole:.1f} | {9 / whole * 1000:.1f} | {glo_base / whole:.2f} | "
                      f"{glo_base / whole / n:.2f} | {9 / less * 1000:.1f} | "
