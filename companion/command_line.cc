@@ -1,6 +1,7 @@
 #include "companion/command_line.h"
 
 #include <cctype>
+#include <charconv>
 
 #include "companion/arguments.h"
 #include "companion/exit_status.h"
@@ -20,6 +21,15 @@ std::unique_ptr<CLI::App> NewCommandLine(const std::string& name, const std::str
   app->allow_windows_style_options(false);
   app->get_formatter()->column_width(30);
   return app;
+}
+
+std::optional<int> JobCount(std::string_view text) {
+  int jobs = 0;
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, jobs);
+  if (text.empty() || error != std::errc() || at != end || jobs < 1 || jobs > kMostJobs)
+    return std::nullopt;
+  return jobs;
 }
 
 std::string UsageLine(const CLI::App& app) {

@@ -74,9 +74,14 @@ void Progress::Told(const std::string& item, const Counts& counts, std::FILE* to
 
 void Progress::Update(const Counts& counts, bool now) {
   if (!terminal_) return;
+  Show(ProgressLine(counts, Elapsed()), now);
+}
+
+void Progress::Show(const std::string& text, bool now) {
+  if (!terminal_) return;
   auto time = std::chrono::steady_clock::now();
   if (drawn_ && !now && time - drawn_at_ < std::chrono::milliseconds(200)) return;
-  std::string line = ProgressLine(counts, Elapsed());
+  std::string line = text;
   std::size_t columns = static_cast<std::size_t>(ConsoleColumns(out_));
   if (columns > 1 && line.size() >= columns)
     line.resize(columns - 1);  // a line that wraps cannot be redrawn in place

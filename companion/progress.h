@@ -47,6 +47,10 @@ class Progress {
   /// Redraws the progress line on a terminal; at most a few times a second unless `now`.
   void Update(const Counts& counts, bool now = false);
 
+  /// Redraws the progress line on a terminal as `line` (a text of its own, without the line's
+  /// end); at most a few times a second unless `now`.
+  void Show(const std::string& line, bool now = false);
+
   /// Takes the progress line away, before the summary.
   void End();
 

@@ -1,74 +1,106 @@
 #include "import/area_pieces.h"
 
 #include <algorithm>
-#include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
 
+#include "companion/counted.h"
 #include "lifting/point_place.h"
 #include "terrain/cell_place.h"
-#include "terrain/cell_size.h"
 
 namespace import {
 
 namespace {
 
-constexpr double kAreaWidth = kCellWidth / 32.0;
-constexpr double kAreaHeight = kCellHeight / 32.0;
-
-std::unique_ptr<OGRPolygon> Rectangle(const GridBounds& b) {
-  auto ring = std::make_unique<OGRLinearRing>();
-  ring->addPoint(b.West, b.North);
-  ring->addPoint(b.East, b.North);
-  ring->addPoint(b.East, b.South);
-  ring->addPoint(b.West, b.South);
-  ring->addPoint(b.West, b.North);
-  auto rectangle = std::make_unique<OGRPolygon>();
-  rectangle->addRingDirectly(ring.release());
-  return rectangle;
-}
-
-int Clamped(double value, int highest) {
-  return static_cast<int>(std::clamp(std::floor(value), 0.0, static_cast<double>(highest)));
-}
-
-// The columns and rows of the grid, and the areas of a cell, that an envelope reaches.
-struct Span {
-  int First = 0, Last = -1;
+// The bands that a piece is cut into: rows of cells or of areas, one after another southwards,
+// or cells or areas of a row, one after another eastwards, each its rectangle.
+struct Bands {
+  bool Southwards = true;
+  std::vector<GridBounds> Rectangles;
 };
 
-Span Columns(const OGREnvelope& e) {
-  return {Clamped((e.MinX + 180) / kCellWidth, 767), Clamped((e.MaxX + 180) / kCellWidth, 767)};
+// The rectangle from band `first` to band `last` (the bands between them included).
+GridBounds Span(const Bands& bands, std::size_t first, std::size_t last) {
+  GridBounds from = bands.Rectangles[first], to = bands.Rectangles[last];
+  if (bands.Southwards) return GridBounds{from.West, from.East, from.North, to.South};
+  return GridBounds{from.West, to.East, from.North, from.South};
 }
 
-Span Rows(const OGREnvelope& e) {
-  return {Clamped((90 - e.MaxY) / kCellHeight, 511), Clamped((90 - e.MinY) / kCellHeight, 511)};
+// Whether `envelope` reaches into band `band` with some area, along the bands' way.
+bool Reaches(const Bands& bands, const GridBounds& envelope, std::size_t band) {
+  const GridBounds& r = bands.Rectangles[band];
+  return bands.Southwards ? envelope.North > r.South && envelope.South < r.North
+                          : envelope.East > r.West && envelope.West < r.East;
 }
 
-Span AreaColumns(const OGREnvelope& e, const GridBounds& cell) {
-  return {Clamped((e.MinX - cell.West) / kAreaWidth, 31),
-          Clamped((e.MaxX - cell.West) / kAreaWidth, 31)};
+using Emit = std::function<void(std::size_t, Cut)>;
+
+// Cuts `piece`, whose envelope is `envelope`, into the bands `first` to `last`: in halves, each
+// half of the piece cut from the piece before, so that the work grows with the piece's points
+// times the number of halvings, not with the points times the bands. A piece inside one half
+// goes there as it is; one that is the whole rectangle it was cut to goes to each band whole.
+void CutIntoBands(GeosThread& geos, Cut piece, const GridBounds& envelope, const Bands& bands,
+                  std::size_t first, std::size_t last, const Emit& emit, std::size_t& failed) {
+  if (piece.Full) {
+    for (std::size_t band = first; band <= last; ++band) emit(band, Cut{nullptr, true});
+    return;
+  }
+  while (first <= last && !Reaches(bands, envelope, first)) ++first;
+  while (last >= first && last > 0 && !Reaches(bands, envelope, last)) --last;
+  if (first > last || !Reaches(bands, envelope, first)) return;
+  if (first == last) {
+    const GridBounds& rectangle = bands.Rectangles[first];
+    if (Inside(envelope, rectangle)) {
+      emit(first, std::move(piece));
+      return;
+    }
+    bool broke = false;
+    Shape clipped = ClipToRectangle(geos, piece.Geometry.get(), rectangle, broke);
+    if (broke) ++failed;
+    if (!clipped) return;
+    bool full = IsRectangle(geos, clipped.get(), rectangle);
+    emit(first, full ? Cut{nullptr, true} : Cut{std::move(clipped), false});
+    return;
+  }
+  const std::size_t middle = first + (last - first) / 2;
+  const GridBounds halves[2] = {Span(bands, first, middle), Span(bands, middle + 1, last)};
+  const std::size_t from[2] = {first, middle + 1}, to[2] = {middle, last};
+  for (int half = 0; half < 2; ++half) {
+    if (Inside(envelope, halves[half])) {
+      CutIntoBands(geos, std::move(piece), envelope, bands, from[half], to[half], emit, failed);
+      return;
+    }
+  }
+  for (int half = 0; half < 2; ++half) {
+    bool broke = false;
+    Shape clipped = ClipToRectangle(geos, piece.Geometry.get(), halves[half], broke);
+    if (broke) ++failed;
+    if (!clipped) continue;
+    if (IsRectangle(geos, clipped.get(), halves[half])) {
+      CutIntoBands(geos, Cut{nullptr, true}, halves[half], bands, from[half], to[half], emit,
+                   failed);
+      continue;
+    }
+    GridBounds inner = EnvelopeOf(geos, clipped.get());
+    CutIntoBands(geos, Cut{std::move(clipped), false}, inner, bands, from[half], to[half], emit,
+                 failed);
+  }
 }
 
-Span AreaRows(const OGREnvelope& e, const GridBounds& cell) {
-  return {Clamped((cell.North - e.MaxY) / kAreaHeight, 31),
-          Clamped((cell.North - e.MinY) / kAreaHeight, 31)};
+GridBounds EnvelopeOfCut(GeosThread& geos, const Cut& piece, const GridBounds& whole) {
+  return piece.Full ? whole : EnvelopeOf(geos, piece.Geometry.get());
 }
 
-// What of `shape` lies in `rectangle`; nothing when none of its area does. A shape wholly
-// inside stays as it is, its rings starting where they started.
-std::unique_ptr<OGRGeometry> Clip(const OGRGeometry& shape, const OGRPolygon& rectangle) {
-  OGREnvelope inner, outer;
-  shape.getEnvelope(&inner);
-  rectangle.getEnvelope(&outer);
-  if (outer.Contains(inner)) return std::unique_ptr<OGRGeometry>(shape.clone());
-  std::unique_ptr<OGRGeometry> clipped(shape.Intersection(&rectangle));
-  if (!clipped || clipped->IsEmpty()) return nullptr;
-  std::vector<const OGRPolygon*> polygons;
-  CollectPolygons(*clipped, polygons);
-  if (polygons.empty()) return nullptr;
-  return clipped;
+// The cells' rectangles of the grid: rows span the longitudes of the globe.
+GridBounds RowRectangle(int row) {
+  GridBounds cell = BoundsOfCell(CornerOfCell({0, static_cast<float>(row)}));
+  return GridBounds{-180, 180, cell.North, cell.South};
+}
+
+GridBounds CellRectangle(int column, int row) {
+  return BoundsOfCell(CornerOfCell({static_cast<float>(column), static_cast<float>(row)}));
 }
 
 long long TwiceArea(const std::vector<PiecePoint>& ring) {
@@ -81,48 +113,60 @@ long long TwiceArea(const std::vector<PiecePoint>& ring) {
   return sum;
 }
 
-// The pieces of one area: each polygon of `clipped` with its holes after it.
-void AddPieces(const OGRGeometry& clipped, const InputPolygon& input, const CellCorner& corner,
-               int Xarea, int Yarea, CellPieces& cell) {
-  std::vector<const OGRPolygon*> polygons;
-  CollectPolygons(clipped, polygons);
-  for (const OGRPolygon* polygon : polygons) {
-    for (int r = 0; r < polygon->getNumInteriorRings() + 1; ++r) {
-      const OGRLinearRing* ring =
-          r == 0 ? polygon->getExteriorRing() : polygon->getInteriorRing(r - 1);
-      if (!ring) continue;
-      std::vector<PiecePoint> points = LatticeRing(*ring, corner, Xarea, Yarea);
+// The polygon blocks of the area piece `shape` of `from`: each polygon with its holes after it.
+void AddPolygons(GeosThread& geos, const GEOSGeometry* shape, const FeatureFacts& from,
+                 const CellCorner& corner, int Xarea, int Yarea, CellPieces& cell) {
+  std::vector<const GEOSGeometry*> polygons;
+  CollectPolygons(geos, shape, polygons);
+  for (const GEOSGeometry* polygon : polygons) {
+    Rings rings = RingsOfPolygon(geos, polygon);
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+      std::vector<PiecePoint> points = LatticeRing(rings[r], corner, Xarea, Yarea);
       if (points.empty()) {
         ++cell.Dropped;
         continue;
       }
       cell.Pieces.push_back(
-          Piece{Xarea, Yarea, r == 0 ? input.Kind : HoleKind(input.Kind), input.Name, points});
+          Piece{Xarea, Yarea, r == 0 ? from.Kind : HoleKind(from.Kind), from.Name, points});
     }
   }
 }
 
-// The pieces of `input` in the cell `cell`, its part of the polygon being `in_cell`.
-void CutCell(const OGRGeometry& in_cell, const InputPolygon& input, CellPieces& cell) {
-  CellCorner corner = CornerOfCell(cell.Cell);
-  GridBounds bounds = BoundsOfCell(corner);
-  OGREnvelope envelope;
-  in_cell.getEnvelope(&envelope);
-  Span rows = AreaRows(envelope, bounds);
-  for (int Yarea = rows.First; Yarea <= rows.Last; ++Yarea) {
-    GridBounds row = BoundsOfArea(corner, 0, Yarea);
-    row.East = bounds.East;
-    std::unique_ptr<OGRGeometry> strip = Clip(in_cell, *Rectangle(row));
-    if (!strip) continue;
-    OGREnvelope strip_envelope;
-    strip->getEnvelope(&strip_envelope);
-    Span columns = AreaColumns(strip_envelope, bounds);
-    for (int Xarea = columns.First; Xarea <= columns.Last; ++Xarea) {
-      std::unique_ptr<OGRGeometry> piece =
-          Clip(*strip, *Rectangle(BoundsOfArea(corner, Xarea, Yarea)));
-      if (piece) AddPieces(*piece, input, corner, Xarea, Yarea, cell);
-    }
+// The piece of an area: its square when it is whole, else its shape made valid where it is
+// not.
+void AddAreaPiece(GeosThread& geos, Cut piece, const FeatureFacts& from, const CellCorner& corner,
+                  int Xarea, int Yarea, CellPieces& cell) {
+  if (piece.Full) {
+    // As the clipper of the areas' rectangles gave it: from the north-west corner eastwards.
+    cell.Pieces.push_back(
+        Piece{Xarea, Yarea, from.Kind, from.Name, {{0, 0}, {256, 0}, {256, 256}, {0, 256}}});
+    return;
   }
+  GEOSContextHandle_t h = geos.Handle();
+  const GEOSGeometry* shape = piece.Geometry.get();
+  Shape valid;
+  char is_valid = GEOSisValid_r(h, shape);
+  if (is_valid != 1) {
+    valid = Own(geos, GEOSMakeValid_r(h, shape));
+    if (!valid) {
+      ++cell.LeftOut;
+      cell.Problems.push_back(from.Where + (from.Name.empty() ? "" : " (" + from.Name + ")") +
+                              ": its piece in cell " + CellText(cell.Cell) + ", area " +
+                              std::to_string(Xarea) + "/" + std::to_string(Yarea) +
+                              " cannot be made valid and is left out: " + geos.TakeMessage());
+      return;
+    }
+    ++cell.MadeValid;
+    shape = valid.get();
+  }
+  AddPolygons(geos, shape, from, corner, Xarea, Yarea, cell);
+}
+
+std::string NotCut(const FeatureFacts& from, const CellId& cell, std::size_t failed,
+                   GeosThread& geos) {
+  return from.Where + (from.Name.empty() ? "" : " (" + from.Name + ")") + ": " +
+         companion::Counted(failed, "piece", "pieces") + " in cell " + CellText(cell) +
+         " cannot be cut and " + (failed == 1 ? "is" : "are") + " left out: " + geos.TakeMessage();
 }
 
 }  // namespace
@@ -133,22 +177,11 @@ std::size_t CellPieces::Points() const {
   return points;
 }
 
-void CollectPolygons(const OGRGeometry& geometry, std::vector<const OGRPolygon*>& polygons) {
-  OGRwkbGeometryType type = wkbFlatten(geometry.getGeometryType());
-  if (type == wkbPolygon) {
-    polygons.push_back(geometry.toPolygon());
-  } else if (type == wkbMultiPolygon || type == wkbGeometryCollection) {
-    for (const OGRGeometry* member : *geometry.toGeometryCollection())
-      CollectPolygons(*member, polygons);
-  }
-}
-
-std::vector<PiecePoint> LatticeRing(const OGRLinearRing& ring, const CellCorner& corner, int Xarea,
+std::vector<PiecePoint> LatticeRing(const Ring& ring, const CellCorner& corner, int Xarea,
                                     int Yarea) {
   std::vector<PiecePoint> points;
-  for (int i = 0; i < ring.getNumPoints(); ++i) {
-    LatticePoint point =
-        NearestPointOfArea(corner, Xarea, Yarea, GeoPlace{ring.getX(i), ring.getY(i)});
+  for (const GeoPlace& place : ring) {
+    LatticePoint point = NearestPointOfArea(corner, Xarea, Yarea, place);
     PiecePoint p{point.Xp, point.Yp};
     if (points.empty() || points.back() != p) points.push_back(p);
   }
@@ -158,31 +191,100 @@ std::vector<PiecePoint> LatticeRing(const OGRLinearRing& ring, const CellCorner&
   return points;
 }
 
-std::vector<CellPieces> CutIntoPieces(const std::vector<InputPolygon>& polygons) {
-  std::map<std::pair<int, int>, CellPieces> cells;
-  for (const InputPolygon& input : polygons) {
-    OGREnvelope envelope;
-    input.Shape->getEnvelope(&envelope);
-    Span columns = Columns(envelope), rows = Rows(envelope);
-    for (int column = columns.First; column <= columns.Last; ++column) {
-      for (int row = rows.First; row <= rows.Last; ++row) {
-        CellId id{static_cast<float>(column), static_cast<float>(row)};
-        std::unique_ptr<OGRGeometry> in_cell =
-            Clip(*input.Shape, *Rectangle(BoundsOfCell(CornerOfCell(id))));
-        if (!in_cell) continue;
-        CellPieces& cell = cells[{column, row}];
-        cell.Cell = id;
-        ++cell.Polygons;
-        CutCell(*in_cell, input, cell);
-      }
+std::vector<std::pair<int, Cut>> CutIntoRows(GeosThread& geos, Cut polygon, const Region& region,
+                                             std::size_t& failed) {
+  std::vector<std::pair<int, Cut>> rows;
+  GridBounds envelope = EnvelopeOfCut(geos, polygon, {-180, 180, 90, -90});
+  GridSpan span = SpanOfRectangle(envelope.West, envelope.South, envelope.East, envelope.North);
+  std::vector<int> wanted = RegionRows(region, span.FirstRow, span.LastRow);
+  if (wanted.empty()) return rows;
+  Bands bands{true, {}};
+  for (int row : wanted) bands.Rectangles.push_back(RowRectangle(row));
+  CutIntoBands(
+      geos, std::move(polygon), envelope, bands, 0, wanted.size() - 1,
+      [&](std::size_t band, Cut piece) { rows.emplace_back(wanted[band], std::move(piece)); },
+      failed);
+  return rows;
+}
+
+std::vector<std::pair<int, Cut>> CutIntoCells(GeosThread& geos, Cut strip, int row,
+                                              const Region& region, std::size_t& failed) {
+  std::vector<std::pair<int, Cut>> cells;
+  GridBounds envelope = EnvelopeOfCut(geos, strip, RowRectangle(row));
+  GridSpan span = SpanOfRectangle(envelope.West, envelope.South, envelope.East, envelope.North);
+  std::vector<int> wanted = RegionColumns(region, row, span.FirstColumn, span.LastColumn);
+  if (wanted.empty()) return cells;
+  Bands bands{false, {}};
+  for (int column : wanted) bands.Rectangles.push_back(CellRectangle(column, row));
+  if (strip.Full) envelope = Span(bands, 0, wanted.size() - 1);
+  CutIntoBands(
+      geos, std::move(strip), envelope, bands, 0, wanted.size() - 1,
+      [&](std::size_t band, Cut piece) { cells.emplace_back(wanted[band], std::move(piece)); },
+      failed);
+  return cells;
+}
+
+void CutIntoAreas(GeosThread& geos, std::vector<PolygonPiece> pieces, CellPieces& cell) {
+  const CellCorner corner = CornerOfCell(cell.Cell);
+  Bands area_rows{true, {}};
+  for (int Yarea = 0; Yarea < 32; ++Yarea) {
+    GridBounds first = BoundsOfArea(corner, 0, Yarea), last = BoundsOfArea(corner, 31, Yarea);
+    area_rows.Rectangles.push_back(GridBounds{first.West, last.East, first.North, first.South});
+  }
+  const GridBounds whole = Span(area_rows, 0, 31);
+  for (PolygonPiece& input : pieces) {
+    ++cell.Polygons;
+    const FeatureFacts& from = *input.From;
+    std::size_t failed = 0;
+    GridBounds envelope = EnvelopeOfCut(geos, input.Piece, whole);
+    CutIntoBands(
+        geos, std::move(input.Piece), envelope, area_rows, 0, 31,
+        [&](std::size_t Yarea, Cut row) {
+          Bands areas{false, {}};
+          for (int Xarea = 0; Xarea < 32; ++Xarea)
+            areas.Rectangles.push_back(BoundsOfArea(corner, Xarea, static_cast<int>(Yarea)));
+          GridBounds row_envelope = EnvelopeOfCut(geos, row, area_rows.Rectangles[Yarea]);
+          CutIntoBands(
+              geos, std::move(row), row_envelope, areas, 0, 31,
+              [&](std::size_t Xarea, Cut piece) {
+                AddAreaPiece(geos, std::move(piece), from, corner, static_cast<int>(Xarea),
+                             static_cast<int>(Yarea), cell);
+              },
+              failed);
+        },
+        failed);
+    if (failed > 0) {
+      cell.LeftOut += failed;
+      cell.Problems.push_back(NotCut(from, cell.Cell, failed, geos));
     }
   }
+  // Each polygon's pieces came by area row, then column: put in that order, those of the
+  // polygons before it stay before them within each area.
+  std::stable_sort(cell.Pieces.begin(), cell.Pieces.end(), [](const Piece& a, const Piece& b) {
+    return std::pair(a.Yarea, a.Xarea) < std::pair(b.Yarea, b.Xarea);
+  });
+}
+
+std::vector<CellPieces> CutPolygons(GeosThread& geos, std::vector<PolygonPiece> polygons,
+                                    const Region& region) {
+  std::map<int, std::map<int, std::vector<PolygonPiece>>> cells;  // by row, then column
+  if (!region.Everywhere)
+    for (int row : RegionRows(region, 0, kRows - 1))
+      for (int column : RegionColumns(region, row, 0, kColumns - 1)) cells[row][column];
+  for (PolygonPiece& polygon : polygons) {
+    std::size_t failed = 0;
+    for (auto& [row, strip] : CutIntoRows(geos, std::move(polygon.Piece), region, failed))
+      for (auto& [column, piece] : CutIntoCells(geos, std::move(strip), row, region, failed))
+        cells[row][column].push_back(PolygonPiece{polygon.Order, polygon.From, std::move(piece)});
+  }
   std::vector<CellPieces> cut;
-  for (auto& [where, cell] : cells) {
-    std::stable_sort(cell.Pieces.begin(), cell.Pieces.end(), [](const Piece& a, const Piece& b) {
-      return std::pair(a.Yarea, a.Xarea) < std::pair(b.Yarea, b.Xarea);
-    });
-    cut.push_back(std::move(cell));
+  for (auto& [row, columns] : cells) {
+    for (auto& [column, pieces] : columns) {
+      CellPieces cell;
+      cell.Cell = CellId{static_cast<float>(column), static_cast<float>(row)};
+      CutIntoAreas(geos, std::move(pieces), cell);
+      cut.push_back(std::move(cell));
+    }
   }
   return cut;
 }

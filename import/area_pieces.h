@@ -1,12 +1,13 @@
 #pragma once
 
-#include <ogr_geometry.h>
-
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "import/geos_shapes.h"
+#include "import/region.h"
 #include "terrain/cell_corner.h"
 
 namespace import {
@@ -20,11 +21,35 @@ inline int HoleKind(int kind) {
   return kind == kWater ? kLand : kWater;
 }
 
-/// A polygon to import, in degrees of longitude and latitude of WGS 84.
-struct InputPolygon {
-  std::unique_ptr<OGRPolygon> Shape;
+/// What a polygon to import takes from its feature.
+struct FeatureFacts {
   int Kind = kWater;
-  std::string Name;  ///< the feature's name, or ""
+  std::string Name;   ///< the feature's name, or ""
+  std::string Where;  ///< how the console names the feature: "lakes.gpkg, layer lakes, feature 17"
+};
+
+/// Where a polygon stands among those of the input: by feature in the order read, then by
+/// polygon of the feature, then by part (the parts east and west of the antimeridian). The
+/// pieces of a cell keep this order whatever the order they were cut in.
+struct InputOrder {
+  std::uint64_t Feature = 0;
+  std::uint32_t Polygon = 0;
+  std::uint32_t Part = 0;
+  auto operator<=>(const InputOrder&) const = default;
+};
+
+/// A piece of an input polygon while it is cut: its shape, or, when it is `Full`, the whole of
+/// the rectangle it was cut to, which needs no shape.
+struct Cut {
+  Shape Geometry;
+  bool Full = false;
+};
+
+/// A piece of an input polygon on its way through the cutting: what it comes from, and its cut.
+struct PolygonPiece {
+  InputOrder Order;
+  std::shared_ptr<const FeatureFacts> From;
+  Cut Piece;
 };
 
 /// A point of a piece: Xp and Yp in its area.
@@ -44,25 +69,42 @@ struct CellPieces {
   CellId Cell;
   std::size_t Polygons = 0;   ///< input polygons that reach into the cell
   std::size_t Dropped = 0;    ///< pieces left out: on the lattice they have no area
+  std::size_t MadeValid = 0;  ///< pieces that were not valid and were made so
+  std::size_t LeftOut = 0;    ///< pieces left out: they could not be cut or made valid
+  std::vector<std::string> Problems;  ///< what was left out, a line for each
   std::vector<Piece> Pieces;  ///< by area row, then area column, then in the input's order
   std::size_t Points() const;
 };
 
-/// The polygons of `geometry`: itself, or the members of a collection of any depth; lines and
-/// points are left out.
-void CollectPolygons(const OGRGeometry& geometry, std::vector<const OGRPolygon*>& polygons);
-
-/// The ring `ring` (longitude, latitude) on the lattice of area `Xarea`, `Yarea` of the cell
-/// whose corner is `corner`: each point rounded to the nearest step, repeated points after
+/// The ring `ring` (longitude, latitude, closed) on the lattice of area `Xarea`, `Yarea` of the
+/// cell whose corner is `corner`: each point rounded to the nearest step, repeated points after
 /// each other made one, the closing point left out. Empty when fewer than 3 distinct points
 /// are left, or they enclose no area.
-std::vector<PiecePoint> LatticeRing(const OGRLinearRing& ring, const CellCorner& corner, int Xarea,
+std::vector<PiecePoint> LatticeRing(const Ring& ring, const CellCorner& corner, int Xarea,
                                     int Yarea);
 
-/// Clips every polygon to each area of each cell it crosses (with GEOS, through GDAL) and
-/// puts the pieces on the lattice: the exterior ring of a piece becomes a polygon of its kind,
-/// each hole a polygon of the hole kind right after it. The cells come by column, then row;
-/// a cell the polygons only touch, with no area in it, is not among them.
-std::vector<CellPieces> CutIntoPieces(const std::vector<InputPolygon>& polygons);
+/// The rows of cells of the region that `polygon` reaches into, each with its part of the
+/// polygon, from north to south. `failed` counts the rows that GEOS could not cut.
+std::vector<std::pair<int, Cut>> CutIntoRows(GeosThread& geos, Cut polygon, const Region& region,
+                                             std::size_t& failed);
+
+/// The cells of the region in row `row` that `strip` (a polygon's part in that row) reaches
+/// into, each with its part, from west to east. `failed` counts the cells that GEOS could not
+/// cut.
+std::vector<std::pair<int, Cut>> CutIntoCells(GeosThread& geos, Cut strip, int row,
+                                              const Region& region, std::size_t& failed);
+
+/// Cuts the pieces `pieces` of the input polygons in the cell `cell.Cell`, in the input's
+/// order, into the areas of the cell, makes each area's piece valid where it is not, and puts
+/// them on the lattice: the exterior ring of a piece becomes a polygon of its kind, each hole a
+/// polygon of the hole kind right after it. An area wholly inside a polygon is its square.
+void CutIntoAreas(GeosThread& geos, std::vector<PolygonPiece> pieces, CellPieces& cell);
+
+/// The pieces of `polygons` (in the input's order, none of them cut yet) in the cells of
+/// `region`, all on this thread, as orolift-import cuts them on its threads: cell after cell by
+/// row, then column; with a region every cell of it, else those that the polygons reach into
+/// with some area.
+std::vector<CellPieces> CutPolygons(GeosThread& geos, std::vector<PolygonPiece> polygons,
+                                    const Region& region);
 
 }  // namespace import

@@ -23,32 +23,40 @@ GeoPlace Step(double x, double y) {
   return {cell.West + x * 0.46875 / 8192, cell.North - y * 0.3515625 / 8192};
 }
 
-std::unique_ptr<OGRLinearRing> RingOfSteps(const std::vector<std::array<double, 2>>& steps) {
-  auto ring = std::make_unique<OGRLinearRing>();
-  for (const auto& s : steps) {
-    GeoPlace p = Step(s[0], s[1]);
-    ring->addPoint(p.Longitude, p.Latitude);
-  }
-  ring->closeRings();
+Ring RingOfSteps(const std::vector<std::array<double, 2>>& steps) {
+  Ring ring;
+  for (const auto& s : steps) ring.push_back(Step(s[0], s[1]));
+  ring.push_back(ring.front());
   return ring;
 }
 
-InputPolygon PolygonOfSteps(const std::vector<std::vector<std::array<double, 2>>>& rings,
-                            int kind = kWater, std::string name = "") {
-  auto polygon = std::make_unique<OGRPolygon>();
-  for (const auto& ring : rings) polygon->addRingDirectly(RingOfSteps(ring).release());
-  return InputPolygon{std::move(polygon), kind, std::move(name)};
+// A polygon of the input, the `number`th read, of `rings` given in lattice steps.
+PolygonPiece PolygonOfSteps(GeosThread& geos,
+                            const std::vector<std::vector<std::array<double, 2>>>& rings,
+                            int kind = kWater, std::string name = "", std::uint64_t number = 0) {
+  Rings places;
+  for (const auto& ring : rings) places.push_back(RingOfSteps(ring));
+  auto facts = std::make_shared<FeatureFacts>();
+  facts->Kind = kind;
+  facts->Name = std::move(name);
+  facts->Where = "made here";
+  return PolygonPiece{InputOrder{number, 0, 0}, facts, Cut{PolygonOfRings(geos, places), false}};
+}
+
+// Cuts `polygons` everywhere they reach.
+std::vector<CellPieces> CutEverywhere(GeosThread& geos, std::vector<PolygonPiece> polygons) {
+  return CutPolygons(geos, std::move(polygons), Region{});
 }
 
 TEST(LatticeRing, RoundsToTheNearestStepAndLeavesOutRepeatsAndTheClosingPoint) {
   CellCorner corner = CornerOfCell(kCell);
   // Area 2/3 starts 512 steps east and 768 steps south of the corner.
-  auto ring = RingOfSteps({{512 + 10.4, 768 + 20.6},
+  Ring ring = RingOfSteps({{512 + 10.4, 768 + 20.6},
                            {512 + 10.2, 768 + 20.9},  // the same step as the one before
                            {512 + 100.5, 768 + 20.5},
                            {512 + 100, 768 + 200},
                            {512 + 10.4, 768 + 200.2}});
-  std::vector<PiecePoint> points = LatticeRing(*ring, corner, 2, 3);
+  std::vector<PiecePoint> points = LatticeRing(ring, corner, 2, 3);
   EXPECT_EQ(points, (std::vector<PiecePoint>{{10, 21}, {101, 21}, {100, 200}, {10, 200}}));
 }
 
@@ -61,15 +69,16 @@ TEST(LatticeRing, APieceWithoutAreaOnTheLatticeIsDropped) {
       {{10, 10}, {50, 10}, {10, 10.1}, {50.1, 10}},      // a spike, there and back
   };
   for (const auto& steps : rings) {
-    EXPECT_TRUE(LatticeRing(*RingOfSteps(steps), corner, 0, 0).empty());
+    EXPECT_TRUE(LatticeRing(RingOfSteps(steps), corner, 0, 0).empty());
   }
 }
 
 TEST(CutIntoPieces, APolygonAcrossAnAreaCornerGivesOnePieceInEachArea) {
-  std::vector<InputPolygon> polygons;
+  GeosThread geos;
+  std::vector<PolygonPiece> polygons;
   // A square from step 200 to 300 both ways: across the corner of areas 0/0, 1/0, 0/1, 1/1.
-  polygons.push_back(PolygonOfSteps({{{200, 200}, {300, 200}, {300, 300}, {200, 300}}}));
-  std::vector<CellPieces> cells = CutIntoPieces(polygons);
+  polygons.push_back(PolygonOfSteps(geos, {{{200, 200}, {300, 200}, {300, 300}, {200, 300}}}));
+  std::vector<CellPieces> cells = CutEverywhere(geos, std::move(polygons));
   ASSERT_EQ(cells.size(), 1u);
   const CellPieces& cell = cells[0];
   EXPECT_EQ(cell.Cell.XCell1, 397);
@@ -95,14 +104,16 @@ TEST(CutIntoPieces, APolygonAcrossAnAreaCornerGivesOnePieceInEachArea) {
 }
 
 TEST(CutIntoPieces, AHoleInsideOneAreaFollowsItsPolygonWithTheOtherKind) {
-  std::vector<InputPolygon> polygons;
+  GeosThread geos;
+  std::vector<PolygonPiece> polygons;
   polygons.push_back(PolygonOfSteps(
+      geos,
       {{{10, 10}, {200, 10}, {200, 200}, {10, 200}}, {{50, 50}, {80, 50}, {80, 80}, {50, 80}}},
-      kWater, "lake"));
-  polygons.push_back(PolygonOfSteps({{{100, 300}, {150, 300}, {150, 350}}}, kLand, "hill"));
-  polygons.push_back(
-      PolygonOfSteps({{{20, 20}, {60, 20}, {60, 60}}, {{30, 25}, {50, 25}, {50, 45}}}, kLand));
-  std::vector<CellPieces> cells = CutIntoPieces(polygons);
+      kWater, "lake", 0));
+  polygons.push_back(PolygonOfSteps(geos, {{{100, 300}, {150, 300}, {150, 350}}}, kLand, "hill", 1));
+  polygons.push_back(PolygonOfSteps(
+      geos, {{{20, 20}, {60, 20}, {60, 60}}, {{30, 25}, {50, 25}, {50, 45}}}, kLand, "", 2));
+  std::vector<CellPieces> cells = CutEverywhere(geos, std::move(polygons));
   ASSERT_EQ(cells.size(), 1u);
   const std::vector<Piece>& pieces = cells[0].Pieces;
   ASSERT_EQ(pieces.size(), 5u);
@@ -118,25 +129,28 @@ TEST(CutIntoPieces, AHoleInsideOneAreaFollowsItsPolygonWithTheOtherKind) {
 }
 
 TEST(CutIntoPieces, APolygonAcrossACellBorderGoesToBothCells) {
-  std::vector<InputPolygon> polygons;
+  GeosThread geos;
+  std::vector<PolygonPiece> polygons;
   // From 100 steps west of the cell to 100 steps into it, and 10 steps beyond its south edge.
-  polygons.push_back(PolygonOfSteps({{{-100, 8000}, {100, 8000}, {100, 8202}, {-100, 8202}}}));
+  polygons.push_back(
+      PolygonOfSteps(geos, {{{-100, 8000}, {100, 8000}, {100, 8202}, {-100, 8202}}}, kWater, "", 0));
   // A polygon that only touches the cell at its west edge, with no area in it.
-  polygons.push_back(PolygonOfSteps({{{-50, 100}, {0, 100}, {0, 150}}}));
-  std::vector<CellPieces> cells = CutIntoPieces(polygons);
+  polygons.push_back(PolygonOfSteps(geos, {{{-50, 100}, {0, 100}, {0, 150}}}, kWater, "", 1));
+  std::vector<CellPieces> cells = CutEverywhere(geos, std::move(polygons));
   ASSERT_EQ(cells.size(), 4u);
-  const float expected[4][2] = {{396, 114}, {396, 115}, {397, 114}, {397, 115}};
+  // By row, then column.
+  const float expected[4][2] = {{396, 114}, {397, 114}, {396, 115}, {397, 115}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(cells[static_cast<std::size_t>(i)].Cell.XCell1, expected[i][0]);
     EXPECT_EQ(cells[static_cast<std::size_t>(i)].Cell.YCell1, expected[i][1]);
   }
   // The touching polygon's own cell, 396/114, counts it; 397/114 counts only the first.
   EXPECT_EQ(cells[0].Polygons, 2u);
-  EXPECT_EQ(cells[2].Polygons, 1u);
+  EXPECT_EQ(cells[1].Polygons, 1u);
   // In 397/114 the piece lies in area 0/31 from Xp 0 to 100 and Yp 64 to 256.
-  ASSERT_EQ(cells[2].Pieces.size(), 1u);
-  EXPECT_EQ(cells[2].Pieces[0].Xarea, 0);
-  EXPECT_EQ(cells[2].Pieces[0].Yarea, 31);
+  ASSERT_EQ(cells[1].Pieces.size(), 1u);
+  EXPECT_EQ(cells[1].Pieces[0].Xarea, 0);
+  EXPECT_EQ(cells[1].Pieces[0].Yarea, 31);
   // In 397/115 the 10 steps beyond the edge lie in area 0/0, Yp 0 to 10.
   ASSERT_EQ(cells[3].Pieces.size(), 1u);
   for (const PiecePoint& point : cells[3].Pieces[0].Points) EXPECT_LE(point[1], 10);

@@ -3,11 +3,11 @@
 #include <gdal_priv.h>
 #include <ogr_api.h>
 #include <ogr_feature.h>
-#include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
 
 #include "companion/gdal_data.h"
@@ -20,20 +20,6 @@ namespace {
 std::string GdalMessage() {
   std::string message = CPLGetLastErrorMsg();
   return message.empty() ? "GDAL gives no reason" : message;
-}
-
-const OGRSpatialReference& LonLat() {
-  static const OGRSpatialReference wgs84 = [] {
-    OGRSpatialReference srs;
-    if (srs.importFromEPSG(4326) != OGRERR_NONE) {
-      std::string missing = companion::MissingProjDatabase();
-      companion::Fail("no coordinate system can be set up, so no polygon can be placed: " +
-                      (missing.empty() ? "PROJ fails: " + GdalMessage() : missing));
-    }
-    srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    return srs;
-  }();
-  return wgs84;
 }
 
 std::string Lower(std::string text) {
@@ -58,9 +44,85 @@ int KindOf(const OGRFeature& feature, int index) {
   return -1;
 }
 
-// Reads the features of `layer` into `polygons`.
-void ReadLayer(OGRLayer& layer, const LayerChoice& choice, LayerRead& read,
-               std::vector<InputPolygon>& polygons) {
+// Takes the polygons out of `geometry` (a polygon, or a collection of any depth) into `into`.
+void TakePolygons(std::unique_ptr<OGRGeometry> geometry,
+                  std::vector<std::unique_ptr<OGRPolygon>>& into) {
+  OGRwkbGeometryType type = wkbFlatten(geometry->getGeometryType());
+  if (type == wkbPolygon) {
+    into.emplace_back(geometry.release()->toPolygon());
+  } else if (type == wkbMultiPolygon || type == wkbGeometryCollection) {
+    OGRGeometryCollection* collection = geometry->toGeometryCollection();
+    std::vector<std::unique_ptr<OGRGeometry>> members;
+    while (collection->getNumGeometries() > 0) {
+      members.emplace_back(collection->getGeometryRef(0));
+      collection->removeGeometry(0, FALSE);  // the member is ours now
+    }
+    for (std::unique_ptr<OGRGeometry>& member : members) TakePolygons(std::move(member), into);
+  }
+}
+
+// The spatial filter of `region` in the coordinates of `srs` (longitude and latitude when
+// null): a rectangle, or a multipolygon of them; null when there is none to set (everywhere,
+// or the region cannot be given in those coordinates).
+std::unique_ptr<OGRGeometry> RegionFilter(const Region& region, const OGRSpatialReference* srs) {
+  if (region.Everywhere) return nullptr;
+  std::vector<GridBounds> rectangles = RegionRectangles(region);
+  if (rectangles.size() > 64) {
+    // Many rectangles cost a test of each feature against each; one around them all does.
+    GridBounds all = rectangles.front();
+    for (const GridBounds& r : rectangles) {
+      all.West = std::min(all.West, r.West);
+      all.East = std::max(all.East, r.East);
+      all.North = std::max(all.North, r.North);
+      all.South = std::min(all.South, r.South);
+    }
+    rectangles = {all};
+  }
+  std::unique_ptr<OGRCoordinateTransformation> from_lon_lat;
+  if (srs && !srs->IsSame(&LonLat())) {
+    from_lon_lat.reset(OGRCreateCoordinateTransformation(&LonLat(), srs));
+    if (!from_lon_lat) return nullptr;
+  }
+  auto filter = std::make_unique<OGRMultiPolygon>();
+  for (GridBounds r : rectangles) {
+    if (from_lon_lat) {
+      double west = 0, south = 0, east = 0, north = 0;
+      if (!from_lon_lat->TransformBounds(r.West, r.South, r.East, r.North, &west, &south, &east,
+                                         &north, 21))
+        return nullptr;
+      r = GridBounds{west, east, north, south};
+    }
+    OGRLinearRing ring;
+    ring.addPoint(r.West, r.South);
+    ring.addPoint(r.East, r.South);
+    ring.addPoint(r.East, r.North);
+    ring.addPoint(r.West, r.North);
+    ring.addPoint(r.West, r.South);
+    OGRPolygon rectangle;
+    rectangle.addRing(&ring);
+    filter->addGeometry(&rectangle);
+  }
+  if (filter->getNumGeometries() == 1) return std::unique_ptr<OGRGeometry>(filter->getGeometryRef(0)->clone());
+  return filter;
+}
+
+// Whether the coordinates of a layer without a coordinate system, whose extent is `extent`,
+// can be degrees: they lie within the range of longitudes and latitudes.
+bool CanBeDegrees(OGRLayer& layer, OGREnvelope& extent) {
+  if (layer.GetExtent(&extent, TRUE) != OGRERR_NONE) return true;  // no features to tell
+  return extent.MinX >= -360 && extent.MaxX <= 360 && extent.MinY >= -90 && extent.MaxY <= 90;
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
+}
+
+// Reads the features of `layer` into `steps`.
+void ReadLayer(OGRLayer& layer, const LayerChoice& choice, const Region& region,
+               std::uint64_t& features, LayerRead& read, const ReadingSteps& steps,
+               const std::string& file_name) {
   CPLErrorReset();
   if (!choice.Where.empty() && layer.SetAttributeFilter(choice.Where.c_str()) != OGRERR_NONE) {
     read.Error = "--where " + choice.Where + ": " + GdalMessage();
@@ -82,7 +144,8 @@ void ReadLayer(OGRLayer& layer, const LayerChoice& choice, LayerRead& read,
     return;
   }
   std::unique_ptr<OGRCoordinateTransformation> to_lon_lat;
-  if (const OGRSpatialReference* srs = layer.GetSpatialRef()) {
+  const OGRSpatialReference* srs = layer.GetSpatialRef();
+  if (srs) {
     if (!srs->IsSame(&LonLat())) {
       to_lon_lat.reset(OGRCreateCoordinateTransformation(srs, &LonLat()));
       if (!to_lon_lat) {
@@ -92,8 +155,26 @@ void ReadLayer(OGRLayer& layer, const LayerChoice& choice, LayerRead& read,
     }
   } else {
     read.LongitudeLatitude = true;
+    OGREnvelope extent;
+    if (!CanBeDegrees(layer, extent)) {
+      read.Error = "it has no coordinate system (a Shapefile's .prj file is missing?), and its "
+                   "coordinates, from " + Number(extent.MinX) + ", " + Number(extent.MinY) + " to " +
+                   Number(extent.MaxX) + ", " + Number(extent.MaxY) +
+                   ", are no longitudes and latitudes";
+      return;
+    }
+  }
+  if (std::unique_ptr<OGRGeometry> filter = RegionFilter(region, srs)) {
+    if (wkbFlatten(filter->getGeometryType()) == wkbPolygon) {
+      OGREnvelope box;
+      filter->getEnvelope(&box);
+      layer.SetSpatialFilterRect(box.MinX, box.MinY, box.MaxX, box.MaxY);
+    } else {
+      layer.SetSpatialFilter(filter.get());
+    }
   }
 
+  steps.Begins(read, to_lon_lat.get());
   layer.ResetReading();
   for (;;) {
     CPLErrorReset();
@@ -102,7 +183,7 @@ void ReadLayer(OGRLayer& layer, const LayerChoice& choice, LayerRead& read,
       if (CPLGetLastErrorType() >= CE_Failure)
         read.Error = "reading stopped after " + std::to_string(read.Features) +
                      " features: " + GdalMessage();
-      return;
+      break;
     }
     ++read.Features;
     int kind = kind_field >= 0 ? KindOf(*feature, kind_field) : choice.Kind;
@@ -110,52 +191,55 @@ void ReadLayer(OGRLayer& layer, const LayerChoice& choice, LayerRead& read,
       ++read.WithoutKind;
       continue;
     }
-    OGRGeometry* geometry = feature->GetGeometryRef();
+    std::unique_ptr<OGRGeometry> geometry(feature->StealGeometry());
     if (!geometry || geometry->IsEmpty()) {
       ++read.NotPolygons;
       continue;
     }
-    std::unique_ptr<OGRGeometry> shape(geometry->hasCurveGeometry() ? geometry->getLinearGeometry()
-                                                                    : geometry->clone());
-    shape->flattenTo2D();
-    if (to_lon_lat && shape->transform(to_lon_lat.get()) != OGRERR_NONE) {
-      ++read.Unprojected;
-      continue;
-    }
-    std::vector<const OGRPolygon*> found;
-    CollectPolygons(*shape, found);
-    if (found.empty()) {
+    if (geometry->hasCurveGeometry()) geometry.reset(geometry->getLinearGeometry());
+    geometry->flattenTo2D();
+    FeaturePolygons found;
+    TakePolygons(std::move(geometry), found.Polygons);
+    if (found.Polygons.empty()) {
       ++read.NotPolygons;
       continue;
     }
-    std::string name = name_field >= 0 && feature->IsFieldSetAndNotNull(name_field)
-                           ? feature->GetFieldAsString(name_field)
-                           : "";
-    for (const OGRPolygon* polygon : found) {
-      if (polygon->IsValid()) {
-        polygons.push_back(InputPolygon{std::unique_ptr<OGRPolygon>(polygon->clone()), kind, name});
-        ++read.Polygons;
-        continue;
-      }
-      ++read.MadeValid;
-      std::unique_ptr<OGRGeometry> valid(polygon->MakeValid());
-      std::vector<const OGRPolygon*> parts;
-      if (valid) CollectPolygons(*valid, parts);
-      for (const OGRPolygon* part : parts) {
-        polygons.push_back(InputPolygon{std::unique_ptr<OGRPolygon>(part->clone()), kind, name});
-        ++read.Polygons;
-      }
-    }
+    auto facts = std::make_shared<FeatureFacts>();
+    facts->Kind = kind;
+    if (name_field >= 0 && feature->IsFieldSetAndNotNull(name_field))
+      facts->Name = feature->GetFieldAsString(name_field);
+    facts->Where = file_name + ", layer " + read.Layer + ", feature " +
+                   std::to_string(feature->GetFID() == OGRNullFID ? static_cast<GIntBig>(read.Features)
+                                                                 : feature->GetFID());
+    found.Facts = std::move(facts);
+    found.Number = features++;
+    steps.Feature(std::move(found));
   }
+  steps.Ends(read);
 }
 
 }  // namespace
+
+const OGRSpatialReference& LonLat() {
+  static const OGRSpatialReference wgs84 = [] {
+    OGRSpatialReference srs;
+    if (srs.importFromEPSG(4326) != OGRERR_NONE) {
+      std::string missing = companion::MissingProjDatabase();
+      companion::Fail("no coordinate system can be set up, so no polygon can be placed: " +
+                      (missing.empty() ? "PROJ fails: " + GdalMessage() : missing));
+    }
+    srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    return srs;
+  }();
+  return wgs84;
+}
 
 void StartGdal() {
   static bool started = false;
   if (started) return;
   CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
-  CPLPushErrorHandler(CPLQuietErrorHandler);
+  // On every thread: GDAL's messages are kept for ours, never printed.
+  CPLSetErrorHandler(CPLQuietErrorHandler);
   companion::FindGdalData();
   GDALAllRegister();
   started = true;
@@ -165,8 +249,9 @@ bool HaveGeos() {
   return OGRGeometryFactory::haveGEOS();
 }
 
-FileRead ReadPolygons(const std::string& path, const LayerChoice& choice,
-                      std::vector<InputPolygon>& polygons) {
+FileRead ReadFeatures(const std::string& path, std::size_t file_number, const LayerChoice& choice,
+                      const Region& region, std::uint64_t& features, const ReadingSteps& steps) {
+  (void)file_number;
   FileRead file;
   CPLErrorReset();
   std::unique_ptr<GDALDataset> data(
@@ -196,7 +281,7 @@ FileRead ReadPolygons(const std::string& path, const LayerChoice& choice,
     LayerRead read;
     read.File = path;
     read.Layer = name;
-    ReadLayer(*layer, choice, read, polygons);
+    ReadLayer(*layer, choice, region, features, read, steps, path);
     file.Layers.push_back(read);
   }
   return file;

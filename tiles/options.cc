@@ -61,46 +61,6 @@ std::optional<int> OutsideHeight(std::string_view text) {
   return height;
 }
 
-// Adds to `app`, in `group`, the option `name` whose value `read` takes into `into` (the type
-// of a value: `type`); a value it cannot take is wrong usage: "--name: VALUE `wrong`". An
-// option given again adds to `into` when it is a list, and replaces it otherwise.
-template <typename T, typename Read>
-CLI::Option* AddRead(CLI::App& app, const char* group, const char* name, const char* type, T& into,
-                     Read read, std::string wrong, const std::string& description) {
-  CLI::Validator check(
-      [read, wrong](std::string& value) {
-        return read(value) ? "" : (value.empty() ? "an empty name" : value) + " " + wrong;
-      },
-      "");
-  auto take = [&into, read](const std::vector<std::string>& values) {
-    for (const std::string& value : values) {
-      if constexpr (requires { into.push_back(*read(value)); })
-        into.push_back(*read(value));
-      else
-        into = *read(value);
-    }
-  };
-  return app.add_option_function<std::vector<std::string>>(name, take, description)
-      ->type_name(type)
-      ->expected(1)
-      ->allow_extra_args(false)
-      ->take_all()
-      ->check(check)
-      ->group(group);
-}
-
-// The most tiles made at once that -j takes.
-constexpr int kMostJobs = 1024;
-
-std::optional<int> JobCount(std::string_view text) {
-  int jobs = 0;
-  const char* end = text.data() + text.size();
-  auto [at, error] = std::from_chars(text.data(), end, jobs);
-  if (text.empty() || error != std::errc() || at != end || jobs < 1 || jobs > kMostJobs)
-    return std::nullopt;
-  return jobs;
-}
-
 // The name of a file or folder, which cannot be empty.
 std::optional<std::string> NameGiven(std::string_view name) {
   if (name.empty()) return std::nullopt;
@@ -116,31 +76,31 @@ std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& op
                                 std::string("(GDAL ") + GDALVersionInfo("RELEASE_NAME") + ")");
   app->add_option("INPUT", options.Inputs, "elevation files and folders of them")->type_name("");
   const char* which = "Which tiles";
-  AddRead(*app, which, "--for", "SOURCE.LWM", options.Sources, NameGiven, "is no file name",
+  companion::AddValueOption(*app, which, "--for", "SOURCE.LWM", options.Sources, NameGiven, "is no file name",
           "the tiles the cell of that scenery source needs");
-  AddRead(*app, which, "--tile", "N49E007", options.Tiles, ParseTileName,
+  companion::AddValueOption(*app, which, "--tile", "N49E007", options.Tiles, ParseTileName,
           "is not a tile name like N49E007 or S01W075",
           "that tile; with neither, those the inputs cover wholly");
   const char* output = "Output";
-  AddRead(*app, output, "--out", "FOLDER", options.OutFolder, NameGiven, "is no folder",
+  companion::AddValueOption(*app, output, "--out", "FOLDER", options.OutFolder, NameGiven, "is no folder",
           "where the tiles go (default: the current folder)");
   app->add_flag("--overwrite", options.Overwrite, "replace the tiles there (else they are kept)")
       ->group(output);
-  AddRead(*app, output, "-j,--jobs", "N", options.Jobs, JobCount,
-          "is not a whole number from 1 to " + std::to_string(kMostJobs),
+  companion::AddValueOption(*app, output, "-j,--jobs", "N", options.Jobs, companion::JobCount,
+          companion::WrongJobCount(),
           "make N tiles at once (default: as many as there are processors)");
   const char* samples = "Samples";
-  AddRead(*app, samples, "--resampling", "near|bilinear|cubic|average", options.Method, MethodNamed,
+  companion::AddValueOption(*app, samples, "--resampling", "near|bilinear|cubic|average", options.Method, MethodNamed,
           "is not one of near, bilinear, cubic, average",
           "default: nearest on the tiles' lattice, else bilinear");
-  AddRead(*app, samples, "--voids", "fill|keep", options.VoidHandling, VoidsNamed,
+  companion::AddValueOption(*app, samples, "--voids", "fill|keep", options.VoidHandling, VoidsNamed,
           "is not one of fill, keep", "fill voids from the heights around (default) or keep them");
-  AddRead(*app, samples, "--outside", "HEIGHT", options.Outside, OutsideHeight,
+  companion::AddValueOption(*app, samples, "--outside", "HEIGHT", options.Outside, OutsideHeight,
           "is not a height in whole metres from -32767 to 32767",
           "the height of places outside every input (0: sea)");
-  AddRead(*app, samples, "--units", "m|ft|us-ft", options.Units, UnitOfOption,
+  companion::AddValueOption(*app, samples, "--units", "m|ft|us-ft", options.Units, UnitOfOption,
           "is not one of m, ft, us-ft", "the unit of every input's heights, over its own");
-  AddRead(*app, "Checking", "--check", "FOLDER", options.CheckFolder, NameGiven, "is no folder",
+  companion::AddValueOption(*app, "Checking", "--check", "FOLDER", options.CheckFolder, NameGiven, "is no folder",
           "report the tiles (*.DEM) of FOLDER");
   app->callback([&] {
     if (options.CheckFolder) {

@@ -1,0 +1,286 @@
+#include "import/program.h"
+
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+
+#include "base/failures.h"
+#include "companion/counted.h"
+#include "companion/exit_status.h"
+#include "companion/failure_texts.h"
+#include "companion/file_names.h"
+#include "companion/host_names.h"
+#include "companion/placed_file.h"
+#include "companion/problem.h"
+#include "companion/processors.h"
+#include "companion/progress.h"
+#include "companion/unfinished_files.h"
+#include "import/cutting.h"
+#include "import/layer_reading.h"
+#include "import/options.h"
+#include "import/region.h"
+#include "import/source_text.h"
+#include "terrain/cell_locator.h"
+
+namespace import {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string LayerLine(const LayerRead& read) {
+  std::string line = read.File + ", layer " + read.Layer + ": " +
+                     companion::Counted(read.Features, "feature", "features") + ", " +
+                     companion::Counted(read.Polygons, "polygon", "polygons");
+  if (read.NotPolygons > 0)
+    line +=
+        ", " + companion::Counted(read.NotPolygons, "feature", "features") + " without a polygon";
+  if (read.WithoutKind > 0)
+    line += ", " + companion::Counted(read.WithoutKind, "feature", "features") +
+            " without a kind left out";
+  if (read.Unprojected > 0)
+    line += ", " + companion::Counted(read.Unprojected, "polygon", "polygons") +
+            " that could not be reprojected left out";
+  if (read.OffTheGlobe > 0)
+    line += ", " + companion::Counted(read.OffTheGlobe, "polygon", "polygons") +
+            " off the globe left out";
+  if (read.LongitudeLatitude) line += " (no coordinate system: taken as WGS 84 longitude, latitude)";
+  return line;
+}
+
+std::string CellLineText(const CellPieces& cell) {
+  std::string line = SourceFileName(cell.Cell) + "  cell " + CellText(cell.Cell) + ": " +
+                     companion::Counted(cell.Polygons, "polygon", "polygons") + ", " +
+                     companion::Counted(cell.Pieces.size(), "piece", "pieces") + ", " +
+                     companion::Counted(cell.Points(), "point", "points") + ", " +
+                     std::to_string(cell.Dropped) + " dropped";
+  if (cell.MadeValid > 0) line += ", " + std::to_string(cell.MadeValid) + " made valid";
+  if (cell.LeftOut > 0) line += ", " + std::to_string(cell.LeftOut) + " left out";
+  return line;
+}
+
+std::string FileName(const std::string& path) {
+  return companion::NameOf(companion::PathOf(path).filename());
+}
+
+// The cell of the source `path`, as the converter finds it; a source without a usable one
+// ends the program.
+CellId CellOfSource(const std::string& path) {
+  std::error_code error;
+  const fs::path file = companion::PathOf(path);
+  if (!fs::is_regular_file(file, error))
+    companion::Fail("--cells-of " + path + ": " +
+                    (fs::exists(file, error) ? "not a file" : "no such file"));
+  LocatedCell located;
+  try {
+    located = LocateCellOfFile(companion::HostName(path).value_or(path));
+  } catch (const Failure& failure) {
+    companion::Fail("--cells-of " + path + ": cannot be read as a scenery source (" +
+                    std::string(companion::EnglishFailureText(failure.Number)) + ")");
+  }
+  std::optional<CellId> cell = located.Found ? ParseCellText(CellText(located.Cell)) : std::nullopt;
+  if (!cell)
+    companion::Fail("--cells-of " + path + ": " +
+                    (located.Found ? "its cell line names no cell of the grid (" +
+                                         CellText(located.Cell) + ")"
+                                   : std::string("it has no cell line the converter takes")));
+  return *cell;
+}
+
+// The region that the options choose; wrong usage ends the program.
+Region RegionOf(const Options& options) {
+  Region region;
+  if (!options.Box.empty()) {
+    const std::vector<double>& b = options.Box;
+    std::string wrong = AddBox(region, b[0], b[1], b[2], b[3]);
+    if (!wrong.empty()) companion::Fail("--bbox: " + wrong, companion::kWrongUsage);
+    std::string box;
+    for (const std::string& text : options.BoxTexts) box += " " + text;
+    region.Parts.push_back("the box" + box);
+  }
+  if (!options.Cells.empty()) {
+    std::string named;
+    for (const CellId& cell : options.Cells) {
+      AddCell(region, static_cast<int>(cell.XCell1), static_cast<int>(cell.YCell1));
+      named += (named.empty() ? "" : ", ") + CellText(cell);
+    }
+    region.Parts.push_back(options.Cells.size() == 1 ? "cell " + named
+                           : options.Cells.size() <= 4
+                               ? "cells " + named
+                               : companion::Counted(options.Cells.size(), "cell", "cells") + " named");
+  }
+  if (!options.CellsOf.empty()) {
+    for (const std::string& source : options.CellsOf) {
+      CellId cell = CellOfSource(source);
+      AddCell(region, static_cast<int>(cell.XCell1), static_cast<int>(cell.YCell1));
+    }
+    region.Parts.push_back(options.CellsOf.size() == 1
+                               ? "the cell of " + options.CellsOf.front()
+                               : "the cells of " + std::to_string(options.CellsOf.size()) +
+                                     " sources");
+  }
+  return region;
+}
+
+}  // namespace
+
+int RunImportProgram(const std::vector<std::string>& args) {
+  Options options;
+  if (std::optional<int> status = ReadOptions(args, options, std::cout, std::cerr)) return *status;
+  std::cout.flush();
+  companion::EndAtInterrupts(kProgram);
+
+  CuttingChoice choice;
+  choice.Cells = RegionOf(options);
+  choice.Jobs = options.Jobs > 0 ? options.Jobs : companion::ProcessorCount();
+  choice.SmallestArea = options.SmallestArea;
+  choice.Tolerance = options.Tolerance;
+
+  StartGdal();
+  if (!HaveGeos())
+    companion::Fail(
+        "this GDAL has no GEOS, which the clipping to areas needs (Debian's "
+        "libgdal-dev has it)");
+  LonLat();  // PROJ's database, before any layer is read
+
+  companion::Progress progress(stdout, companion::IsTerminal(stdout));
+  if (!choice.Cells.Everywhere) progress.Line(RegionLine(choice.Cells));
+
+  int status = companion::kSucceeded;
+  std::size_t polygons = 0;
+  std::string origin;
+  Cutter cutter(choice, progress);
+  std::uint64_t features = 0;
+  for (std::size_t i = 0; i < options.Inputs.size(); ++i) {
+    const std::string& input = options.Inputs[i];
+    std::vector<std::string> complaints;
+    FileRead file = ReadFeatures(input, i, options.Choice, choice.Cells, features,
+                                 cutter.Steps(complaints));
+    for (const std::string& complaint : complaints) {
+      progress.Line(std::string(kProgram) + ": " + complaint, stderr);
+      status = companion::kFailed;
+    }
+    if (!file.Error.empty()) {
+      progress.Line(std::string(kProgram) + ": " + file.Error, stderr);
+      status = companion::kFailed;
+      continue;
+    }
+    if (!origin.empty()) origin += ", ";
+    origin += FileName(input);
+    for (const LayerRead& read : file.Layers) {
+      if (!read.Error.empty()) {
+        progress.Line(std::string(kProgram) + ": " + read.File + ", layer " + read.Layer + ": " +
+                          read.Error,
+                      stderr);
+        status = companion::kFailed;
+        continue;
+      }
+      polygons += read.Polygons;
+      progress.Line(LayerLine(read));
+    }
+  }
+
+  const fs::path folder = companion::PathOf(options.OutFolder);
+  std::once_flag made;
+  std::string not_made;
+  std::size_t cells = 0, written = 0, not_written = 0, pieces = 0, points = 0, dropped = 0,
+              made_valid = 0, left_out = 0;
+  const bool everywhere = choice.Cells.Everywhere;
+  auto finish = [&](CellPieces& cell) {
+    CellEnd end;
+    end.Line = CellLineText(cell);
+    end.Pieces = cell.Pieces.size();
+    end.Points = cell.Points();
+    end.Dropped = cell.Dropped;
+    end.MadeValid = cell.MadeValid;
+    end.LeftOut = cell.LeftOut;
+    end.Complaints = cell.Problems;
+    if (everywhere && cell.Pieces.empty()) {
+      end.Line += ": nothing left to write";
+      return end;
+    }
+    std::call_once(made, [&] {
+      std::error_code error;
+      fs::create_directories(folder, error);
+      if (error) not_made = options.OutFolder + ": the folder cannot be made: " + error.message();
+    });
+    if (!not_made.empty()) {
+      end.Complaints.push_back(not_made);
+      end.Failed = true;
+      return end;
+    }
+    const fs::path path = folder / SourceFileName(cell.Cell);
+    std::string text = SourceText(cell, origin), why;
+    switch (companion::PlaceFile(path, {text}, options.Overwrite, why)) {
+      case companion::Placing::Placed:
+        end.Written = true;
+        break;
+      case companion::Placing::Existed:
+        end.Complaints.push_back(companion::NameOf(path) + ": there already (--overwrite replaces it)");
+        end.Failed = true;
+        break;
+      case companion::Placing::Failed:
+        end.Complaints.push_back(why);
+        end.Failed = true;
+        break;
+    }
+    return end;
+  };
+  bool folder_told = false;
+  auto tell = [&](CellEnd& end) {
+    ++cells;
+    pieces += end.Pieces;
+    points += end.Points;
+    dropped += end.Dropped;
+    made_valid += end.MadeValid;
+    left_out += end.LeftOut;
+    progress.Line(end.Line);
+    for (const std::string& complaint : end.Complaints) {
+      if (complaint == not_made) {
+        if (folder_told) continue;
+        folder_told = true;
+      }
+      progress.Line(std::string(kProgram) + ": " + complaint, stderr);
+    }
+    if (end.Written) ++written;
+    if (end.Failed) ++not_written;
+    if (end.Failed || end.LeftOut > 0) status = companion::kFailed;
+  };
+  cutter.CutCells(finish, tell);
+  progress.End();
+
+  const PolygonTally& tally = cutter.Tally();
+  if (options.SmallestArea > 0)
+    std::cout << "--min-area: " << companion::Counted(tally.SmallPolygons, "polygon", "polygons")
+              << " and " << companion::Counted(tally.SmallHoles, "hole", "holes")
+              << " smaller than " << options.SmallestArea << " square metres left out\n";
+  if (options.Tolerance > 0)
+    std::cout << "--simplify: " << companion::Counted(tally.PointsBefore, "point", "points")
+              << " simplified to " << tally.PointsAfter << "\n";
+  if (tally.Split > 0)
+    std::cout << companion::Counted(tally.Split, "polygon", "polygons")
+              << " split at the antimeridian\n";
+  if (tally.NotSimplified > 0 || tally.NotCut > 0 || tally.WithoutArea > 0) {
+    if (tally.NotSimplified > 0)
+      std::cout << companion::Counted(tally.NotSimplified, "polygon", "polygons")
+                << " could not be simplified and stayed as they were\n";
+    if (tally.WithoutArea > 0)
+      std::cout << companion::Counted(tally.WithoutArea, "polygon", "polygons")
+                << " without area left out\n";
+    if (tally.NotCut > 0) status = companion::kFailed;
+  }
+  std::cout << companion::Counted(written, "source", "sources") << " written";
+  if (not_written > 0) std::cout << ", " << not_written << " not";
+  std::cout << " (" << companion::Counted(polygons, "polygon", "polygons") << " in "
+            << companion::Counted(cells, "cell", "cells") << ": "
+            << companion::Counted(pieces, "piece", "pieces") << ", "
+            << companion::Counted(points, "point", "points") << ", " << dropped << " dropped";
+  if (made_valid > 0) std::cout << ", " << made_valid << " made valid";
+  if (left_out > 0) std::cout << ", " << left_out << " left out";
+  std::cout << ")\n";
+  std::cout.flush();
+  (void)features;
+  return status;
+}
+
+}  // namespace import
