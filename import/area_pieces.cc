@@ -37,12 +37,54 @@ bool Reaches(const Bands& bands, const GridBounds& envelope, std::size_t band) {
 
 using Emit = std::function<void(std::size_t, Cut)>;
 
+double AreaOfRectangle(const GridBounds& r) {
+  return (r.East - r.West) * (r.North - r.South);
+}
+
+// Makes `piece` valid; false when GEOS cannot, and the piece is left out and counted.
+bool MakeValid(GeosThread& geos, Cut& piece, CutTally& tally) {
+  Shape valid = Own(geos, GEOSMakeValid_r(geos.Handle(), piece.Geometry.get()));
+  if (!valid) {
+    ++tally.Failed;
+    piece = Cut{};
+    return false;
+  }
+  ++tally.MadeValid;
+  piece.Geometry = std::move(valid);
+  piece.Area = AreaOf(geos, piece.Geometry.get());
+  piece.Checked = true;
+  return true;
+}
+
+// What of `piece` lies in `rectangle`, its area in `area`. A piece whose ring goes round
+// another way than the clipper takes it (a ring that twists at its highest point), or that
+// comes out of the clipper larger than it was, is made valid first, for this cut and the next.
+// A piece that GEOS cannot cut, or not make valid, is left out and counted.
+Shape ClipChecked(GeosThread& geos, Cut& piece, const GridBounds& rectangle, double& area,
+                  CutTally& tally) {
+  if (!piece.Checked) {
+    piece.Checked = true;
+    if (!WayRoundAgrees(geos, piece.Geometry.get()) && !MakeValid(geos, piece, tally))
+      return nullptr;
+  }
+  if (piece.Area < 0) piece.Area = AreaOf(geos, piece.Geometry.get());
+  bool broke = false;
+  Shape clipped = ClipToRectangle(geos, piece.Geometry.get(), rectangle, broke, area);
+  const double room = std::min(piece.Area, AreaOfRectangle(rectangle));
+  if (clipped && area > room * (1 + 1e-9)) {
+    if (!MakeValid(geos, piece, tally)) return nullptr;
+    clipped = ClipToRectangle(geos, piece.Geometry.get(), rectangle, broke, area);
+  }
+  if (broke) ++tally.Failed;
+  return clipped;
+}
+
 // Cuts `piece`, whose envelope is `envelope`, into the bands `first` to `last`: in halves, each
 // half of the piece cut from the piece before, so that the work grows with the piece's points
 // times the number of halvings, not with the points times the bands. A piece inside one half
 // goes there as it is; one that is the whole rectangle it was cut to goes to each band whole.
 void CutIntoBands(GeosThread& geos, Cut piece, const GridBounds& envelope, const Bands& bands,
-                  std::size_t first, std::size_t last, const Emit& emit, std::size_t& failed) {
+                  std::size_t first, std::size_t last, const Emit& emit, CutTally& tally) {
   if (piece.Full) {
     for (std::size_t band = first; band <= last; ++band) emit(band, Cut{nullptr, true});
     return;
@@ -56,12 +98,13 @@ void CutIntoBands(GeosThread& geos, Cut piece, const GridBounds& envelope, const
       emit(first, std::move(piece));
       return;
     }
-    bool broke = false;
-    Shape clipped = ClipToRectangle(geos, piece.Geometry.get(), rectangle, broke);
-    if (broke) ++failed;
+    double area = 0;
+    Shape clipped = ClipChecked(geos, piece, rectangle, area, tally);
     if (!clipped) return;
-    bool full = IsRectangle(geos, clipped.get(), rectangle);
-    emit(first, full ? Cut{nullptr, true} : Cut{std::move(clipped), false});
+    if (IsRectangle(geos, clipped.get(), rectangle))
+      emit(first, Cut{nullptr, true});
+    else
+      emit(first, Cut{std::move(clipped), false, area});
     return;
   }
   const std::size_t middle = first + (last - first) / 2;
@@ -69,23 +112,34 @@ void CutIntoBands(GeosThread& geos, Cut piece, const GridBounds& envelope, const
   const std::size_t from[2] = {first, middle + 1}, to[2] = {middle, last};
   for (int half = 0; half < 2; ++half) {
     if (Inside(envelope, halves[half])) {
-      CutIntoBands(geos, std::move(piece), envelope, bands, from[half], to[half], emit, failed);
+      CutIntoBands(geos, std::move(piece), envelope, bands, from[half], to[half], emit, tally);
       return;
     }
   }
-  for (int half = 0; half < 2; ++half) {
-    bool broke = false;
-    Shape clipped = ClipToRectangle(geos, piece.Geometry.get(), halves[half], broke);
-    if (broke) ++failed;
-    if (!clipped) continue;
-    if (IsRectangle(geos, clipped.get(), halves[half])) {
-      CutIntoBands(geos, Cut{nullptr, true}, halves[half], bands, from[half], to[half], emit,
-                   failed);
-      continue;
+  Cut parts[2];
+  // Once more should the piece have been made valid on the way: both halves of the valid one.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::size_t made_valid = tally.MadeValid;
+    for (int half = 0; half < 2; ++half) {
+      parts[half] = Cut{};
+      if (!piece.Geometry) continue;
+      double area = 0;
+      Shape clipped = ClipChecked(geos, piece, halves[half], area, tally);
+      if (clipped && IsRectangle(geos, clipped.get(), halves[half]))
+        parts[half] = Cut{nullptr, true};
+      else if (clipped)
+        parts[half] = Cut{std::move(clipped), false, area};
     }
-    GridBounds inner = EnvelopeOf(geos, clipped.get());
-    CutIntoBands(geos, Cut{std::move(clipped), false}, inner, bands, from[half], to[half], emit,
-                 failed);
+    if (tally.MadeValid == made_valid) break;
+  }
+  piece = Cut{};  // its points go before the halves are cut further
+  for (int half = 0; half < 2; ++half) {
+    if (parts[half].Full)
+      CutIntoBands(geos, std::move(parts[half]), halves[half], bands, from[half], to[half], emit,
+                   tally);
+    else if (parts[half].Geometry)
+      CutIntoBands(geos, std::move(parts[half]), EnvelopeOf(geos, parts[half].Geometry.get()),
+                   bands, from[half], to[half], emit, tally);
   }
 }
 
@@ -164,6 +218,7 @@ void AddAreaPiece(GeosThread& geos, Cut piece, const FeatureFacts& from, const C
 
 std::string NotCut(const FeatureFacts& from, const CellId& cell, std::size_t failed,
                    GeosThread& geos) {
+  // What GEOS said of its last failure, should it have failed.
   return from.Where + (from.Name.empty() ? "" : " (" + from.Name + ")") + ": " +
          companion::Counted(failed, "piece", "pieces") + " in cell " + CellText(cell) +
          " cannot be cut and " + (failed == 1 ? "is" : "are") + " left out: " + geos.TakeMessage();
@@ -192,7 +247,7 @@ std::vector<PiecePoint> LatticeRing(const Ring& ring, const CellCorner& corner, 
 }
 
 std::vector<std::pair<int, Cut>> CutIntoRows(GeosThread& geos, Cut polygon, const Region& region,
-                                             std::size_t& failed) {
+                                             CutTally& tally) {
   std::vector<std::pair<int, Cut>> rows;
   GridBounds envelope = EnvelopeOfCut(geos, polygon, {-180, 180, 90, -90});
   GridSpan span = SpanOfRectangle(envelope.West, envelope.South, envelope.East, envelope.North);
@@ -203,12 +258,12 @@ std::vector<std::pair<int, Cut>> CutIntoRows(GeosThread& geos, Cut polygon, cons
   CutIntoBands(
       geos, std::move(polygon), envelope, bands, 0, wanted.size() - 1,
       [&](std::size_t band, Cut piece) { rows.emplace_back(wanted[band], std::move(piece)); },
-      failed);
+      tally);
   return rows;
 }
 
 std::vector<std::pair<int, Cut>> CutIntoCells(GeosThread& geos, Cut strip, int row,
-                                              const Region& region, std::size_t& failed) {
+                                              const Region& region, CutTally& tally) {
   std::vector<std::pair<int, Cut>> cells;
   GridBounds envelope = EnvelopeOfCut(geos, strip, RowRectangle(row));
   GridSpan span = SpanOfRectangle(envelope.West, envelope.South, envelope.East, envelope.North);
@@ -220,7 +275,7 @@ std::vector<std::pair<int, Cut>> CutIntoCells(GeosThread& geos, Cut strip, int r
   CutIntoBands(
       geos, std::move(strip), envelope, bands, 0, wanted.size() - 1,
       [&](std::size_t band, Cut piece) { cells.emplace_back(wanted[band], std::move(piece)); },
-      failed);
+      tally);
   return cells;
 }
 
@@ -235,7 +290,7 @@ void CutIntoAreas(GeosThread& geos, std::vector<PolygonPiece> pieces, CellPieces
   for (PolygonPiece& input : pieces) {
     ++cell.Polygons;
     const FeatureFacts& from = *input.From;
-    std::size_t failed = 0;
+    CutTally tally;
     GridBounds envelope = EnvelopeOfCut(geos, input.Piece, whole);
     CutIntoBands(
         geos, std::move(input.Piece), envelope, area_rows, 0, 31,
@@ -250,12 +305,13 @@ void CutIntoAreas(GeosThread& geos, std::vector<PolygonPiece> pieces, CellPieces
                 AddAreaPiece(geos, std::move(piece), from, corner, static_cast<int>(Xarea),
                              static_cast<int>(Yarea), cell);
               },
-              failed);
+              tally);
         },
-        failed);
-    if (failed > 0) {
-      cell.LeftOut += failed;
-      cell.Problems.push_back(NotCut(from, cell.Cell, failed, geos));
+        tally);
+    cell.MadeValid += tally.MadeValid;
+    if (tally.Failed > 0) {
+      cell.LeftOut += tally.Failed;
+      cell.Problems.push_back(NotCut(from, cell.Cell, tally.Failed, geos));
     }
   }
   // Each polygon's pieces came by area row, then column: put in that order, those of the
@@ -266,15 +322,14 @@ void CutIntoAreas(GeosThread& geos, std::vector<PolygonPiece> pieces, CellPieces
 }
 
 std::vector<CellPieces> CutPolygons(GeosThread& geos, std::vector<PolygonPiece> polygons,
-                                    const Region& region) {
+                                    const Region& region, CutTally& across) {
   std::map<int, std::map<int, std::vector<PolygonPiece>>> cells;  // by row, then column
   if (!region.Everywhere)
     for (int row : RegionRows(region, 0, kRows - 1))
       for (int column : RegionColumns(region, row, 0, kColumns - 1)) cells[row][column];
   for (PolygonPiece& polygon : polygons) {
-    std::size_t failed = 0;
-    for (auto& [row, strip] : CutIntoRows(geos, std::move(polygon.Piece), region, failed))
-      for (auto& [column, piece] : CutIntoCells(geos, std::move(strip), row, region, failed))
+    for (auto& [row, strip] : CutIntoRows(geos, std::move(polygon.Piece), region, across))
+      for (auto& [column, piece] : CutIntoCells(geos, std::move(strip), row, region, across))
         cells[row][column].push_back(PolygonPiece{polygon.Order, polygon.From, std::move(piece)});
   }
   std::vector<CellPieces> cut;

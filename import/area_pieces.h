@@ -43,6 +43,16 @@ struct InputOrder {
 struct Cut {
   Shape Geometry;
   bool Full = false;
+  double Area = -1;  ///< of Geometry in square degrees; below 0 when not known yet
+  bool Checked = false;  ///< whether its rings are known to go round as the clipper takes them
+};
+
+/// What went wrong while polygons were cut into bands: pieces that GEOS could not cut (or make
+/// valid where the clipper needed it) and that are left out, and pieces made valid before a cut
+/// because the clipper could not cut them as they were.
+struct CutTally {
+  std::size_t Failed = 0;
+  std::size_t MadeValid = 0;
 };
 
 /// A piece of an input polygon on its way through the cutting: what it comes from, and its cut.
@@ -84,15 +94,14 @@ std::vector<PiecePoint> LatticeRing(const Ring& ring, const CellCorner& corner, 
                                     int Yarea);
 
 /// The rows of cells of the region that `polygon` reaches into, each with its part of the
-/// polygon, from north to south. `failed` counts the rows that GEOS could not cut.
+/// polygon, from north to south.
 std::vector<std::pair<int, Cut>> CutIntoRows(GeosThread& geos, Cut polygon, const Region& region,
-                                             std::size_t& failed);
+                                             CutTally& tally);
 
 /// The cells of the region in row `row` that `strip` (a polygon's part in that row) reaches
-/// into, each with its part, from west to east. `failed` counts the cells that GEOS could not
-/// cut.
+/// into, each with its part, from west to east.
 std::vector<std::pair<int, Cut>> CutIntoCells(GeosThread& geos, Cut strip, int row,
-                                              const Region& region, std::size_t& failed);
+                                              const Region& region, CutTally& tally);
 
 /// Cuts the pieces `pieces` of the input polygons in the cell `cell.Cell`, in the input's
 /// order, into the areas of the cell, makes each area's piece valid where it is not, and puts
@@ -103,8 +112,8 @@ void CutIntoAreas(GeosThread& geos, std::vector<PolygonPiece> pieces, CellPieces
 /// The pieces of `polygons` (in the input's order, none of them cut yet) in the cells of
 /// `region`, all on this thread, as orolift-import cuts them on its threads: cell after cell by
 /// row, then column; with a region every cell of it, else those that the polygons reach into
-/// with some area.
+/// with some area. `across` counts what went wrong across rows and cells.
 std::vector<CellPieces> CutPolygons(GeosThread& geos, std::vector<PolygonPiece> polygons,
-                                    const Region& region);
+                                    const Region& region, CutTally& across);
 
 }  // namespace import

@@ -334,7 +334,8 @@ void Cutter::Prepare(Worker& worker, std::unique_ptr<OGRPolygon> polygon,
     for (int k : windows) {
       GridBounds window{-180 + 360.0 * k, 180 + 360.0 * k, 90, -90};
       bool broke = false;
-      Shape in_window = ClipToRectangle(geos, shape.get(), window, broke);
+      double area = 0;
+      Shape in_window = ClipToRectangle(geos, shape.get(), window, broke, area);
       if (!in_window) continue;
       std::vector<const GEOSGeometry*> polygons;
       CollectPolygons(geos, in_window.get(), polygons);
@@ -345,18 +346,19 @@ void Cutter::Prepare(Worker& worker, std::unique_ptr<OGRPolygon> polygon,
   }
 
   for (std::size_t p = 0; p < parts.size(); ++p) {
-    std::size_t failed = 0;
+    CutTally cut;
     std::vector<std::pair<int, Cut>> rows =
-        CutIntoRows(geos, Cut{std::move(parts[p]), false}, choice_.Cells, failed);
+        CutIntoRows(geos, Cut{std::move(parts[p]), false}, choice_.Cells, cut);
     InputOrder part = order;
     part.Part = static_cast<std::uint32_t>(p);
     std::lock_guard<std::mutex> hold(lock_);
     for (auto& [row, piece] : rows) rows_[row].push_back(PolygonPiece{part, facts, std::move(piece)});
-    if (failed > 0) {
-      tally_.NotCut += failed;
+    tally_.MadeValid += cut.MadeValid;
+    if (cut.Failed > 0) {
+      tally_.NotCut += cut.Failed;
       layer->Complaints.emplace_back(
-          order, facts->Where + ": " + companion::Counted(failed, "row", "rows") +
-                     " of cells cannot be cut and " + (failed == 1 ? "is" : "are") +
+          order, facts->Where + ": " + companion::Counted(cut.Failed, "piece", "pieces") +
+                     " across rows of cells cannot be cut and " + (cut.Failed == 1 ? "is" : "are") +
                      " left out: " + geos.TakeMessage());
     }
   }
@@ -433,7 +435,7 @@ void Cutter::CutCells(const std::function<CellEnd(CellPieces&)>& finish,
     struct Split {
       std::vector<PolygonPiece> Strips;
       std::vector<std::vector<std::pair<int, Cut>>> Cells;
-      std::vector<std::size_t> Failed;
+      std::vector<CutTally> Failed;
       std::size_t Left = 0;  // under lock_
     };
     auto split = std::make_shared<Split>();
@@ -457,10 +459,17 @@ void Cutter::CutCells(const std::function<CellEnd(CellPieces&)>& finish,
       for (auto& [column, piece] : split->Cells[i])
         cells[column].push_back(
             PolygonPiece{split->Strips[i].Order, split->Strips[i].From, std::move(piece)});
-      if (split->Failed[i] > 0)
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        tally_.MadeValid += split->Failed[i].MadeValid;
+        tally_.NotCut += split->Failed[i].Failed;
+      }
+      if (split->Failed[i].Failed > 0)
         not_cut.push_back(split->Strips[i].From->Where + ": " +
-                          companion::Counted(split->Failed[i], "cell", "cells") + " of row " +
-                          std::to_string(row) + " cannot be cut and are left out");
+                          companion::Counted(split->Failed[i].Failed, "piece", "pieces") +
+                          " across the cells of row " + std::to_string(row) +
+                          " cannot be cut and " + (split->Failed[i].Failed == 1 ? "is" : "are") +
+                          " left out");
     }
     if (!region.Everywhere)
       for (int column : RegionColumns(region, row, 0, kColumns - 1)) cells[column];

@@ -38,7 +38,8 @@ struct PolygonTally {
   std::size_t NotSimplified = 0;   ///< polygons GEOS could not simplify, taken as they were
   std::size_t Split = 0;           ///< polygons split at the antimeridian
   std::size_t WithoutArea = 0;     ///< polygons left out: a ring of fewer than four points
-  std::size_t NotCut = 0;          ///< rows of polygons that GEOS could not cut, left out
+  std::size_t NotCut = 0;          ///< pieces across rows or cells that GEOS could not cut
+  std::size_t MadeValid = 0;       ///< pieces across rows or cells made valid to be cut
 };
 
 /// What the console tells of a cell when its source is written, made on the thread that cut it.

@@ -106,7 +106,8 @@ GridBounds EnvelopeOf(GeosThread& geos, const GEOSGeometry* shape) {
 }
 
 Shape ClipToRectangle(GeosThread& geos, const GEOSGeometry* shape, const GridBounds& rectangle,
-                      bool& failed) {
+                      bool& failed, double& area) {
+  area = 0;
   GEOSContextHandle_t h = geos.Handle();
   Shape clipped = Own(geos, GEOSClipByRect_r(h, shape, rectangle.West, rectangle.South,
                                               rectangle.East, rectangle.North));
@@ -115,15 +116,56 @@ Shape ClipToRectangle(GeosThread& geos, const GEOSGeometry* shape, const GridBou
     return nullptr;
   }
   if (GEOSisEmpty_r(h, clipped.get())) return nullptr;
+  area = AreaOf(geos, clipped.get());
+  if (area <= 0) return nullptr;
+  return clipped;
+}
+
+double AreaOf(GeosThread& geos, const GEOSGeometry* shape) {
   std::vector<const GEOSGeometry*> polygons;
-  CollectPolygons(geos, clipped.get(), polygons);
+  CollectPolygons(geos, shape, polygons);
   double area = 0;
   for (const GEOSGeometry* polygon : polygons) {
     double own = 0;
-    if (GEOSArea_r(h, polygon, &own)) area += own;
+    if (GEOSArea_r(geos.Handle(), polygon, &own)) area += own;
   }
-  if (area <= 0) return nullptr;
-  return clipped;
+  return area;
+}
+
+namespace {
+
+// Whether the ring `ring` goes round as its area says, by GEOS's test.
+bool RingAgrees(GeosThread& geos, const GEOSGeometry* ring, std::vector<double>& coordinates) {
+  GEOSContextHandle_t h = geos.Handle();
+  const GEOSCoordSequence* sequence = GEOSGeom_getCoordSeq_r(h, ring);
+  unsigned size = 0;
+  if (!sequence || !GEOSCoordSeq_getSize_r(h, sequence, &size) || size < 4) return true;
+  coordinates.resize(static_cast<std::size_t>(size) * 2);
+  if (!GEOSCoordSeq_copyToBuffer_r(h, sequence, coordinates.data(), 0, 0)) return false;
+  // Twice the signed area, about the first point, which keeps the products small.
+  const double x0 = coordinates[0], y0 = coordinates[1];
+  double twice = 0;
+  for (std::size_t i = 2; i + 2 < coordinates.size(); i += 2)
+    twice += (coordinates[i] - x0) * (coordinates[i + 3] - y0) -
+             (coordinates[i + 2] - x0) * (coordinates[i + 1] - y0);
+  char ccw = 0;
+  if (!GEOSCoordSeq_isCCW_r(h, sequence, &ccw)) return false;
+  return twice != 0 && (twice > 0) == (ccw != 0);
+}
+
+}  // namespace
+
+bool WayRoundAgrees(GeosThread& geos, const GEOSGeometry* shape) {
+  GEOSContextHandle_t h = geos.Handle();
+  std::vector<const GEOSGeometry*> polygons;
+  CollectPolygons(geos, shape, polygons);
+  std::vector<double> coordinates;
+  for (const GEOSGeometry* polygon : polygons) {
+    if (!RingAgrees(geos, GEOSGetExteriorRing_r(h, polygon), coordinates)) return false;
+    for (int i = 0, n = GEOSGetNumInteriorRings_r(h, polygon); i < n; ++i)
+      if (!RingAgrees(geos, GEOSGetInteriorRingN_r(h, polygon, i), coordinates)) return false;
+  }
+  return true;
 }
 
 bool IsRectangle(GeosThread& geos, const GEOSGeometry* shape, const GridBounds& rectangle) {

@@ -69,10 +69,20 @@ inline bool Inside(const GridBounds& inner, const GridBounds& outer) {
 }
 
 /// What of `shape` lies in `rectangle` (GEOS's rectangle clipper, in time that grows with the
-/// points of `shape`): its polygons with some area, or null when there are none. Null also when
-/// GEOS fails, which sets `failed`, with GEOS's message in `geos`.
+/// points of `shape`): its polygons with some area, that area in `area` (square degrees), or null
+/// when there are none. Null also when GEOS fails, which sets `failed`, with GEOS's message in
+/// `geos`.
 Shape ClipToRectangle(GeosThread& geos, const GEOSGeometry* shape, const GridBounds& rectangle,
-                      bool& failed);
+                      bool& failed, double& area);
+
+/// The area of `shape` in square degrees.
+double AreaOf(GeosThread& geos, const GEOSGeometry* shape);
+
+/// Whether each ring of the polygons of `shape` goes round the way that GEOS's test of a ring's
+/// way round (at its highest point) says it goes, the way its area says. GEOS's rectangle
+/// clipper joins the parts of a ring by that test, so it cuts a ring that twists at its highest
+/// point inside out; one that twists elsewhere it cuts as it should, the twist left in a piece.
+bool WayRoundAgrees(GeosThread& geos, const GEOSGeometry* shape);
 
 /// Whether `shape` is exactly the rectangle `rectangle`: a polygon without holes whose four
 /// corners are those of the rectangle.

@@ -1,12 +1,18 @@
 // The cutting into area pieces and the text of a source, on small polygons made here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "import/area_pieces.h"
+#include "import/globe_rings.h"
 #include "import/layer_reading.h"
+#include "import/region.h"
 #include "import/source_text.h"
 #include "lifting/point_place.h"
 
@@ -43,9 +49,13 @@ PolygonPiece PolygonOfSteps(GeosThread& geos,
   return PolygonPiece{InputOrder{number, 0, 0}, facts, Cut{PolygonOfRings(geos, places), false}};
 }
 
-// Cuts `polygons` everywhere they reach.
+// Cuts `polygons` everywhere they reach; nothing goes wrong across rows or cells.
 std::vector<CellPieces> CutEverywhere(GeosThread& geos, std::vector<PolygonPiece> polygons) {
-  return CutPolygons(geos, std::move(polygons), Region{});
+  CutTally across;
+  std::vector<CellPieces> cells = CutPolygons(geos, std::move(polygons), Region{}, across);
+  EXPECT_EQ(across.MadeValid, 0u);
+  EXPECT_EQ(across.Failed, 0u);
+  return cells;
 }
 
 TEST(LatticeRing, RoundsToTheNearestStepAndLeavesOutRepeatsAndTheClosingPoint) {
@@ -196,6 +206,241 @@ TEST(SourceText, NamesAndComments) {
   // A cut inside a character of two bytes cuts before it.
   EXPECT_EQ(CommentText(std::string(59, 'a') + "\xc3\xa4" + "b"), std::string(59, 'a'));
   EXPECT_EQ(CommentText("\x1a"), "");
+}
+
+TEST(CutIntoPieces, AnAreaWhollyInsideIsItsSquareAndACellWhollyInsideHas1024) {
+  GeosThread geos;
+  std::vector<PolygonPiece> polygons;
+  // From step 100 to 8192 + 100 both ways: the cell 397/114 wholly, and parts of three more.
+  polygons.push_back(
+      PolygonOfSteps(geos, {{{100, 100}, {8292, 100}, {8292, 8292}, {100, 8292}}}, kLand, "big"));
+  std::vector<CellPieces> cells = CutEverywhere(geos, std::move(polygons));
+  ASSERT_EQ(cells.size(), 4u);
+  const CellPieces& own = cells[0];
+  EXPECT_EQ(CellText(own.Cell), "397/114");
+  ASSERT_EQ(own.Pieces.size(), 1024u);
+  // Area 0/0 is cut at steps 100, as the clipper gives the ring; every other area is its
+  // square, from its north-west corner.
+  EXPECT_EQ(own.Pieces[0].Points,
+            (std::vector<PiecePoint>{{100, 256}, {100, 100}, {256, 100}, {256, 256}}));
+  EXPECT_EQ(own.Pieces[33].Xarea, 1);
+  EXPECT_EQ(own.Pieces[33].Yarea, 1);
+  EXPECT_EQ(own.Pieces[33].Points,
+            (std::vector<PiecePoint>{{0, 0}, {256, 0}, {256, 256}, {0, 256}}));
+  EXPECT_EQ(own.Pieces[33].Kind, kLand);
+  // In the cell south-east of it only area 0/0 has a part, 100 steps each way.
+  EXPECT_EQ(CellText(cells[3].Cell), "398/115");
+  ASSERT_EQ(cells[3].Pieces.size(), 1u);
+  EXPECT_EQ(cells[3].Pieces[0].Points.size(), 4u);
+}
+
+TEST(CutIntoPieces, ABowTieAcrossCellsIsMadeValidAndCut) {
+  GeosThread geos;
+  std::vector<PolygonPiece> polygons;
+  // Its two edges cross at step 8054, 8054 of cell 397/114, inside area 31/31; one loop stays in
+  // the cell, the other reaches into the cells east and south-east.
+  polygons.push_back(PolygonOfSteps(
+      geos, {{{7900, 7900}, {8300, 8300}, {8300, 7900}, {7900, 8150}}}, kWater, "bow"));
+  CutTally across;
+  std::vector<CellPieces> cells = CutPolygons(geos, std::move(polygons), Region{}, across);
+  ASSERT_EQ(cells.size(), 3u);
+  const CellPieces& crossing = cells[0];
+  EXPECT_EQ(CellText(crossing.Cell), "397/114");
+  // Made valid where the clipper could not cut it as it is: here at the first cut already.
+  EXPECT_EQ(across.MadeValid + crossing.MadeValid, 1u);
+  EXPECT_EQ(across.Failed + crossing.LeftOut, 0u);
+  // Area 31/31 holds the crossing: its piece is the two loops, each a polygon.
+  std::size_t in_crossing_area = 0;
+  for (const Piece& piece : crossing.Pieces)
+    if (piece.Xarea == 31 && piece.Yarea == 31) ++in_crossing_area;
+  EXPECT_EQ(in_crossing_area, 2u);
+  EXPECT_EQ(CellText(cells[1].Cell), "398/114");
+  EXPECT_EQ(CellText(cells[2].Cell), "398/115");
+}
+
+// The pieces of `polygon` cut as it is, and of the same polygon made valid whole first.
+std::pair<std::vector<CellPieces>, std::vector<CellPieces>> CutAsItIsAndValid(
+    GeosThread& geos, const std::vector<std::vector<std::array<double, 2>>>& rings) {
+  CutTally across;
+  std::vector<PolygonPiece> as_it_is;
+  as_it_is.push_back(PolygonOfSteps(geos, rings));
+  std::vector<PolygonPiece> valid;
+  valid.push_back(PolygonOfSteps(geos, rings));
+  valid[0].Piece.Geometry = Own(geos, GEOSMakeValid_r(geos.Handle(), valid[0].Piece.Geometry.get()));
+  return {CutPolygons(geos, std::move(as_it_is), Region{}, across),
+          CutPolygons(geos, std::move(valid), Region{}, across)};
+}
+
+// The pieces of each area as sets of rings, whatever point each starts at.
+std::set<std::vector<PiecePoint>> RingsOfArea(const CellPieces& cell, int Xarea, int Yarea) {
+  std::set<std::vector<PiecePoint>> rings;
+  for (const Piece& piece : cell.Pieces) {
+    if (piece.Xarea != Xarea || piece.Yarea != Yarea) continue;
+    std::vector<PiecePoint> points = piece.Points;
+    std::rotate(points.begin(), std::min_element(points.begin(), points.end()), points.end());
+    rings.insert(points);
+  }
+  return rings;
+}
+
+TEST(CutIntoPieces, ALargePolygonWithASmallTwistIsCutAsIfMadeValidWhole) {
+  GeosThread geos;
+  // Most of two cells, its north edge twisted once in area 5/0 of cell 397/114: it runs east,
+  // north, back west and south across itself, a loop the wrong way round.
+  auto [cut, valid] = CutAsItIsAndValid(
+      geos, {{{100, 100}, {1400, 100}, {1400, 60}, {1300, 60}, {1300, 140}, {16000, 140},
+              {16000, 8000}, {100, 8000}}});
+  ASSERT_EQ(cut.size(), valid.size());
+  for (std::size_t i = 0; i < cut.size(); ++i) {
+    EXPECT_EQ(cut[i].Pieces.size(), valid[i].Pieces.size()) << i;
+    EXPECT_EQ(cut[i].LeftOut, 0u);
+    for (int Yarea = 0; Yarea < 32; ++Yarea)
+      for (int Xarea = 0; Xarea < 32; ++Xarea)
+        EXPECT_EQ(RingsOfArea(cut[i], Xarea, Yarea), RingsOfArea(valid[i], Xarea, Yarea))
+            << CellText(cut[i].Cell) << " area " << Xarea << "/" << Yarea;
+  }
+}
+
+TEST(CutIntoPieces, AHoleOutsideItsShellIsMadeValidInItsOwnArea) {
+  GeosThread geos;
+  std::vector<PolygonPiece> polygons;
+  // The shell in area 0/0, the "hole" in area 2/0, 300 steps east of it.
+  polygons.push_back(PolygonOfSteps(
+      geos, {{{10, 10}, {100, 10}, {100, 100}, {10, 100}}, {{600, 20}, {650, 20}, {650, 80}}}));
+  std::vector<CellPieces> cells = CutEverywhere(geos, std::move(polygons));
+  ASSERT_EQ(cells.size(), 1u);
+  const CellPieces& cell = cells[0];
+  EXPECT_EQ(cell.LeftOut, 0u);
+  ASSERT_GE(cell.Pieces.size(), 1u);
+  EXPECT_EQ(cell.Pieces[0].Xarea, 0);
+  EXPECT_EQ(cell.Pieces[0].Points.size(), 4u);
+  // What GEOS makes of the lone hole is a polygon of its own or nothing, never the hole kind
+  // in an area without its shell, and nothing is left out.
+  for (const Piece& piece : cell.Pieces) EXPECT_EQ(piece.Kind, kWater);
+}
+
+TEST(Region, BoxesAndTheirCells) {
+  struct Case {
+    double West, South, East, North;
+    std::vector<std::string> Cells;  // by row, then column
+  };
+  // Cell 397/114 spans 6.09375 to 6.5625 E and 49.5703125 to 49.921875 N.
+  const Case cases[] = {
+      {6.2, 49.6, 6.3, 49.7, {"397/114"}},
+      {6.09375, 49.5703125, 6.5625, 49.921875, {"397/114"}},  // its edges: no cell beyond
+      {6.5, 49.5, 6.6, 49.6, {"397/114", "398/114", "397/115", "398/115"}},
+      {179.9, -0.1, -179.9, 0.1, {"0/255", "767/255", "0/256", "767/256"}},  // across 180
+      {180, 10, -179.9, 10.1, {"0/227"}},                                     // 180 is -180
+  };
+  for (const Case& c : cases) {
+    Region region;
+    EXPECT_EQ(AddBox(region, c.West, c.South, c.East, c.North), "");
+    std::vector<std::string> found;
+    for (int row : RegionRows(region, 0, kRows - 1))
+      for (int column : RegionColumns(region, row, 0, kColumns - 1))
+        found.push_back(std::to_string(column) + "/" + std::to_string(row));
+    EXPECT_EQ(found, c.Cells) << c.West << " " << c.South << " " << c.East << " " << c.North;
+    EXPECT_EQ(region.Count, c.Cells.size());
+  }
+  const std::pair<std::array<double, 4>, std::string> wrong[] = {
+      {{6, 50, 7, 49}, "SOUTH is not south of NORTH"},
+      {{6, 49, 7, 49}, "SOUTH is not south of NORTH"},
+      {{6, 49, 6, 50}, "WEST and EAST are the same longitude"},
+      {{-181, 49, 6, 50}, "WEST and EAST are longitudes from -180 to 180"},
+      {{6, -91, 7, 50}, "SOUTH and NORTH are latitudes from -90 to 90"},
+  };
+  for (const auto& [box, why] : wrong) {
+    Region region;
+    EXPECT_EQ(AddBox(region, box[0], box[1], box[2], box[3]), why);
+  }
+}
+
+TEST(Region, RectanglesOfItsCells) {
+  Region region;
+  // An L: two cells of row 114, one below the first.
+  AddCell(region, 397, 114);
+  AddCell(region, 398, 114);
+  AddCell(region, 397, 115);
+  AddCell(region, 397, 115);  // again: still three cells
+  EXPECT_EQ(region.Count, 3u);
+  std::vector<GridBounds> rectangles = RegionRectangles(region);
+  ASSERT_EQ(rectangles.size(), 2u);
+  EXPECT_EQ(rectangles[0].West, 6.09375);
+  EXPECT_EQ(rectangles[0].East, 7.03125);
+  EXPECT_EQ(rectangles[0].North, 49.921875);
+  EXPECT_EQ(rectangles[0].South, 49.5703125);
+  EXPECT_EQ(rectangles[1].East, 6.5625);
+  EXPECT_EQ(rectangles[1].South, 49.21875);
+  // A block of four is one rectangle.
+  Region block;
+  EXPECT_EQ(AddBox(block, 6.5, 49.5, 6.6, 49.6), "");
+  EXPECT_EQ(RegionRectangles(block).size(), 1u);
+}
+
+TEST(GlobeRings, PlacesOffTheGlobe) {
+  const std::pair<GeoPlace, std::string> cases[] = {
+      {{1e308, 10}, "longitude 1e+308 is off the globe"},
+      {{-361, 10}, "longitude -361 is off the globe"},
+      {{10, 90.5}, "latitude 90.5 is off the globe"},
+      {{std::numeric_limits<double>::quiet_NaN(), 0}, "longitude nan is off the globe"},
+      {{0, -std::numeric_limits<double>::infinity()}, "latitude -inf is off the globe"},
+  };
+  for (const auto& [place, why] : cases) {
+    Rings rings{{{0, 0}, place, {1, 1}, {0, 0}}};
+    EXPECT_EQ(OffTheGlobe(rings).value_or(""), why);
+  }
+  Rings fine{{{-180, -90}, {360, 90}, {0, 0}, {-180, -90}}};
+  EXPECT_FALSE(OffTheGlobe(fine));
+}
+
+TEST(GlobeRings, RunOnAcrossTheAntimeridian) {
+  struct Case {
+    Ring Before;
+    Ring After;  // as it was when it stays
+  };
+  const Case cases[] = {
+      // Written the short way across: goes on east of 180.
+      {{{179.8, 10}, {-179.8, 10}, {-179.8, 11}, {179.8, 11}, {179.8, 10}},
+       {{179.8, 10}, {180.2, 10}, {180.2, 11}, {179.8, 11}, {179.8, 10}}},
+      // From a point on the antimeridian.
+      {{{180, 10}, {-179.8, 10}, {-179.8, 11}, {180, 11}, {180, 10}},
+       {{180, 10}, {180.2, 10}, {180.2, 11}, {180, 11}, {180, 10}}},
+      // The whole globe's band, along the map's edges: stays.
+      {{{-180, -80}, {180, -80}, {180, 80}, {-180, 80}, {-180, -80}},
+       {{-180, -80}, {180, -80}, {180, 80}, {-180, 80}, {-180, -80}}},
+      // Round the pole, once across: it would not close, so it stays.
+      {{{-170, 80}, {-10, 80}, {100, 80}, {170, 80}, {-170, 80}},
+       {{-170, 80}, {-10, 80}, {100, 80}, {170, 80}, {-170, 80}}},
+  };
+  for (const Case& c : cases) {
+    Rings rings{c.Before};
+    RunOnAcrossTheAntimeridian(rings);
+    ASSERT_EQ(rings[0].size(), c.After.size());
+    for (std::size_t i = 0; i < c.After.size(); ++i) {
+      EXPECT_EQ(rings[0][i].Longitude, c.After[i].Longitude) << i;
+      EXPECT_EQ(rings[0][i].Latitude, c.After[i].Latitude) << i;
+    }
+  }
+  // A hole written west of the antimeridian moves east with its shell.
+  Rings with_hole{{{179.5, 10}, {-179.5, 10}, {-179.5, 11}, {179.5, 11}, {179.5, 10}},
+                  {{-179.9, 10.4}, {-179.7, 10.4}, {-179.7, 10.6}, {-179.9, 10.4}}};
+  EXPECT_TRUE(RunOnAcrossTheAntimeridian(with_hole));
+  EXPECT_DOUBLE_EQ(with_hole[1][0].Longitude, 180.1);
+}
+
+TEST(GlobeRings, AreaOnTheSphere) {
+  // A degree by a degree at the equator: R^2 times the angle times sin(1 degree).
+  Ring square{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+  const double radius = 6371007.181;
+  EXPECT_NEAR(RingArea(square), radius * radius * (M_PI / 180) * std::sin(M_PI / 180), 1);
+  // The same at 60 degrees north holds about half as much; either way round.
+  Ring north{{0, 60}, {0, 61}, {1, 61}, {1, 60}, {0, 60}};
+  EXPECT_NEAR(RingArea(north) / RingArea(square), 0.49, 0.01);
+  Rings rings{square, {{0.1, 0.1}, {0.2, 0.1}, {0.2, 0.2}, {0.1, 0.1}},
+              {{0.3, 0.3}, {0.8, 0.3}, {0.8, 0.8}, {0.3, 0.3}}};
+  EXPECT_EQ(LeaveOutSmallHoles(rings, 1e8), 1u);  // the small one, about 6e7 square metres
+  EXPECT_EQ(rings.size(), 2u);
+  EXPECT_EQ(rings[1][1].Longitude, 0.8);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "companion/command_line.h"
+#include "import/region.h"
 
 namespace import {
 
@@ -100,9 +101,9 @@ std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& op
 
   const char* region = "Region";
   app->add_option("--bbox", options.BoxTexts,
-                  "the cells of the box, in degrees of WGS 84 (WEST > EAST: across 180)")
+                  "the cells of a box in degrees (WEST > EAST: across 180)")
       ->expected(4)
-      ->type_name("WEST SOUTH EAST NORTH")
+      ->option_text("WEST SOUTH EAST NORTH")
       ->check(CLI::Validator(
           [](std::string& value) {
             return Number(value) ? "" : value + " is not a number of degrees";
@@ -114,7 +115,7 @@ std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& op
                             "the cell X/Y; may be given again");
   app->add_option("--cells-of", options.CellsOf,
                   "the cells named by the cell lines of these sources")
-      ->type_name("SOURCE...")
+      ->option_text("SOURCE...")
       ->check(CLI::Validator(
           [](std::string& value) { return NameGiven(value) ? "" : "an empty name is no file"; },
           ""))
@@ -130,8 +131,14 @@ std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& op
   companion::AddValueOption(*app, cutting, "--simplify", "METRES", options.Tolerance, Positive,
                             "is not a distance in metres above 0",
                             "simplify each polygon first, its topology kept, to that tolerance");
+  app->callback([&] {
+    if (options.BoxTexts.empty()) return;
+    for (const std::string& text : options.BoxTexts) options.Box.push_back(*Number(text));
+    Region test;
+    std::string wrong = AddBox(test, options.Box[0], options.Box[1], options.Box[2], options.Box[3]);
+    if (!wrong.empty()) throw CLI::ValidationError("--bbox", wrong);
+  });
   if (std::optional<int> status = companion::ReadCommandLine(*app, args, out, err)) return status;
-  for (const std::string& text : options.BoxTexts) options.Box.push_back(*Number(text));
   choice.Kind = kind == "land" ? kLand : kWater;
   return std::nullopt;
 }

@@ -92,8 +92,7 @@ Region RegionOf(const Options& options) {
   Region region;
   if (!options.Box.empty()) {
     const std::vector<double>& b = options.Box;
-    std::string wrong = AddBox(region, b[0], b[1], b[2], b[3]);
-    if (!wrong.empty()) companion::Fail("--bbox: " + wrong, companion::kWrongUsage);
+    AddBox(region, b[0], b[1], b[2], b[3]);  // the command line has tested it
     std::string box;
     for (const std::string& text : options.BoxTexts) box += " " + text;
     region.Parts.push_back("the box" + box);
