@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "import/test_layers.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
 
@@ -22,17 +23,8 @@ CommandRun Import(const fs::path& folder, const std::vector<std::string>& args) 
   return RunCommandIn(folder, argv);
 }
 
-// A GeoJSON feature of one ring, with `properties` (a JSON object's inside).
-std::string Feature(const std::string& properties, const std::string& ring) {
-  return "{\"type\":\"Feature\",\"properties\":{" + properties +
-         "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[" + ring + "]]}}";
-}
-
-std::string Collection(const std::vector<std::string>& features) {
-  std::string text = "{\"type\":\"FeatureCollection\",\"features\":[";
-  for (std::size_t i = 0; i < features.size(); ++i) text += (i ? "," : "") + features[i];
-  return text + "]}\n";
-}
+using import_test::Collection;
+using import_test::Feature;
 
 // A small lake north-east of 6.1 E 49.6 N, in area 0/29 of cell 397/114.
 const std::string kLake = "[6.1,49.6],[6.103,49.6],[6.103,49.602],[6.1,49.602],[6.1,49.6]";
