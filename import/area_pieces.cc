@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
 #include <utility>
 
 #include "companion/counted.h"
@@ -204,7 +203,7 @@ void AddAreaPiece(GeosThread& geos, Cut piece, const FeatureFacts& from, const C
     valid = Own(geos, GEOSMakeValid_r(h, shape));
     if (!valid) {
       ++cell.LeftOut;
-      cell.Problems.push_back(from.Where + (from.Name.empty() ? "" : " (" + from.Name + ")") +
+      cell.Problems.push_back(from.Where() + (from.Name.empty() ? "" : " (" + from.Name + ")") +
                               ": its piece in cell " + CellText(cell.Cell) + ", area " +
                               std::to_string(Xarea) + "/" + std::to_string(Yarea) +
                               " cannot be made valid and is left out: " + geos.TakeMessage());
@@ -219,7 +218,7 @@ void AddAreaPiece(GeosThread& geos, Cut piece, const FeatureFacts& from, const C
 std::string NotCut(const FeatureFacts& from, const CellId& cell, std::size_t failed,
                    GeosThread& geos) {
   // What GEOS said of its last failure, should it have failed.
-  return from.Where + (from.Name.empty() ? "" : " (" + from.Name + ")") + ": " +
+  return from.Where() + (from.Name.empty() ? "" : " (" + from.Name + ")") + ": " +
          companion::Counted(failed, "piece", "pieces") + " in cell " + CellText(cell) +
          " cannot be cut and " + (failed == 1 ? "is" : "are") + " left out: " + geos.TakeMessage();
 }
@@ -241,8 +240,19 @@ std::vector<PiecePoint> LatticeRing(const Ring& ring, const CellCorner& corner, 
     if (points.empty() || points.back() != p) points.push_back(p);
   }
   while (points.size() > 1 && points.back() == points.front()) points.pop_back();
-  std::set<PiecePoint> distinct(points.begin(), points.end());
-  if (distinct.size() < 3 || TwiceArea(points) == 0) points.clear();
+  // At least three distinct points: one besides the first two that differ.
+  std::size_t distinct = points.empty() ? 0 : 1;
+  const PiecePoint* second = nullptr;
+  for (const PiecePoint& p : points) {
+    if (distinct == 1 && p != points.front()) {
+      second = &p;
+      distinct = 2;
+    } else if (distinct == 2 && p != points.front() && p != *second) {
+      distinct = 3;
+      break;
+    }
+  }
+  if (distinct < 3 || TwiceArea(points) == 0) points.clear();
   return points;
 }
 

@@ -24,15 +24,23 @@ inline int HoleKind(int kind) {
 /// What a polygon to import takes from its feature.
 struct FeatureFacts {
   int Kind = kWater;
-  std::string Name;   ///< the feature's name, or ""
-  std::string Where;  ///< how the console names the feature: "lakes.gpkg, layer lakes, feature 17"
+  std::string Name;                  ///< the feature's name, or ""
+  const std::string* Layer = nullptr;  ///< its file and layer ("lakes.gpkg, layer lakes"); lives on
+  std::int64_t Number = 0;           ///< its number in the layer
+
+  /// How the console names the feature: "lakes.gpkg, layer lakes, feature 17".
+  std::string Where() const {
+    return (Layer ? *Layer : std::string("a layer")) + ", feature " + std::to_string(Number);
+  }
 };
 
-/// Where a polygon stands among those of the input: by feature in the order read, then by
-/// polygon of the feature, then by part (the parts east and west of the antimeridian). The
-/// pieces of a cell keep this order whatever the order they were cut in.
+/// Where a polygon stands among those of the input: by layer in the order of the inputs, then by
+/// feature (its number in the layer), then by polygon of the feature, then by part (the parts
+/// east and west of the antimeridian). The pieces of a cell keep this order whatever the order
+/// they were read and cut in.
 struct InputOrder {
-  std::uint64_t Feature = 0;
+  std::uint64_t Layer = 0;
+  std::int64_t Feature = 0;
   std::uint32_t Polygon = 0;
   std::uint32_t Part = 0;
   auto operator<=>(const InputOrder&) const = default;

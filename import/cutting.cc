@@ -103,13 +103,6 @@ struct Cutter::Worker {
   std::map<std::size_t, std::unique_ptr<OGRCoordinateTransformation>> ToLonLat;
 };
 
-struct Cutter::LayerState {
-  std::size_t Serial = 0;
-  const OGRCoordinateTransformation* ToLonLat = nullptr;
-  std::size_t Polygons = 0, Unprojected = 0, OffTheGlobe = 0;
-  std::vector<std::pair<InputOrder, std::string>> Complaints;
-};
-
 Cutter::Cutter(const CuttingChoice& choice, companion::Progress& progress)
     : choice_(choice), progress_(progress) {
   if (!choice_.Cells.Everywhere) {
@@ -136,6 +129,7 @@ Cutter::~Cutter() {
     std::lock_guard<std::mutex> hold(lock_);
     closing_ = true;
     tasks_.clear();
+    later_.clear();
   }
   work_.notify_all();
   for (std::thread& thread : threads_) thread.join();
@@ -146,11 +140,13 @@ Cutter::~Cutter() {
 void Cutter::Work(Worker& worker) {
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
-    work_.wait(hold, [&] { return closing_ || !tasks_.empty(); });
+    work_.wait(hold, [&] { return closing_ || !tasks_.empty() || !later_.empty(); });
     if (closing_) return;
-    std::function<void(Worker&)> task = std::move(tasks_.front());
-    tasks_.pop_front();
-    ended_.notify_all();  // room for another
+    // The polygons and strips first: the next row waits for them, while cells can wait.
+    std::deque<std::function<void(Worker&)>>& from = tasks_.empty() ? later_ : tasks_;
+    std::function<void(Worker&)> task = std::move(from.front());
+    from.pop_front();
+    if (watching_) ended_.notify_all();  // room for another
     hold.unlock();
     std::exception_ptr problem;
     try {
@@ -162,13 +158,23 @@ void Cutter::Work(Worker& worker) {
     hold.lock();
     if (problem && !failure_) failure_ = problem;
     --unfinished_;
-    ended_.notify_all();
+    if (watching_) ended_.notify_all();
   }
 }
 
-void Cutter::Run(std::function<void(Worker&)> task) {
+void Cutter::Run(std::function<void(Worker&)> task, bool can_wait) {
   std::unique_lock<std::mutex> hold(lock_);
-  ended_.wait(hold, [&] { return tasks_.size() < kWaitingPerThread * workers_.size(); });
+  if (can_wait) {
+    later_.push_back(std::move(task));
+    ++unfinished_;
+    work_.notify_one();
+    return;
+  }
+  if (tasks_.size() >= kWaitingPerThread * workers_.size()) {
+    watching_ = true;
+    ended_.wait(hold, [&] { return tasks_.size() < kWaitingPerThread * workers_.size(); });
+    watching_ = false;
+  }
   tasks_.push_back(std::move(task));
   ++unfinished_;
   work_.notify_one();
@@ -187,8 +193,11 @@ void Cutter::WaitUntil(const std::function<bool()>& done, const std::function<vo
   for (;;) {
     {
       std::unique_lock<std::mutex> hold(lock_);
-      if (!failure_ && !done())
+      if (!failure_ && !done()) {
+        watching_ = true;
         ended_.wait_for(hold, std::chrono::milliseconds(200), [&] { return failure_ || done(); });
+        watching_ = false;
+      }
       if (failure_) break;
       if (done()) {
         hold.unlock();
@@ -201,92 +210,139 @@ void Cutter::WaitUntil(const std::function<bool()>& done, const std::function<vo
   Rethrow();
 }
 
-void Cutter::ShowReading() {
-  progress_.Show(companion::Counted(features_read_, "feature", "features") + " read, " +
-                 companion::ClockText(progress_.Elapsed()) + " elapsed");
+std::string Cutter::Reading() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return companion::Counted(features_, "feature", "features") + " read";
 }
 
-ReadingSteps Cutter::Steps(std::vector<std::string>& complaints) {
-  ReadingSteps steps;
-  steps.Begins = [this](const LayerRead&, const OGRCoordinateTransformation* to_lon_lat) {
-    std::lock_guard<std::mutex> hold(lock_);
-    layer_ = std::make_unique<LayerState>();
-    layer_->Serial = ++layer_serial_;
-    layer_->ToLonLat = to_lon_lat;
-  };
-  steps.Feature = [this](FeaturePolygons feature) {
-    LayerState* layer = layer_.get();
+LayerPolygons Cutter::PolygonsOf(std::size_t layer) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  LayerPolygons polygons;
+  if (auto found = layers_.find(layer); found != layers_.end()) polygons = found->second;
+  if (auto taken = layers_taken_.find(layer); taken != layers_taken_.end())
+    polygons.Taken = taken->second;
+  return polygons;
+}
+
+
+void Cutter::Take(const OpenLayer& layer, FeaturePolygons feature) {
+  features_taken_ += 1;
+  layers_taken_[layer.Number] += feature.Polygons.size();
+  for (std::size_t i = 0; i < feature.Polygons.size(); ++i) {
+    InputOrder order = feature.Order;
+    order.Polygon = static_cast<std::uint32_t>(i);
+    std::unique_ptr<OGRPolygon>& polygon = feature.Polygons[i];
+    batch_points_ += static_cast<std::size_t>(polygon->getExteriorRing()
+                                                  ? polygon->getExteriorRing()->getNumPoints()
+                                                  : 0);
+    batch_.push_back(Waiting{&layer, std::move(polygon), feature.Facts, order});
+    if (batch_.size() >= kBatchPolygons || batch_points_ >= kBatchPoints) HandOver();
+  }
+  if (progress_.Terminal() && features_taken_ % 256 == 0) ShowReading();
+}
+
+void Cutter::ShowReading() {
+  if (progress_.Terminal())
+    progress_.Show(Reading() + ", " + companion::ClockText(progress_.Elapsed()) + " elapsed");
+}
+
+void Cutter::HandOver() {
+  {
+    std::vector<std::shared_ptr<std::vector<Waiting>>> spent;
     {
       std::lock_guard<std::mutex> hold(lock_);
-      ++features_read_;
-      layer->Polygons += feature.Polygons.size();
+      spent.swap(spent_);
     }
-    for (std::size_t i = 0; i < feature.Polygons.size(); ++i) {
-      InputOrder order{feature.Number, static_cast<std::uint32_t>(i), 0};
-      // The task owns its polygon; a std::function must be copyable, so it is shared.
-      auto polygon = std::make_shared<std::unique_ptr<OGRPolygon>>(std::move(feature.Polygons[i]));
-      Run([this, polygon, facts = feature.Facts, order](Worker& worker) {
-        Prepare(worker, std::move(*polygon), facts, order);
-      });
-      Rethrow();
-    }
-    ShowReading();
-  };
-  steps.Ends = [this, &complaints](LayerRead& read) {
-    WaitUntil([this] { return unfinished_ == 0; }, [this] { ShowReading(); });
-    std::lock_guard<std::mutex> hold(lock_);
-    LayerState& layer = *layer_;
-    read.Unprojected = layer.Unprojected;
-    read.OffTheGlobe = layer.OffTheGlobe;
-    read.Polygons = layer.Polygons - layer.Unprojected - layer.OffTheGlobe;
-    std::sort(layer.Complaints.begin(), layer.Complaints.end());
-    for (auto& [order, complaint] : layer.Complaints) complaints.push_back(std::move(complaint));
-    layer_.reset();
-  };
-  return steps;
-}
-
-void Cutter::Prepare(Worker& worker, std::unique_ptr<OGRPolygon> polygon,
-                     std::shared_ptr<const FeatureFacts> facts, InputOrder order) {
-  LayerState* layer;
+  }
+  if (batch_.empty()) return;
+  // A std::function must be copyable: the task shares what it owns.
+  auto batch = std::make_shared<std::vector<Waiting>>(std::move(batch_));
+  batch_.clear();
+  batch_points_ = 0;
+  const int round = reading_round_;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    layer = layer_.get();
+    ++preparing_[round];
+    features_ = features_taken_;
   }
-  if (layer->ToLonLat) {
-    std::unique_ptr<OGRCoordinateTransformation>& own = worker.ToLonLat[layer->Serial];
-    if (!own) own.reset(layer->ToLonLat->Clone());
-    if (!own || polygon->transform(own.get()) != OGRERR_NONE) {
-      std::lock_guard<std::mutex> hold(lock_);
-      ++layer->Unprojected;
+  Run([this, batch, round](Worker& worker) {
+    Prepared done;
+    for (Waiting& polygon : *batch)
+      Prepare(worker, *polygon.Layer, *polygon.Polygon, polygon.Facts, polygon.Order, done);
+    std::lock_guard<std::mutex> hold(lock_);
+    // The polygons as read go back to the reading's thread, which made them: freeing memory on
+    // the thread that took it from the system keeps the threads from waiting for each other.
+    spent_.push_back(batch);
+    // The rows cut already have had their pieces, and the rows before the one read had theirs
+    // from an earlier reading: what a row gives again is no new piece.
+    for (auto& [row, piece] : done.Rows)
+      if (row >= first_row_ && row >= round) rows_[row].push_back(std::move(piece));
+    for (auto& [layer, counts] : done.Layers) {
+      layers_[layer].Unprojected += counts.Unprojected;
+      layers_[layer].OffTheGlobe += counts.OffTheGlobe;
+    }
+    for (auto& [order, complaint] : done.Complaints)
+      complaints_.push_back(Complaint{round, order, std::move(complaint)});
+    tally_.SmallPolygons += done.Tally.SmallPolygons;
+    tally_.SmallHoles += done.Tally.SmallHoles;
+    tally_.PointsBefore += done.Tally.PointsBefore;
+    tally_.PointsAfter += done.Tally.PointsAfter;
+    tally_.NotSimplified += done.Tally.NotSimplified;
+    tally_.Split += done.Tally.Split;
+    tally_.WithoutArea += done.Tally.WithoutArea;
+    tally_.NotCut += done.Tally.NotCut;
+    tally_.MadeValid += done.Tally.MadeValid;
+    if (--preparing_[round] == 0) preparing_.erase(round);
+  });
+  Rethrow();
+}
+
+std::vector<std::string> Cutter::Settle(int round) {
+  HandOver();
+  WaitUntil([&] { return preparing_.empty() || preparing_.begin()->first > round; },
+            [this] { ShowReading(); });
+  std::lock_guard<std::mutex> hold(lock_);
+  auto later = std::stable_partition(complaints_.begin(), complaints_.end(),
+                                     [&](const Complaint& c) { return c.Round <= round; });
+  std::vector<Complaint> now(std::make_move_iterator(complaints_.begin()),
+                             std::make_move_iterator(later));
+  complaints_.erase(complaints_.begin(), later);
+  std::sort(now.begin(), now.end(),
+            [](const Complaint& a, const Complaint& b) { return a.Order < b.Order; });
+  std::vector<std::string> lines;
+  for (Complaint& complaint : now) lines.push_back(std::move(complaint.Line));
+  return lines;
+}
+
+void Cutter::Prepare(Worker& worker, const OpenLayer& layer, OGRPolygon& polygon,
+                     std::shared_ptr<const FeatureFacts> facts, InputOrder order,
+                     Prepared& done) {
+  PolygonTally& tally = done.Tally;
+  if (layer.ToLonLat) {
+    std::unique_ptr<OGRCoordinateTransformation>& own = worker.ToLonLat[layer.Number];
+    if (!own) own.reset(layer.ToLonLat->Clone());
+    if (!own || polygon.transform(own.get()) != OGRERR_NONE) {
+      ++done.Layers[layer.Number].Unprojected;
       return;
     }
   }
-  Rings rings = RingsOf(*polygon);
-  polygon.reset();
+  Rings rings = RingsOf(polygon);
   if (std::optional<std::string> off = OffTheGlobe(rings)) {
-    std::lock_guard<std::mutex> hold(lock_);
-    ++layer->OffTheGlobe;
-    layer->Complaints.emplace_back(order, facts->Where + ": " + *off + "; its polygon is left out");
+    ++done.Layers[layer.Number].OffTheGlobe;
+    done.Complaints.emplace_back(order, facts->Where() + ": " + *off + "; its polygon is left out");
     return;
   }
   if (rings.front().empty()) {
-    std::lock_guard<std::mutex> hold(lock_);
-    ++tally_.WithoutArea;
+    ++tally.WithoutArea;
     return;
   }
   RunOnAcrossTheAntimeridian(rings);
   if (choice_.SmallestArea > 0) {
     if (RingArea(rings.front()) < choice_.SmallestArea) {
-      std::lock_guard<std::mutex> hold(lock_);
-      ++tally_.SmallPolygons;
+      ++tally.SmallPolygons;
       return;
     }
-    std::size_t holes = LeaveOutSmallHoles(rings, choice_.SmallestArea);
-    if (holes > 0) {
-      std::lock_guard<std::mutex> hold(lock_);
-      tally_.SmallHoles += holes;
-    }
+    tally.SmallHoles += LeaveOutSmallHoles(rings, choice_.SmallestArea);
   }
   const GridBounds envelope = EnvelopeOfRing(rings.front());
   // The windows of the globe that the polygon reaches: its own, and beyond the antimeridian
@@ -307,12 +363,11 @@ void Cutter::Prepare(Worker& worker, std::unique_ptr<OGRPolygon> polygon,
   std::vector<Rings> simple;
   if (choice_.Tolerance > 0) {
     simple = Simplified(geos, rings, envelope, choice_.Tolerance);
-    std::lock_guard<std::mutex> hold(lock_);
     if (simple.empty()) {
-      ++tally_.NotSimplified;
+      ++tally.NotSimplified;
     } else {
-      tally_.PointsBefore += Points(rings);
-      for (const Rings& part : simple) tally_.PointsAfter += Points(part);
+      tally.PointsBefore += Points(rings);
+      for (const Rings& part : simple) tally.PointsAfter += Points(part);
     }
   }
   if (simple.empty()) simple.push_back(std::move(rings));
@@ -327,10 +382,7 @@ void Cutter::Prepare(Worker& worker, std::unique_ptr<OGRPolygon> polygon,
       parts.push_back(std::move(shape));
       continue;
     }
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      ++tally_.Split;
-    }
+    ++tally.Split;
     for (int k : windows) {
       GridBounds window{-180 + 360.0 * k, 180 + 360.0 * k, 90, -90};
       bool broke = false;
@@ -351,45 +403,28 @@ void Cutter::Prepare(Worker& worker, std::unique_ptr<OGRPolygon> polygon,
         CutIntoRows(geos, Cut{std::move(parts[p]), false}, choice_.Cells, cut);
     InputOrder part = order;
     part.Part = static_cast<std::uint32_t>(p);
-    std::lock_guard<std::mutex> hold(lock_);
-    for (auto& [row, piece] : rows) rows_[row].push_back(PolygonPiece{part, facts, std::move(piece)});
-    tally_.MadeValid += cut.MadeValid;
+    for (auto& [row, piece] : rows)
+      done.Rows.emplace_back(row, PolygonPiece{part, facts, std::move(piece)});
+    tally.MadeValid += cut.MadeValid;
     if (cut.Failed > 0) {
-      tally_.NotCut += cut.Failed;
-      layer->Complaints.emplace_back(
-          order, facts->Where + ": " + companion::Counted(cut.Failed, "piece", "pieces") +
+      tally.NotCut += cut.Failed;
+      done.Complaints.emplace_back(
+          order, facts->Where() + ": " + companion::Counted(cut.Failed, "piece", "pieces") +
                      " across rows of cells cannot be cut and " + (cut.Failed == 1 ? "is" : "are") +
                      " left out: " + geos.TakeMessage());
     }
   }
 }
 
-void Cutter::CutCells(const std::function<CellEnd(CellPieces&)>& finish,
-                      const std::function<void(CellEnd&)>& tell) {
+void Cutter::CutCells(const std::set<int>& rows, const std::function<void(int)>& read,
+                      const std::function<CellEnd(CellPieces&)>& finish,
+                      const std::function<void(CellEnd&)>& tell,
+                      const std::function<void(const std::string&)>& complain) {
   const Region& region = choice_.Cells;
-  std::set<int> rows;
-  for (auto& [row, pieces] : rows_) rows.insert(row);
-  if (!region.Everywhere)
-    for (int row : RegionRows(region, 0, kRows - 1)) rows.insert(row);
-
-  // The cells to come, for the progress line: with a region all of it, else those that the
-  // pieces' envelopes reach.
+  // With a region its cells are the work to come; without, it is known row by row.
   companion::Counts counts;
-  if (!region.Everywhere) {
-    counts.Total = region.Count;
-  } else {
-    GeosThread geos;
-    for (auto& [row, pieces] : rows_) {
-      std::set<int> columns;
-      for (const PolygonPiece& piece : pieces) {
-        GridBounds e = piece.Piece.Full ? GridBounds{-180, 180, 0, 0}
-                                        : EnvelopeOf(geos, piece.Piece.Geometry.get());
-        GridSpan span = SpanOfRectangle(e.West, e.South, e.East, e.North);
-        for (int c = span.FirstColumn; c <= span.LastColumn; ++c) columns.insert(c);
-      }
-      counts.Total += columns.size();
-    }
-  }
+  counts.Total = region.Everywhere ? 0 : region.Count;
+  std::size_t rows_done = 0;
 
   struct Slot {
     bool Ready = false;
@@ -413,12 +448,48 @@ void Cutter::CutCells(const std::function<CellEnd(CellPieces&)>& finish,
       std::lock_guard<std::mutex> hold(lock_);
       counts.Running = running;
     }
-    progress_.Show(companion::Counted(features_read_, "feature", "features") + " read; cells: " +
-                   companion::ProgressLine(counts, progress_.Elapsed()));
+    if (!progress_.Terminal())
+      return;
+    if (!region.Everywhere)
+      progress_.Show(Reading() + "; cells: " + companion::ProgressLine(counts, progress_.Elapsed()));
+    else
+      progress_.Show(Reading() + "; rows of cells: " + std::to_string(rows_done) + " cut; cells: " +
+                     std::to_string(counts.Done) + " written, " + std::to_string(counts.Running) +
+                     " running, " + std::to_string(counts.Failed) + " failed; " +
+                     companion::ClockText(progress_.Elapsed()) + " elapsed");
+  };
+  // The next row to cut after `after`: of `rows`, or one that pieces handed over reach.
+  auto next_row = [&](int after) {
+    int next = kRows;
+    auto given = rows.upper_bound(after);
+    if (given != rows.end()) next = *given;
+    std::lock_guard<std::mutex> hold(lock_);
+    auto reached = rows_.upper_bound(after);
+    if (reached != rows_.end()) next = std::min(next, reached->first);
+    return next;
   };
 
   std::vector<std::shared_ptr<Slot>> row_before;  // the cells of the row before
-  for (int row : rows) {
+  // Each row is read while the one before it is cut: the reading of a row waits for nothing but
+  // the reading of the one before.
+  int row = next_row(-1);
+  if (row < kRows) {
+    reading_round_ = row;
+    read(row);
+    HandOver();
+  }
+  for (; row < kRows;) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      first_row_ = row;
+    }
+    const int next = next_row(row);
+    if (next < kRows) {
+      reading_round_ = next;
+      read(next);
+      HandOver();
+    }
+    for (const std::string& line : Settle(row)) complain(line);
     std::vector<PolygonPiece> strips;
     {
       std::lock_guard<std::mutex> hold(lock_);
@@ -442,69 +513,91 @@ void Cutter::CutCells(const std::function<CellEnd(CellPieces&)>& finish,
     split->Strips = std::move(strips);
     split->Cells.resize(split->Strips.size());
     split->Failed.resize(split->Strips.size());
-    split->Left = split->Strips.size();
-    for (std::size_t i = 0; i < split->Strips.size(); ++i) {
-      Run([this, split, i, row](Worker& worker) {
-        split->Cells[i] = CutIntoCells(worker.Geos, std::move(split->Strips[i].Piece), row,
-                                       choice_.Cells, split->Failed[i]);
+    // The strips go to the threads together, as the polygons did: up to so many, or so many
+    // points.
+    GeosThread& geos = main_geos_;
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0, points = 0; i < split->Strips.size(); ++i) {
+      if (runs.empty() || runs.back().second - runs.back().first >= kBatchPolygons ||
+          points >= kBatchPoints) {
+        runs.emplace_back(i, i);
+        points = 0;
+      }
+      ++runs.back().second;
+      const Cut& strip = split->Strips[i].Piece;
+      if (!strip.Full) points += PointCount(geos, strip.Geometry.get());
+    }
+    split->Left = runs.size();
+    for (auto [from, to] : runs) {
+      Run([this, split, from, to, row](Worker& worker) {
+        for (std::size_t i = from; i < to; ++i)
+          split->Cells[i] = CutIntoCells(worker.Geos, std::move(split->Strips[i].Piece), row,
+                                         choice_.Cells, split->Failed[i]);
         std::lock_guard<std::mutex> hold(lock_);
         --split->Left;
       });
     }
     WaitUntil([&] { return split->Left == 0; }, tell_ready);
 
-    std::map<int, std::vector<PolygonPiece>> cells;
+    // The cells of the row: those of the region, or those the pieces reach. Each cell's task
+    // takes its pieces from the strips' and frees what is left when it is the last: memory goes
+    // back on the threads that took it, never on this one, which reads the next row meanwhile.
+    std::set<int> columns;
     std::vector<std::string> not_cut;
     for (std::size_t i = 0; i < split->Strips.size(); ++i) {
-      for (auto& [column, piece] : split->Cells[i])
-        cells[column].push_back(
-            PolygonPiece{split->Strips[i].Order, split->Strips[i].From, std::move(piece)});
+      for (const auto& [column, piece] : split->Cells[i]) columns.insert(column);
       {
         std::lock_guard<std::mutex> hold(lock_);
         tally_.MadeValid += split->Failed[i].MadeValid;
         tally_.NotCut += split->Failed[i].Failed;
       }
       if (split->Failed[i].Failed > 0)
-        not_cut.push_back(split->Strips[i].From->Where + ": " +
+        not_cut.push_back(split->Strips[i].From->Where() + ": " +
                           companion::Counted(split->Failed[i].Failed, "piece", "pieces") +
                           " across the cells of row " + std::to_string(row) +
                           " cannot be cut and " + (split->Failed[i].Failed == 1 ? "is" : "are") +
                           " left out");
     }
     if (!region.Everywhere)
-      for (int column : RegionColumns(region, row, 0, kColumns - 1)) cells[column];
-    split.reset();
+      for (int column : RegionColumns(region, row, 0, kColumns - 1)) columns.insert(column);
 
     std::vector<std::shared_ptr<Slot>> this_row;
     bool first = true;
-    for (auto& [column, pieces] : cells) {
+    for (int column : columns) {
       auto slot = std::make_shared<Slot>();
       {
         std::lock_guard<std::mutex> hold(lock_);
         waiting.push_back(slot);
       }
       this_row.push_back(slot);
-      auto own = std::make_shared<std::vector<PolygonPiece>>(std::move(pieces));
       std::vector<std::string> complaints = first ? not_cut : std::vector<std::string>{};
       first = false;
-      Run([this, slot, own, column, row, &finish, &running, complaints](Worker& worker) {
+      Run([this, slot, split, column, row, &finish, &running, complaints](Worker& worker) mutable {
         {
           std::lock_guard<std::mutex> hold(lock_);
           ++running;
         }
+        // This cell's pieces, in the strips' order; each task moves only its own out.
+        std::vector<PolygonPiece> pieces;
+        for (std::size_t i = 0; i < split->Strips.size(); ++i)
+          for (auto& [at, piece] : split->Cells[i])
+            if (at == column)
+              pieces.push_back(
+                  PolygonPiece{split->Strips[i].Order, split->Strips[i].From, std::move(piece)});
+        split.reset();
         CellPieces cell;
         cell.Cell = CellId{static_cast<float>(column), static_cast<float>(row)};
-        CutIntoAreas(worker.Geos, std::move(*own), cell);
-        own->clear();
+        CutIntoAreas(worker.Geos, std::move(pieces), cell);
         CellEnd end = finish(cell);
         end.Complaints.insert(end.Complaints.begin(), complaints.begin(), complaints.end());
         std::lock_guard<std::mutex> hold(lock_);
         --running;
         slot->End = std::move(end);
         slot->Ready = true;
-      });
+      }, true);
       Rethrow();
     }
+    split.reset();
     // At most two rows at once: the pieces of the row before are gone before the next.
     WaitUntil(
         [&] {
@@ -513,6 +606,8 @@ void Cutter::CutCells(const std::function<CellEnd(CellPieces&)>& finish,
         },
         tell_ready);
     row_before = std::move(this_row);
+    ++rows_done;
+    row = next;
   }
   WaitUntil([&] { return unfinished_ == 0; }, tell_ready);
   tell_ready();

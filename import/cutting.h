@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,23 +24,28 @@ namespace import {
 
 /// How the polygons are prepared and cut.
 struct CuttingChoice {
-  Region Cells;              ///< the cells to import
-  int Jobs = 1;              ///< the threads that cut
-  double SmallestArea = 0;   ///< polygons and holes smaller than this (square metres) left out
-  double Tolerance = 0;      ///< the simplification's tolerance in metres; 0: none
+  Region Cells;             ///< the cells to import
+  int Jobs = 1;             ///< the threads that cut
+  double SmallestArea = 0;  ///< polygons and holes smaller than this (square metres) left out
+  double Tolerance = 0;     ///< the simplification's tolerance in metres; 0: none
 };
 
 /// What became of the input polygons before they were cut into cells, over all layers.
 struct PolygonTally {
-  std::size_t SmallPolygons = 0;   ///< left out for --min-area
-  std::size_t SmallHoles = 0;      ///< holes left out for --min-area
-  std::size_t PointsBefore = 0;    ///< points of the polygons simplified, before
-  std::size_t PointsAfter = 0;     ///< and after
-  std::size_t NotSimplified = 0;   ///< polygons GEOS could not simplify, taken as they were
-  std::size_t Split = 0;           ///< polygons split at the antimeridian
-  std::size_t WithoutArea = 0;     ///< polygons left out: a ring of fewer than four points
-  std::size_t NotCut = 0;          ///< pieces across rows or cells that GEOS could not cut
-  std::size_t MadeValid = 0;       ///< pieces across rows or cells made valid to be cut
+  std::size_t SmallPolygons = 0;  ///< left out for --min-area
+  std::size_t SmallHoles = 0;     ///< holes left out for --min-area
+  std::size_t PointsBefore = 0;   ///< points of the polygons simplified, before
+  std::size_t PointsAfter = 0;    ///< and after
+  std::size_t NotSimplified = 0;  ///< polygons GEOS could not simplify, taken as they were
+  std::size_t Split = 0;          ///< polygons split at the antimeridian
+  std::size_t WithoutArea = 0;    ///< polygons left out: a ring of fewer than four points
+  std::size_t NotCut = 0;         ///< pieces across rows or cells that GEOS could not cut
+  std::size_t MadeValid = 0;      ///< pieces across rows or cells made valid to be cut
+};
+
+/// What became of the polygons of one layer.
+struct LayerPolygons {
+  std::size_t Taken = 0, Unprojected = 0, OffTheGlobe = 0;
 };
 
 /// What the console tells of a cell when its source is written, made on the thread that cut it.
@@ -55,7 +61,7 @@ struct CellEnd {
 /// polygon, as it is read, into its rows of cells; then row after row from north to south, each
 /// row's pieces into their cells and each cell's into its areas, a cell's source written as soon
 /// as it is cut. What the pieces of one cell are, and their order, does not depend on the
-/// threads.
+/// threads nor on the order the polygons come in.
 class Cutter {
  public:
   Cutter(const CuttingChoice& choice, companion::Progress& progress);
@@ -63,55 +69,104 @@ class Cutter {
   Cutter(const Cutter&) = delete;
   Cutter& operator=(const Cutter&) = delete;
 
-  /// The steps of the reading (ReadFeatures) that hand the features over to the threads; at the
-  /// end of each layer its counts of polygons are set and `complaints` get what was left out.
-  ReadingSteps Steps(std::vector<std::string>& complaints);
+  /// Hands the polygons of `feature`, of `layer`, to the threads: each is reprojected and cut
+  /// into its rows of cells, those from the row being cut on kept. Waits while the threads have
+  /// more in hand than they can take.
+  void Take(const OpenLayer& layer, FeaturePolygons feature);
 
-  /// Cuts the rows, on the threads, into the cells: `finish` writes a cell's source (on the
-  /// thread that cut it) and `tell` tells it (on this thread), cell after cell in the order of the
+  /// Waits until every polygon handed over (while reading the row `round` or one before it; all
+  /// when not given) is cut into its rows; returns what was left out of them, a line for each,
+  /// in the order of the input.
+  std::vector<std::string> Settle(int round = kRows);
+
+  /// Cuts the rows `rows` (with those that polygons handed over reach), from north to south, on
+  /// the threads, into their cells: before each row `read` hands over its polygons (and
+  /// returns the lines of what it left out), `finish` writes a cell's source (on the thread
+  /// that cut it) and `tell` tells it (on this thread), cell after cell in the order of the
   /// rows, each from west to east. With a region every cell of it comes, also one that no
   /// polygon reaches; without, every cell that a polygon reaches into with some area.
-  void CutCells(const std::function<CellEnd(CellPieces&)>& finish,
-                const std::function<void(CellEnd&)>& tell);
+  void CutCells(const std::set<int>& rows, const std::function<void(int)>& read,
+                const std::function<CellEnd(CellPieces&)>& finish,
+                const std::function<void(CellEnd&)>& tell,
+                const std::function<void(const std::string&)>& complain);
 
   const PolygonTally& Tally() const { return tally_; }
 
-  /// The features read so far.
-  std::uint64_t FeaturesRead() const { return features_read_; }
+  /// What became of the polygons of the layer numbered `layer`.
+  LayerPolygons PolygonsOf(std::size_t layer) const;
 
  private:
   struct Worker;
-  struct LayerState;
+  // A polygon taken, waiting to be handed over with others.
+  struct Waiting {
+    const OpenLayer* Layer;
+    std::unique_ptr<OGRPolygon> Polygon;
+    std::shared_ptr<const FeatureFacts> Facts;
+    InputOrder Order;
+  };
+  // What a thread made of the polygons handed over together, before it is added in.
+  struct Prepared {
+    std::vector<std::pair<int, PolygonPiece>> Rows;
+    std::map<std::size_t, LayerPolygons> Layers;
+    std::vector<std::pair<InputOrder, std::string>> Complaints;
+    PolygonTally Tally;
+  };
+  // Polygons are handed over to the threads together, up to so many, or so many points.
+  static constexpr std::size_t kBatchPolygons = 64;
+  static constexpr std::size_t kBatchPoints = 16384;
 
-  void Run(std::function<void(Worker&)> task);
+  void HandOver();
+  // Hands `task` to the threads; one that `can_wait` (a cell) comes after all that cannot (the
+  // polygons and strips, for which the next row waits). Waits while the threads have more of
+  // the latter in hand than they can take.
+  void Run(std::function<void(Worker&)> task, bool can_wait = false);
   void Rethrow();
   // Waits until `done` (tested under lock_) holds, calling `meanwhile` (outside it) a few times a
   // second and once at the end; a failure on a thread is thrown here.
   void WaitUntil(const std::function<bool()>& done, const std::function<void()>& meanwhile);
   void Work(Worker& worker);
-  void Prepare(Worker& worker, std::unique_ptr<OGRPolygon> polygon,
-               std::shared_ptr<const FeatureFacts> facts, InputOrder order);
+  void Prepare(Worker& worker, const OpenLayer& layer, OGRPolygon& polygon,
+               std::shared_ptr<const FeatureFacts> facts, InputOrder order, Prepared& done);
+  std::string Reading() const;
   void ShowReading();
 
   CuttingChoice choice_;
   companion::Progress& progress_;
   std::vector<GridBounds> region_rectangles_;  // for a quick test of what lies outside
 
-  std::mutex lock_;
+  mutable std::mutex lock_;
   std::condition_variable work_, ended_;
-  std::deque<std::function<void(Worker&)>> tasks_;
+  std::deque<std::function<void(Worker&)>> tasks_, later_;
   std::size_t unfinished_ = 0;  // tasks handed over and not ended
+  std::map<int, std::size_t> preparing_;  // of them, those of polygons, by the row read
   std::exception_ptr failure_;  // what ended a task that should not have ended so
   bool closing_ = false;
+  bool watching_ = false;       // whether this thread waits for tasks to end
+  GeosThread main_geos_;        // this thread's, for what it asks of the pieces
   std::vector<std::unique_ptr<Worker>> workers_;
   std::vector<std::thread> threads_;
 
   // Under lock_:
-  std::map<int, std::vector<PolygonPiece>> rows_;  // the pieces of each row of cells
-  std::unique_ptr<LayerState> layer_;              // of the layer being read
+  std::map<int, std::vector<PolygonPiece>> rows_;  // the pieces of each row of cells to come
+  int first_row_ = 0;                              // the row being cut: those before are done
+  std::map<std::size_t, LayerPolygons> layers_;
+  struct Complaint {
+    int Round;
+    InputOrder Order;
+    std::string Line;
+  };
+  std::vector<Complaint> complaints_;
+  std::vector<std::shared_ptr<std::vector<Waiting>>> spent_;  // polygons read, to be freed
   PolygonTally tally_;
-  std::size_t layer_serial_ = 0;
-  std::uint64_t features_read_ = 0;
+  std::uint64_t features_ = 0;  // features taken, as the progress line tells them
+
+  // On the reading's thread: the row being read (-1 before the rows: all are to come), the
+  // polygons not yet handed over, and what was taken.
+  int reading_round_ = -1;
+  std::vector<Waiting> batch_;
+  std::size_t batch_points_ = 0;
+  std::uint64_t features_taken_ = 0;
+  std::map<std::size_t, std::size_t> layers_taken_;  // polygons, by layer
 };
 
 }  // namespace import

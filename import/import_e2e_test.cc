@@ -36,8 +36,8 @@ TEST(Import, OneLakeGivesOneSourceThatTheConverterTakes) {
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(run.Out,
-            "lake.geojson, layer lake: 1 feature, 1 polygon\n"
             "C397114.LWM  cell 397/114: 1 polygon, 1 piece, 4 points, 0 dropped\n"
+            "lake.geojson, layer lake: 1 feature, 1 polygon\n"
             "1 source written (1 polygon in 1 cell: 1 piece, 4 points, 0 dropped)\n");
   EXPECT_EQ(folder.Get("sources/C397114.LWM"),
             "; cell 397/114, land/water mask made by orolift-import\r\n"
@@ -86,9 +86,10 @@ TEST(Import, KindsAndFeaturesChosenByFieldAndFilter) {
   CommandRun run =
       Import(folder.path(), {"mixed.geojson", "--kind-field", "what", "--where", "size > 1"});
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')),
-            "mixed.geojson, layer mixed: 3 features, 2 polygons, 1 feature without a kind left "
-            "out");
+  EXPECT_NE(run.Out.find("\nmixed.geojson, layer mixed: 3 features, 2 polygons, 1 feature "
+                         "without a kind left out\n"),
+            std::string::npos)
+      << run.Out;
   std::string source = folder.Get("C397114.LWM");
   EXPECT_NE(source.find("    lwmpoly2 4, 1, 0, 0\r\n"), std::string::npos) << source;
   EXPECT_NE(source.find("    lwmpoly2 3, 0, 0, 0\r\n"), std::string::npos) << source;
@@ -121,7 +122,8 @@ TEST(Import, TheMultipolygonsOfAnOpenStreetMapFile) {
                  "<tag k=\"name\" v=\"Stausee\"/></relation>\n</osm>\n");
   CommandRun run = Import(folder.path(), {"lake.osm", "--where", "natural = 'water'"});
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_TRUE(run.Out.starts_with("lake.osm, layer multipolygons: 1 feature, 1 polygon\n"))
+  EXPECT_NE(run.Out.find("\nlake.osm, layer multipolygons: 1 feature, 1 polygon\n"),
+            std::string::npos)
       << run.Out;
   std::string source = folder.Get("C397114.LWM");
   std::size_t area = source.find("lwmdataareadrawpolygons 1, 0, 0, 8, 28\r\n");

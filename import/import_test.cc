@@ -45,8 +45,8 @@ PolygonPiece PolygonOfSteps(GeosThread& geos,
   auto facts = std::make_shared<FeatureFacts>();
   facts->Kind = kind;
   facts->Name = std::move(name);
-  facts->Where = "made here";
-  return PolygonPiece{InputOrder{number, 0, 0}, facts, Cut{PolygonOfRings(geos, places), false}};
+  return PolygonPiece{InputOrder{0, static_cast<std::int64_t>(number), 0, 0}, facts,
+                      Cut{PolygonOfRings(geos, places), false}};
 }
 
 // Cuts `polygons` everywhere they reach; nothing goes wrong across rows or cells.

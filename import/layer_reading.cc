@@ -1,9 +1,7 @@
 #include "import/layer_reading.h"
 
-#include <gdal_priv.h>
 #include <ogr_api.h>
 #include <ogr_feature.h>
-#include <ogrsf_frmts.h>
 
 #include <algorithm>
 #include <cctype>
@@ -61,37 +59,46 @@ void TakePolygons(std::unique_ptr<OGRGeometry> geometry,
   }
 }
 
-// The spatial filter of `region` in the coordinates of `srs` (longitude and latitude when
-// null): a rectangle, or a multipolygon of them; null when there is none to set (everywhere,
-// or the region cannot be given in those coordinates).
-std::unique_ptr<OGRGeometry> RegionFilter(const Region& region, const OGRSpatialReference* srs) {
-  if (region.Everywhere) return nullptr;
-  std::vector<GridBounds> rectangles = RegionRectangles(region);
-  if (rectangles.size() > 64) {
-    // Many rectangles cost a test of each feature against each; one around them all does.
-    GridBounds all = rectangles.front();
-    for (const GridBounds& r : rectangles) {
-      all.West = std::min(all.West, r.West);
-      all.East = std::max(all.East, r.East);
-      all.North = std::max(all.North, r.North);
-      all.South = std::min(all.South, r.South);
-    }
-    rectangles = {all};
+// `rectangles` (degrees) in the coordinates of `layer`; false when they cannot be given so.
+bool InLayer(const OpenLayer& layer, std::vector<GridBounds>& rectangles) {
+  if (!layer.FromLonLat) return true;
+  for (GridBounds& r : rectangles) {
+    double west = 0, south = 0, east = 0, north = 0;
+    if (!layer.FromLonLat->TransformBounds(r.West, r.South, r.East, r.North, &west, &south, &east,
+                                           &north, 21))
+      return false;
+    r = GridBounds{west, east, north, south};
   }
-  std::unique_ptr<OGRCoordinateTransformation> from_lon_lat;
-  if (srs && !srs->IsSame(&LonLat())) {
-    from_lon_lat.reset(OGRCreateCoordinateTransformation(&LonLat(), srs));
-    if (!from_lon_lat) return nullptr;
+  return true;
+}
+
+// One rectangle around all of `rectangles`.
+GridBounds Around(const std::vector<GridBounds>& rectangles) {
+  GridBounds all = rectangles.front();
+  for (const GridBounds& r : rectangles) {
+    all.West = std::min(all.West, r.West);
+    all.East = std::max(all.East, r.East);
+    all.North = std::max(all.North, r.North);
+    all.South = std::min(all.South, r.South);
   }
-  auto filter = std::make_unique<OGRMultiPolygon>();
-  for (GridBounds r : rectangles) {
-    if (from_lon_lat) {
-      double west = 0, south = 0, east = 0, north = 0;
-      if (!from_lon_lat->TransformBounds(r.West, r.South, r.East, r.North, &west, &south, &east,
-                                         &north, 21))
-        return nullptr;
-      r = GridBounds{west, east, north, south};
-    }
+  return all;
+}
+
+// Sets the spatial filter of `layer` on `rectangles` (degrees; none when empty).
+void SetFilter(OpenLayer& layer, std::vector<GridBounds> rectangles) {
+  // Many rectangles cost a test of each feature against each; one around them all does not.
+  if (rectangles.size() > 64) rectangles = {Around(rectangles)};
+  if (rectangles.empty() || !InLayer(layer, rectangles)) {
+    layer.Layer->SetSpatialFilter(nullptr);
+    return;
+  }
+  if (rectangles.size() == 1) {
+    const GridBounds& r = rectangles.front();
+    layer.Layer->SetSpatialFilterRect(r.West, r.South, r.East, r.North);
+    return;
+  }
+  OGRMultiPolygon filter;
+  for (const GridBounds& r : rectangles) {
     OGRLinearRing ring;
     ring.addPoint(r.West, r.South);
     ring.addPoint(r.East, r.South);
@@ -100,10 +107,13 @@ std::unique_ptr<OGRGeometry> RegionFilter(const Region& region, const OGRSpatial
     ring.addPoint(r.West, r.South);
     OGRPolygon rectangle;
     rectangle.addRing(&ring);
-    filter->addGeometry(&rectangle);
+    filter.addGeometry(&rectangle);
   }
-  if (filter->getNumGeometries() == 1) return std::unique_ptr<OGRGeometry>(filter->getGeometryRef(0)->clone());
-  return filter;
+  layer.Layer->SetSpatialFilter(&filter);
+}
+
+bool Meet(const OGREnvelope& a, const GridBounds& b) {
+  return a.MinX <= b.East && a.MaxX >= b.West && a.MinY <= b.North && a.MaxY >= b.South;
 }
 
 // Whether the coordinates of a layer without a coordinate system, whose extent is `extent`,
@@ -119,36 +129,35 @@ std::string Number(double value) {
   return text;
 }
 
-// Reads the features of `layer` into `steps`.
-void ReadLayer(OGRLayer& layer, const LayerChoice& choice, const Region& region,
-               std::uint64_t& features, LayerRead& read, const ReadingSteps& steps,
-               const std::string& file_name) {
+// Makes `layer` ready to be read: its filter, fields and coordinate system; what keeps it from
+// being read goes into its error.
+void Prepare(OpenLayer& layer, const LayerChoice& choice) {
+  LayerRead& read = layer.Read;
+  OGRLayer& source = *layer.Layer;
   CPLErrorReset();
-  if (!choice.Where.empty() && layer.SetAttributeFilter(choice.Where.c_str()) != OGRERR_NONE) {
+  if (!choice.Where.empty() && source.SetAttributeFilter(choice.Where.c_str()) != OGRERR_NONE) {
     read.Error = "--where " + choice.Where + ": " + GdalMessage();
     return;
   }
-  OGRFeatureDefn* definition = layer.GetLayerDefn();
-  int kind_field = -1, name_field = -1;
+  OGRFeatureDefn* definition = source.GetLayerDefn();
   if (!choice.KindField.empty()) {
-    kind_field = definition->GetFieldIndex(choice.KindField.c_str());
-    if (kind_field < 0) {
+    layer.KindField = definition->GetFieldIndex(choice.KindField.c_str());
+    if (layer.KindField < 0) {
       read.Error = "no field " + choice.KindField + " (--kind-field)";
       return;
     }
   }
-  name_field =
+  layer.NameField =
       definition->GetFieldIndex(choice.NameField.empty() ? "name" : choice.NameField.c_str());
-  if (!choice.NameField.empty() && name_field < 0) {
+  if (!choice.NameField.empty() && layer.NameField < 0) {
     read.Error = "no field " + choice.NameField + " (--name-field)";
     return;
   }
-  std::unique_ptr<OGRCoordinateTransformation> to_lon_lat;
-  const OGRSpatialReference* srs = layer.GetSpatialRef();
-  if (srs) {
+  if (const OGRSpatialReference* srs = source.GetSpatialRef()) {
     if (!srs->IsSame(&LonLat())) {
-      to_lon_lat.reset(OGRCreateCoordinateTransformation(srs, &LonLat()));
-      if (!to_lon_lat) {
+      layer.ToLonLat.reset(OGRCreateCoordinateTransformation(srs, &LonLat()));
+      layer.FromLonLat.reset(OGRCreateCoordinateTransformation(&LonLat(), srs));
+      if (!layer.ToLonLat) {
         read.Error = "no way from its coordinate system to WGS 84: " + GdalMessage();
         return;
       }
@@ -156,66 +165,23 @@ void ReadLayer(OGRLayer& layer, const LayerChoice& choice, const Region& region,
   } else {
     read.LongitudeLatitude = true;
     OGREnvelope extent;
-    if (!CanBeDegrees(layer, extent)) {
+    if (!CanBeDegrees(source, extent)) {
       read.Error = "it has no coordinate system (a Shapefile's .prj file is missing?), and its "
-                   "coordinates, from " + Number(extent.MinX) + ", " + Number(extent.MinY) + " to " +
-                   Number(extent.MaxX) + ", " + Number(extent.MaxY) +
+                   "coordinates, from " + Number(extent.MinX) + ", " + Number(extent.MinY) +
+                   " to " + Number(extent.MaxX) + ", " + Number(extent.MaxY) +
                    ", are no longitudes and latitudes";
       return;
     }
   }
-  if (std::unique_ptr<OGRGeometry> filter = RegionFilter(region, srs)) {
-    if (wkbFlatten(filter->getGeometryType()) == wkbPolygon) {
-      OGREnvelope box;
-      filter->getEnvelope(&box);
-      layer.SetSpatialFilterRect(box.MinX, box.MinY, box.MaxX, box.MaxY);
-    } else {
-      layer.SetSpatialFilter(filter.get());
-    }
-  }
-
-  steps.Begins(read, to_lon_lat.get());
-  layer.ResetReading();
-  for (;;) {
-    CPLErrorReset();
-    std::unique_ptr<OGRFeature> feature(layer.GetNextFeature());
-    if (!feature) {
-      if (CPLGetLastErrorType() >= CE_Failure)
-        read.Error = "reading stopped after " + std::to_string(read.Features) +
-                     " features: " + GdalMessage();
-      break;
-    }
-    ++read.Features;
-    int kind = kind_field >= 0 ? KindOf(*feature, kind_field) : choice.Kind;
-    if (kind < 0) {
-      ++read.WithoutKind;
-      continue;
-    }
-    std::unique_ptr<OGRGeometry> geometry(feature->StealGeometry());
-    if (!geometry || geometry->IsEmpty()) {
-      ++read.NotPolygons;
-      continue;
-    }
-    if (geometry->hasCurveGeometry()) geometry.reset(geometry->getLinearGeometry());
-    geometry->flattenTo2D();
-    FeaturePolygons found;
-    TakePolygons(std::move(geometry), found.Polygons);
-    if (found.Polygons.empty()) {
-      ++read.NotPolygons;
-      continue;
-    }
-    auto facts = std::make_shared<FeatureFacts>();
-    facts->Kind = kind;
-    if (name_field >= 0 && feature->IsFieldSetAndNotNull(name_field))
-      facts->Name = feature->GetFieldAsString(name_field);
-    facts->Where = file_name + ", layer " + read.Layer + ", feature " +
-                   std::to_string(feature->GetFID() == OGRNullFID ? static_cast<GIntBig>(read.Features)
-                                                                 : feature->GetFID());
-    found.Facts = std::move(facts);
-    found.Number = features++;
-    steps.Feature(std::move(found));
-  }
-  steps.Ends(read);
+  // Of the fields only those of the kind and the name are read, unless --where may ask of any.
+  CPLStringList ignored;
+  if (choice.Where.empty())
+    for (int i = 0; i < definition->GetFieldCount(); ++i)
+      if (i != layer.KindField && i != layer.NameField)
+        ignored.AddString(definition->GetFieldDefn(i)->GetNameRef());
+  ignored.AddString("OGR_STYLE");
+  source.SetIgnoredFields(const_cast<const char**>(ignored.List()));
+  layer.ByRows = source.TestCapability(OLCFastSpatialFilter) != 0;
 }
 
 }  // namespace
@@ -249,14 +215,11 @@ bool HaveGeos() {
   return OGRGeometryFactory::haveGEOS();
 }
 
-FileRead ReadFeatures(const std::string& path, std::size_t file_number, const LayerChoice& choice,
-                      const Region& region, std::uint64_t& features, const ReadingSteps& steps) {
-  (void)file_number;
-  FileRead file;
+OpenFile OpenLayers(const std::string& path, const LayerChoice& choice, std::size_t& layers) {
+  OpenFile file;
   CPLErrorReset();
-  std::unique_ptr<GDALDataset> data(
-      GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
-  if (!data) {
+  file.Data.reset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+  if (!file.Data) {
     // GDAL reads OpenStreetMap data only with its osmconf.ini.
     std::string missing = companion::MissingOsmConfiguration();
     std::string extension = Lower(path.substr(std::min(path.size(), path.find_last_of('.'))));
@@ -267,24 +230,118 @@ FileRead ReadFeatures(const std::string& path, std::size_t file_number, const La
     return file;
   }
   std::vector<std::string> wanted = choice.Layers;
-  bool osm = data->GetDriver() && EQUAL(data->GetDriver()->GetDescription(), "OSM");
+  bool osm = file.Data->GetDriver() && EQUAL(file.Data->GetDriver()->GetDescription(), "OSM");
   if (wanted.empty() && osm) wanted.push_back("multipolygons");
   for (const std::string& name : wanted) {
-    if (!data->GetLayerByName(name.c_str())) {
+    if (!file.Data->GetLayerByName(name.c_str())) {
       file.Error = path + ": no layer " + name;
       return file;
     }
   }
-  for (OGRLayer* layer : data->GetLayers()) {
-    std::string name = layer->GetName();
+  for (OGRLayer* source : file.Data->GetLayers()) {
+    std::string name = source->GetName();
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
-    LayerRead read;
-    read.File = path;
-    read.Layer = name;
-    ReadLayer(*layer, choice, region, features, read, steps, path);
-    file.Layers.push_back(read);
+    OpenLayer& layer = file.Layers.emplace_back();
+    layer.Layer = source;
+    layer.Number = layers++;
+    layer.FileName = path;
+    layer.Read.File = path;
+    layer.Read.Layer = name;
+    layer.Named = path + ", layer " + name;
+    Prepare(layer, choice);
   }
+  // An OpenStreetMap file is read layer by layer as it comes, never by rows.
+  if (osm)
+    for (OpenLayer& layer : file.Layers) layer.ByRows = false;
   return file;
+}
+
+std::vector<int> RowsOfLayer(const OpenLayer& layer) {
+  std::vector<int> rows;
+  OGREnvelope extent;
+  if (layer.Layer->GetExtent(&extent, TRUE) != OGRERR_NONE) return rows;  // no features
+  GridBounds e{extent.MinX, extent.MaxX, extent.MaxY, extent.MinY};
+  if (layer.ToLonLat) {
+    double west = 0, south = 0, east = 0, north = 0;
+    if (!layer.ToLonLat->TransformBounds(e.West, e.South, e.East, e.North, &west, &south, &east,
+                                         &north, 21))
+      return RegionRows(Region{}, 0, kRows - 1);
+    e = GridBounds{west, east, north, south};
+  }
+  GridSpan span = SpanOfRectangle(e.West, e.South, e.East, e.North);
+  for (int row = span.FirstRow; row <= span.LastRow; ++row) rows.push_back(row);
+  return rows;
+}
+
+void ReadFeatures(OpenLayer& layer, const LayerChoice& choice,
+                  const std::vector<GridBounds>& rectangles, const std::vector<GridBounds>& later,
+                  const std::function<void(FeaturePolygons)>& take) {
+  LayerRead& read = layer.Read;
+  SetFilter(layer, rectangles);
+  // What the rows to come may give again: the features that reach into them.
+  std::vector<GridBounds> to_come;
+  if (layer.ByRows && !later.empty()) {
+    to_come = {Around(later)};
+    if (!InLayer(layer, to_come)) to_come = {GridBounds{-1e300, 1e300, 1e300, -1e300}};
+  }
+  // Those taken that neither this row's filter nor a later one can give again go.
+  if (layer.ByRows && layer.Taken.size() > 2 * layer.TakenAtSweep + 1024) {
+    std::vector<GridBounds> reach = rectangles;
+    reach.insert(reach.end(), later.begin(), later.end());
+    reach = {Around(reach)};
+    if (!InLayer(layer, reach)) reach = {GridBounds{-1e300, 1e300, 1e300, -1e300}};
+    std::erase_if(layer.Taken, [&](const auto& taken) { return !Meet(taken.second, reach.front()); });
+    layer.TakenAtSweep = layer.Taken.size();
+  }
+  OGRLayer& source = *layer.Layer;
+  source.ResetReading();
+  for (;;) {
+    CPLErrorReset();
+    std::unique_ptr<OGRFeature> feature(source.GetNextFeature());
+    if (!feature) {
+      if (CPLGetLastErrorType() >= CE_Failure && read.Error.empty())
+        read.Error = "reading stopped after " + std::to_string(read.Features) +
+                     " features: " + GdalMessage();
+      return;
+    }
+    const GIntBig number =
+        feature->GetFID() == OGRNullFID ? static_cast<GIntBig>(layer.Unnumbered++) : feature->GetFID();
+    if (layer.ByRows && layer.Taken.count(number)) continue;  // an earlier row's
+    OGRGeometry* shape = feature->GetGeometryRef();
+    if (layer.ByRows && !to_come.empty() && shape) {
+      OGREnvelope envelope;
+      shape->getEnvelope(&envelope);
+      if (Meet(envelope, to_come.front())) layer.Taken.emplace(number, envelope);
+    }
+    ++read.Features;
+    int kind = layer.KindField >= 0 ? KindOf(*feature, layer.KindField) : choice.Kind;
+    if (kind < 0) {
+      ++read.WithoutKind;
+      continue;
+    }
+    std::unique_ptr<OGRGeometry> geometry(feature->StealGeometry());
+    if (!geometry || geometry->IsEmpty()) {
+      ++read.NotPolygons;
+      continue;
+    }
+    if (geometry->hasCurveGeometry()) geometry.reset(geometry->getLinearGeometry());
+    geometry->flattenTo2D();
+    FeaturePolygons found;
+    TakePolygons(std::move(geometry), found.Polygons);
+    if (found.Polygons.empty()) {
+      ++read.NotPolygons;
+      continue;
+    }
+    auto facts = std::make_shared<FeatureFacts>();
+    facts->Kind = kind;
+    if (layer.NameField >= 0 && feature->IsFieldSetAndNotNull(layer.NameField))
+      facts->Name = feature->GetFieldAsString(layer.NameField);
+    facts->Layer = &layer.Named;
+    facts->Number = number;
+    found.Facts = std::move(facts);
+    found.Order = InputOrder{layer.Number, number, 0, 0};
+    take(std::move(found));
+  }
 }
 
 }  // namespace import

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <gdal_priv.h>
 #include <ogr_geometry.h>
 #include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "import/area_pieces.h"
@@ -35,28 +38,39 @@ struct LayerRead {
   std::string Error;               ///< why the layer could not be read, or ""
 };
 
-/// What was read from one file.
-struct FileRead {
-  std::string Error;  ///< why the file could not be opened, or ""
-  std::vector<LayerRead> Layers;
-};
-
 /// The polygons of a feature as read, in the coordinates of its layer.
 struct FeaturePolygons {
-  std::uint64_t Number = 0;  ///< the features of all layers counted in the order read, from 0
+  InputOrder Order;  ///< of its first polygon; the others follow it
   std::vector<std::unique_ptr<OGRPolygon>> Polygons;
   std::shared_ptr<const FeatureFacts> Facts;
 };
 
-/// What the reading tells of its layers and features, each on the reading's thread.
-struct ReadingSteps {
-  /// A layer begins; `to_lon_lat` takes its coordinates to longitude and latitude of WGS 84
-  /// (longitude first), or is null when they are so already.
-  std::function<void(const LayerRead&, const OGRCoordinateTransformation* to_lon_lat)> Begins;
-  /// A feature with at least one polygon, of the layer begun last.
-  std::function<void(FeaturePolygons)> Feature;
-  /// The layer begun last has ended (its counts of the reading set; an error, if any).
-  std::function<void(LayerRead&)> Ends;
+/// A layer opened to be read, with what it takes to read it.
+struct OpenLayer {
+  OGRLayer* Layer = nullptr;
+  std::size_t Number = 0;  ///< the layers of all inputs counted in order, from 0
+  std::string FileName;
+  std::string Named;  ///< how the console names it: "lakes.gpkg, layer lakes"
+  LayerRead Read;
+  int KindField = -1, NameField = -1;
+  /// From the layer's coordinates to longitude and latitude of WGS 84 (longitude first), and
+  /// back; null when the layer's are so already.
+  std::unique_ptr<OGRCoordinateTransformation> ToLonLat, FromLonLat;
+  /// Read row of cells by row, through OGR's spatial filter on each (the layer has a spatial
+  /// index); else read once, through the filter on the whole region.
+  bool ByRows = false;
+  /// Of a layer read by rows: the features taken already that a later row's filter may give
+  /// again, by their number, with their envelopes in the layer's coordinates.
+  std::unordered_map<GIntBig, OGREnvelope> Taken;
+  std::size_t TakenAtSweep = 0;  ///< how many there were when those no row reaches went
+  std::uint64_t Unnumbered = 0;  ///< features of a layer without numbers, counted
+};
+
+/// A file opened, with its layers.
+struct OpenFile {
+  std::string Error;  ///< why the file could not be opened, or ""
+  std::unique_ptr<GDALDataset> Data;
+  std::vector<OpenLayer> Layers;  ///< each with the error that keeps it from being read, or none
 };
 
 /// Makes GDAL ready: every driver, and its messages kept for ours instead of printed.
@@ -69,13 +83,21 @@ bool HaveGeos();
 /// up.
 const OGRSpatialReference& LonLat();
 
-/// Reads the features of the vector data `path` (any GDAL reads: GeoJSON, GeoPackage,
-/// Shapefile, OpenStreetMap) as `choice` chooses them, through OGR's spatial filter on the
-/// rectangles of `region` (in each layer's own coordinates, so that a spatial index skips what
-/// lies elsewhere), and hands them to `steps`. Of an OpenStreetMap file only the layer
-/// multipolygons is read, unless layers are named. The counts `Features`, `NotPolygons` and
-/// `WithoutKind` of each layer are the reading's; the rest are for `steps` to set.
-FileRead ReadFeatures(const std::string& path, std::size_t file_number, const LayerChoice& choice,
-                      const Region& region, std::uint64_t& features, const ReadingSteps& steps);
+/// Opens the vector data `path` (any GDAL reads: GeoJSON, GeoPackage, Shapefile,
+/// OpenStreetMap) and the layers of it that `choice` names (of an OpenStreetMap file only the
+/// layer multipolygons, unless layers are named), numbering them from `layers` on.
+OpenFile OpenLayers(const std::string& path, const LayerChoice& choice, std::size_t& layers);
+
+/// The rows of cells that the features of `layer` may reach into: those of its extent.
+std::vector<int> RowsOfLayer(const OpenLayer& layer);
+
+/// Reads the features of `layer` that reach into `rectangles` (degrees of WGS 84; the globe
+/// when empty), through OGR's spatial filter in the layer's own coordinates, and hands those
+/// with polygons to `take`. Of a layer read by rows a feature that an earlier row gave is not
+/// given again; `later` are the rectangles of the rows to come, for which the features taken
+/// are kept in mind. Counts what it reads in `layer.Read`.
+void ReadFeatures(OpenLayer& layer, const LayerChoice& choice,
+                  const std::vector<GridBounds>& rectangles, const std::vector<GridBounds>& later,
+                  const std::function<void(FeaturePolygons)>& take);
 
 }  // namespace import

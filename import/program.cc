@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <set>
 
 #include "base/failures.h"
 #include "companion/counted.h"
@@ -21,6 +22,7 @@
 #include "import/region.h"
 #include "import/source_text.h"
 #include "terrain/cell_locator.h"
+#include "terrain/cell_place.h"
 
 namespace import {
 
@@ -146,38 +148,70 @@ int RunImportProgram(const std::vector<std::string>& args) {
   if (!choice.Cells.Everywhere) progress.Line(RegionLine(choice.Cells));
 
   int status = companion::kSucceeded;
-  std::size_t polygons = 0;
+  auto complain = [&](const std::string& line) {
+    progress.Line(std::string(kProgram) + ": " + line, stderr);
+    status = companion::kFailed;
+  };
+  // Every layer opened first: what keeps one from being read is told before any work.
+  std::vector<OpenFile> files;
+  std::vector<OpenLayer*> layers;
   std::string origin;
-  Cutter cutter(choice, progress);
-  std::uint64_t features = 0;
-  for (std::size_t i = 0; i < options.Inputs.size(); ++i) {
-    const std::string& input = options.Inputs[i];
-    std::vector<std::string> complaints;
-    FileRead file = ReadFeatures(input, i, options.Choice, choice.Cells, features,
-                                 cutter.Steps(complaints));
-    for (const std::string& complaint : complaints) {
-      progress.Line(std::string(kProgram) + ": " + complaint, stderr);
-      status = companion::kFailed;
-    }
+  std::size_t numbered = 0;
+  for (const std::string& input : options.Inputs) {
+    OpenFile& file = files.emplace_back(OpenLayers(input, options.Choice, numbered));
     if (!file.Error.empty()) {
-      progress.Line(std::string(kProgram) + ": " + file.Error, stderr);
-      status = companion::kFailed;
+      complain(file.Error);
       continue;
     }
     if (!origin.empty()) origin += ", ";
     origin += FileName(input);
-    for (const LayerRead& read : file.Layers) {
-      if (!read.Error.empty()) {
-        progress.Line(std::string(kProgram) + ": " + read.File + ", layer " + read.Layer + ": " +
-                          read.Error,
-                      stderr);
-        status = companion::kFailed;
-        continue;
-      }
-      polygons += read.Polygons;
-      progress.Line(LayerLine(read));
+    for (OpenLayer& layer : file.Layers) {
+      if (!layer.Read.Error.empty())
+        complain(layer.Read.File + ", layer " + layer.Read.Layer + ": " + layer.Read.Error);
+      else
+        layers.push_back(&layer);
     }
   }
+
+  Cutter cutter(choice, progress);
+  const Region& region = choice.Cells;
+  const std::vector<GridBounds> in_region =
+      region.Everywhere ? std::vector<GridBounds>{} : RegionRectangles(region);
+  // The layers without a spatial index are read once, all that lies in the region; those with
+  // one row of cells by row, as each is cut.
+  std::set<int> rows;
+  if (!region.Everywhere)
+    for (int row : RegionRows(region, 0, kRows - 1)) rows.insert(row);
+  for (OpenLayer* layer : layers) {
+    if (layer->ByRows) {
+      if (region.Everywhere)
+        for (int row : RowsOfLayer(*layer)) rows.insert(row);
+      continue;
+    }
+    ReadFeatures(*layer, options.Choice, in_region, {},
+                 [&](FeaturePolygons feature) { cutter.Take(*layer, std::move(feature)); });
+  }
+  for (const std::string& line : cutter.Settle()) complain(line);
+  auto read_row = [&](int row) {
+    std::vector<GridBounds> in_row, later;
+    for (int column : RegionColumns(region, row, 0, kColumns - 1)) {
+      GridBounds cell = BoundsOfCell(CornerOfCell({static_cast<float>(column), static_cast<float>(row)}));
+      if (!in_row.empty() && in_row.back().East == cell.West)
+        in_row.back().East = cell.East;
+      else
+        in_row.push_back(cell);
+    }
+    // The rows still to come, for which what this one gives is kept in mind.
+    if (auto next = rows.upper_bound(row); next != rows.end()) {
+      GridBounds first = BoundsOfCell(CornerOfCell({0, static_cast<float>(*next)}));
+      GridBounds last = BoundsOfCell(CornerOfCell({0, static_cast<float>(*rows.rbegin())}));
+      later.push_back(GridBounds{-180, 180, first.North, last.South});
+    }
+    for (OpenLayer* layer : layers)
+      if (layer->ByRows)
+        ReadFeatures(*layer, options.Choice, in_row, later,
+                     [&](FeaturePolygons feature) { cutter.Take(*layer, std::move(feature)); });
+  };
 
   const fs::path folder = companion::PathOf(options.OutFolder);
   std::once_flag made;
@@ -245,7 +279,22 @@ int RunImportProgram(const std::vector<std::string>& args) {
     if (end.Failed) ++not_written;
     if (end.Failed || end.LeftOut > 0) status = companion::kFailed;
   };
-  cutter.CutCells(finish, tell);
+  cutter.CutCells(rows, read_row, finish, tell, complain);
+
+  // What was read of each layer.
+  std::size_t polygons = 0;
+  for (OpenLayer* layer : layers) {
+    LayerRead& read = layer->Read;
+    LayerPolygons of = cutter.PolygonsOf(layer->Number);
+    read.Unprojected = of.Unprojected;
+    read.OffTheGlobe = of.OffTheGlobe;
+    read.Polygons = of.Taken - of.Unprojected - of.OffTheGlobe;
+    polygons += read.Polygons;
+    if (!read.Error.empty())
+      complain(read.File + ", layer " + read.Layer + ": " + read.Error);
+    else
+      progress.Line(LayerLine(read));
+  }
   progress.End();
 
   const PolygonTally& tally = cutter.Tally();
@@ -278,7 +327,6 @@ int RunImportProgram(const std::vector<std::string>& args) {
   if (left_out > 0) std::cout << ", " << left_out << " left out";
   std::cout << ")\n";
   std::cout.flush();
-  (void)features;
   return status;
 }
 

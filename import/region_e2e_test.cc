@@ -3,6 +3,7 @@
 // sources it writes.
 #include <signal.h>
 
+#include <gdal_utils.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -113,8 +114,8 @@ TEST(ImportRegion, OnlyTheCellsOfTheRegionEachAsWithoutARegion) {
       Import(folder.path(), {"lakes.geojson", "--out", "nothing", "--bbox", "0", "0", "0.1", "0.1"});
   EXPECT_EQ(empty.Out,
             "region: the box 0 0 0.1 0.1: 1 cell\n"
-            "lakes.geojson, layer lakes: 0 features, 0 polygons\n"
             "C384255.LWM  cell 384/255: 0 polygons, 0 pieces, 0 points, 0 dropped\n"
+            "lakes.geojson, layer lakes: 0 features, 0 polygons\n"
             "1 source written (0 polygons in 1 cell: 0 pieces, 0 points, 0 dropped)\n");
 }
 
@@ -198,6 +199,58 @@ TEST(ImportRegion, TheSameBytesOnAnyNumberOfThreads) {
   EXPECT_EQ(of_two["C398115.LWM"], by_one.at("C398115.LWM"));
 }
 
+// Writes the GeoJSON layer `from` as the GeoPackage `to` (which has a spatial index), in folder.
+void AsGeoPackage(const TempFolder& folder, const std::string& from, const std::string& to) {
+  GDALAllRegister();
+  GDALDatasetH source = GDALOpenEx((folder.path() / from).c_str(), GDAL_OF_VECTOR, nullptr,
+                                   nullptr, nullptr);
+  ASSERT_NE(source, nullptr);
+  const char* words[] = {"-f", "GPKG", nullptr};
+  GDALVectorTranslateOptions* options =
+      GDALVectorTranslateOptionsNew(const_cast<char**>(words), nullptr);
+  int failed = 0;
+  GDALDatasetH made =
+      GDALVectorTranslate((folder.path() / to).c_str(), nullptr, 1, &source, options, &failed);
+  GDALVectorTranslateOptionsFree(options);
+  ASSERT_NE(made, nullptr);
+  GDALClose(made);
+  GDALClose(source);
+}
+
+TEST(ImportRegion, AGeoPackageReadRowByRowGivesTheSameSources) {
+  TempFolder folder;
+  folder.Put("many.geojson", ManyPolygons());
+  AsGeoPackage(folder, "many.geojson", "many.gpkg");
+  CommandRun once = Import(folder.path(), {"many.geojson", "--out", "once"});
+  ASSERT_EQ(once.Status, 0) << once.Err;
+  // The sources name their inputs.
+  auto as_from_geojson = [](std::map<std::string, std::string> files) {
+    for (auto& [name, bytes] : files) {
+      std::size_t at = bytes.find("; from many.gpkg\r\n");
+      if (at != std::string::npos) bytes.replace(at, 18, "; from many.geojson\r\n");
+    }
+    return files;
+  };
+  for (const char* jobs : {"1", "8"}) {
+    CommandRun rows = Import(folder.path(), {"many.gpkg", "--out", std::string("rows") + jobs, "-j", jobs});
+    EXPECT_EQ(rows.Status, 0) << rows.Err;
+    EXPECT_TRUE(as_from_geojson(FilesOf(folder, std::string("rows") + jobs)) == FilesOf(folder, "once"))
+        << jobs;
+    EXPECT_NE(rows.Out.find("\nmany.gpkg, layer many: 302 features, 302 polygons\n"),
+              std::string::npos)
+        << rows.Out;
+  }
+  // A region of the cells in two rows, read row by row.
+  CommandRun two = Import(folder.path(), {"many.gpkg", "--out", "two", "--cell", "397/115",
+                                          "--cell", "398/114"});
+  EXPECT_EQ(two.Status, 0) << two.Err;
+  std::map<std::string, std::string> of_two = as_from_geojson(FilesOf(folder, "two"));
+  std::map<std::string, std::string> of_once = FilesOf(folder, "once");
+  ASSERT_EQ(of_two.size(), 2u);
+  EXPECT_EQ(of_two["C397115.LWM"], of_once["C397115.LWM"]);
+  EXPECT_EQ(of_two["C398114.LWM"], of_once["C398114.LWM"]);
+}
+
 TEST(ImportRegion, APolygonAcrossTheAntimeridianIsSplitThere) {
   TempFolder folder;
   // Columns 767 and 0 meet at 180 degrees; row 302 spans -16.171875 to -16.5234375. One lake
@@ -211,9 +264,9 @@ TEST(ImportRegion, APolygonAcrossTheAntimeridianIsSplitThere) {
   CommandRun run = Import(folder.path(), {"fiji.geojson", "--out", "fiji"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out,
-            "fiji.geojson, layer fiji: 2 features, 2 polygons\n"
             "C000302.LWM  cell 0/302: 2 polygons, 94 pieces, 376 points, 0 dropped\n"
             "C767302.LWM  cell 767/302: 2 polygons, 94 pieces, 376 points, 0 dropped\n"
+            "fiji.geojson, layer fiji: 2 features, 2 polygons\n"
             "2 polygons split at the antimeridian\n"
             "2 sources written (2 polygons in 2 cells: 188 pieces, 752 points, 0 dropped)\n");
   // Each side's pieces touch the antimeridian: Xp 0 in column 0, 256 in column 767.
@@ -244,8 +297,8 @@ TEST(ImportRegion, WhatIsLeftOutIsNamedCountedAndFails) {
             "orolift-import: odd.geojson, layer odd, feature 2: latitude 95 is off the globe; its "
             "polygon is left out\n");
   EXPECT_EQ(run.Out,
-            "odd.geojson, layer odd: 3 features, 1 polygon, 2 polygons off the globe left out\n"
             "C397114.LWM  cell 397/114: 1 polygon, 1 piece, 4 points, 0 dropped\n"
+            "odd.geojson, layer odd: 3 features, 1 polygon, 2 polygons off the globe left out\n"
             "1 source written (1 polygon in 1 cell: 1 piece, 4 points, 0 dropped)\n");
 
   // Coordinates without a coordinate system that are no degrees: metres of a projection whose

@@ -22,12 +22,25 @@ long double StepsSouth(const CellCorner& corner, GeoPlace place) {
   return (static_cast<long double>(corner.YGeo1) - place.Latitude) * 8192 / kCellHeight;
 }
 
+// The whole number at or below `value`, held to `lowest` to `highest`. The floor of an x87
+// number and its conversion to a whole number each switch the FPU's rounding mode, which costs
+// more than the rest of a lattice point together: the floor here goes by way of the nearest
+// double, mended by a step where that rounded past a whole number, which gives the same.
+int FloorHeld(long double value, int lowest, int highest) {
+  if (!(value >= lowest)) return lowest;  // also what is no number
+  if (value >= highest) return highest;
+  auto whole = static_cast<int>(std::floor(static_cast<double>(value)));
+  if (static_cast<long double>(whole) > value) --whole;
+  if (static_cast<long double>(whole) + 1 <= value) ++whole;
+  return whole;
+}
+
 int AreaOf(long double steps) {
-  return static_cast<int>(std::clamp(std::floor(steps / 256), 0.0L, 31.0L));
+  return FloorHeld(steps / 256, 0, 31);
 }
 
 int StepIn(long double steps, int area) {
-  return static_cast<int>(std::clamp(std::floor(steps - 256.0L * area + 0.5L), 0.0L, 256.0L));
+  return FloorHeld(steps - 256.0L * area + 0.5L, 0, 256);
 }
 
 }  // namespace

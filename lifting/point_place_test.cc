@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -170,3 +171,46 @@ TEST(BoundsOfArea, TilesTheCellWithoutGaps) {
 }
 
 }  // namespace
+
+// The lattice point of a place as floor and clamp of the x87 numbers give it, step by step: what
+// the quicker floor of NearestPointOfArea must give for every place.
+int ReferenceStep(long double steps, int area) {
+  return static_cast<int>(std::clamp(std::floor(steps - 256.0L * area + 0.5L), 0.0L, 256.0L));
+}
+
+TEST(NearestPointOfArea, RoundsAsFloorOfTheExtendedNumbersAtEveryHalfStep) {
+  std::uint64_t seed = 7;
+  auto next = [&] {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  int tried = 0;
+  for (int round = 0; round < 4000; ++round) {
+    CellId cell{std::floor(static_cast<float>(next() * 768)), std::floor(static_cast<float>(next() * 512))};
+    CellCorner corner = CornerOfCell(cell);
+    const int Xarea = static_cast<int>(next() * 32), Yarea = static_cast<int>(next() * 32);
+    // A place half a step from a lattice point, and the doubles next to it either way; and
+    // places a little outside the area.
+    const double half_x = next() * 258 - 1.5, half_y = next() * 258 - 1.5;
+    const double x0 = std::floor(half_x) + 0.5, y0 = std::floor(half_y) + 0.5;
+    const double lon = corner.XGeo1 + (Xarea * 256 + x0) * 0.46875 / 8192;
+    const double lat = corner.YGeo1 - (Yarea * 256 + y0) * 0.3515625 / 8192;
+    for (double dx : {-1.0, 0.0, 1.0}) {
+      for (double dy : {-1.0, 0.0, 1.0}) {
+        GeoPlace place{dx == 0 ? lon : std::nextafter(lon, dx * 1e9),
+                       dy == 0 ? lat : std::nextafter(lat, dy * 1e9)};
+        long double east = place.Longitude - static_cast<long double>(corner.XGeo1);
+        if (east > 180) east -= 360;
+        if (east < -180) east += 360;
+        const long double steps_east = east * 8192 / 0.46875f;
+        const long double steps_south =
+            (static_cast<long double>(corner.YGeo1) - place.Latitude) * 8192 / 0.3515625f;
+        LatticePoint point = NearestPointOfArea(corner, Xarea, Yarea, place);
+        ASSERT_EQ(point.Xp, ReferenceStep(steps_east, Xarea)) << round;
+        ASSERT_EQ(point.Yp, ReferenceStep(steps_south, Yarea)) << round;
+        ++tried;
+      }
+    }
+  }
+  EXPECT_EQ(tried, 36000);
+}
