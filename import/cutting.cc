@@ -6,6 +6,7 @@
 #include <exception>
 #include <numbers>
 #include <set>
+#include <utility>
 
 #include "companion/counted.h"
 #include "import/globe_rings.h"
@@ -220,13 +221,13 @@ LayerPolygons Cutter::PolygonsOf(std::size_t layer) const {
   LayerPolygons polygons;
   if (auto found = layers_.find(layer); found != layers_.end()) polygons = found->second;
   if (auto taken = layers_taken_.find(layer); taken != layers_taken_.end())
-    polygons.Taken = taken->second;
+    polygons.Taken += taken->second;
   return polygons;
 }
 
 
 void Cutter::Take(const OpenLayer& layer, FeaturePolygons feature) {
-  features_taken_ += 1;
+  ++features_pending_;
   layers_taken_[layer.Number] += feature.Polygons.size();
   for (std::size_t i = 0; i < feature.Polygons.size(); ++i) {
     InputOrder order = feature.Order;
@@ -238,7 +239,7 @@ void Cutter::Take(const OpenLayer& layer, FeaturePolygons feature) {
     batch_.push_back(Waiting{&layer, std::move(polygon), feature.Facts, order});
     if (batch_.size() >= kBatchPolygons || batch_points_ >= kBatchPoints) HandOver();
   }
-  if (progress_.Terminal() && features_taken_ % 256 == 0) ShowReading();
+  if (progress_.Terminal() && features_pending_ % 256 == 0) ShowReading();
 }
 
 void Cutter::ShowReading() {
@@ -263,7 +264,7 @@ void Cutter::HandOver() {
   {
     std::lock_guard<std::mutex> hold(lock_);
     ++preparing_[round];
-    features_ = features_taken_;
+    features_ += std::exchange(features_pending_, 0);
   }
   Run([this, batch, round](Worker& worker) {
     Prepared done;
@@ -273,28 +274,67 @@ void Cutter::HandOver() {
     // The polygons as read go back to the reading's thread, which made them: freeing memory on
     // the thread that took it from the system keeps the threads from waiting for each other.
     spent_.push_back(batch);
-    // The rows cut already have had their pieces, and the rows before the one read had theirs
-    // from an earlier reading: what a row gives again is no new piece.
-    for (auto& [row, piece] : done.Rows)
-      if (row >= first_row_ && row >= round) rows_[row].push_back(std::move(piece));
-    for (auto& [layer, counts] : done.Layers) {
-      layers_[layer].Unprojected += counts.Unprojected;
-      layers_[layer].OffTheGlobe += counts.OffTheGlobe;
-    }
-    for (auto& [order, complaint] : done.Complaints)
-      complaints_.push_back(Complaint{round, order, std::move(complaint)});
-    tally_.SmallPolygons += done.Tally.SmallPolygons;
-    tally_.SmallHoles += done.Tally.SmallHoles;
-    tally_.PointsBefore += done.Tally.PointsBefore;
-    tally_.PointsAfter += done.Tally.PointsAfter;
-    tally_.NotSimplified += done.Tally.NotSimplified;
-    tally_.Split += done.Tally.Split;
-    tally_.WithoutArea += done.Tally.WithoutArea;
-    tally_.NotCut += done.Tally.NotCut;
-    tally_.MadeValid += done.Tally.MadeValid;
+    AddIn(done, round);
     if (--preparing_[round] == 0) preparing_.erase(round);
   });
   Rethrow();
+}
+
+void Cutter::AddIn(Prepared& done, int round) {
+  // The rows cut already have had their pieces, and the rows before the one read had theirs
+  // from an earlier reading: what a row gives again is no new piece.
+  for (auto& [row, piece] : done.Rows)
+    if (row >= first_row_ && row >= round) rows_[row].push_back(std::move(piece));
+  for (auto& [layer, counts] : done.Layers) {
+    layers_[layer].Unprojected += counts.Unprojected;
+    layers_[layer].OffTheGlobe += counts.OffTheGlobe;
+  }
+  for (auto& [order, complaint] : done.Complaints)
+    complaints_.push_back(Complaint{round, order, std::move(complaint)});
+  tally_.SmallPolygons += done.Tally.SmallPolygons;
+  tally_.SmallHoles += done.Tally.SmallHoles;
+  tally_.PointsBefore += done.Tally.PointsBefore;
+  tally_.PointsAfter += done.Tally.PointsAfter;
+  tally_.NotSimplified += done.Tally.NotSimplified;
+  tally_.Split += done.Tally.Split;
+  tally_.WithoutArea += done.Tally.WithoutArea;
+  tally_.NotCut += done.Tally.NotCut;
+  tally_.MadeValid += done.Tally.MadeValid;
+}
+
+void Cutter::ReadOnThreads(const OpenLayer& layer,
+                           std::function<void(const std::function<void(FeaturePolygons)>&)> read) {
+  const int round = reading_round_;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    ++preparing_[round];
+  }
+  Run([this, &layer, read = std::move(read), round](Worker& worker) {
+    Prepared done;
+    std::uint64_t features = 0;
+    std::size_t polygons = 0;
+    read([&](FeaturePolygons feature) {
+      ++features;
+      polygons += feature.Polygons.size();
+      for (std::size_t i = 0; i < feature.Polygons.size(); ++i) {
+        InputOrder order = feature.Order;
+        order.Polygon = static_cast<std::uint32_t>(i);
+        Prepare(worker, layer, *feature.Polygons[i], feature.Facts, order, done);
+        feature.Polygons[i].reset();
+      }
+    });
+    std::lock_guard<std::mutex> hold(lock_);
+    features_ += features;
+    layers_[layer.Number].Taken += polygons;
+    AddIn(done, round);
+    if (--preparing_[round] == 0) preparing_.erase(round);
+  });
+  Rethrow();
+}
+
+void Cutter::StartRound(int row) {
+  HandOver();
+  reading_round_ = row;
 }
 
 std::vector<std::string> Cutter::Settle(int round) {
@@ -416,7 +456,7 @@ void Cutter::Prepare(Worker& worker, const OpenLayer& layer, OGRPolygon& polygon
   }
 }
 
-void Cutter::CutCells(const std::set<int>& rows, const std::function<void(int)>& read,
+void Cutter::CutCells(const std::set<int>& rows, const std::function<void(int, bool)>& read,
                       const std::function<CellEnd(CellPieces&)>& finish,
                       const std::function<void(CellEnd&)>& tell,
                       const std::function<void(const std::string&)>& complain) {
@@ -470,26 +510,27 @@ void Cutter::CutCells(const std::set<int>& rows, const std::function<void(int)>&
   };
 
   std::vector<std::shared_ptr<Slot>> row_before;  // the cells of the row before
-  // Each row is read while the one before it is cut: the reading of a row waits for nothing but
-  // the reading of the one before.
+  // Each row is read while the cells of the one before it are cut.
   int row = next_row(-1);
   if (row < kRows) {
-    reading_round_ = row;
-    read(row);
+    StartRound(row);
+    read(row, true);
+    read(row, false);
     HandOver();
   }
-  for (; row < kRows;) {
+  while (row < kRows) {
+    for (const std::string& line : Settle(row)) complain(line);
     {
       std::lock_guard<std::mutex> hold(lock_);
       first_row_ = row;
     }
+    // The next row is read while this one is cut: by the threads at once, while they cut this
+    // row's strips and cells; on this thread once the cells are handed over.
     const int next = next_row(row);
     if (next < kRows) {
-      reading_round_ = next;
-      read(next);
-      HandOver();
+      StartRound(next);
+      read(next, true);
     }
-    for (const std::string& line : Settle(row)) complain(line);
     std::vector<PolygonPiece> strips;
     {
       std::lock_guard<std::mutex> hold(lock_);
@@ -598,6 +639,10 @@ void Cutter::CutCells(const std::set<int>& rows, const std::function<void(int)>&
       Rethrow();
     }
     split.reset();
+    if (next < kRows) {
+      read(next, false);
+      HandOver();
+    }
     // At most two rows at once: the pieces of the row before are gone before the next.
     WaitUntil(
         [&] {

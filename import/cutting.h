@@ -74,18 +74,28 @@ class Cutter {
   /// more in hand than they can take.
   void Take(const OpenLayer& layer, FeaturePolygons feature);
 
+  /// Reads on a thread of the threads, with `read`, whose features are then prepared on that
+  /// thread as Take prepares them: for a layer whose handles can be read at once. What `read`
+  /// reads counts with the row being read.
+  void ReadOnThreads(const OpenLayer& layer,
+                     std::function<void(const std::function<void(FeaturePolygons)>&)> read);
+
+  /// From now on the row `row` is read: what is handed over belongs to it.
+  void StartRound(int row);
+
   /// Waits until every polygon handed over (while reading the row `round` or one before it; all
   /// when not given) is cut into its rows; returns what was left out of them, a line for each,
   /// in the order of the input.
   std::vector<std::string> Settle(int round = kRows);
 
   /// Cuts the rows `rows` (with those that polygons handed over reach), from north to south, on
-  /// the threads, into their cells: before each row `read` hands over its polygons (and
-  /// returns the lines of what it left out), `finish` writes a cell's source (on the thread
-  /// that cut it) and `tell` tells it (on this thread), cell after cell in the order of the
-  /// rows, each from west to east. With a region every cell of it comes, also one that no
-  /// polygon reaches; without, every cell that a polygon reaches into with some area.
-  void CutCells(const std::set<int>& rows, const std::function<void(int)>& read,
+  /// the threads, into their cells: before each row `read` hands over its polygons, with true
+  /// those read on the threads (ReadOnThreads), with false those read on this thread (Take);
+  /// `finish` writes a cell's source (on the thread that cut it) and `tell` tells it (on this
+  /// thread), cell after cell in the order of the rows, each from west to east; `complain`
+  /// tells what was left out. With a region every cell of it comes, also one that no polygon
+  /// reaches; without, every cell that a polygon reaches into with some area.
+  void CutCells(const std::set<int>& rows, const std::function<void(int, bool)>& read,
                 const std::function<CellEnd(CellPieces&)>& finish,
                 const std::function<void(CellEnd&)>& tell,
                 const std::function<void(const std::string&)>& complain);
@@ -116,6 +126,7 @@ class Cutter {
   static constexpr std::size_t kBatchPoints = 16384;
 
   void HandOver();
+  void AddIn(Prepared& done, int round);  // under lock_
   // Hands `task` to the threads; one that `can_wait` (a cell) comes after all that cannot (the
   // polygons and strips, for which the next row waits). Waits while the threads have more of
   // the latter in hand than they can take.
@@ -165,7 +176,7 @@ class Cutter {
   int reading_round_ = -1;
   std::vector<Waiting> batch_;
   std::size_t batch_points_ = 0;
-  std::uint64_t features_taken_ = 0;
+  std::uint64_t features_pending_ = 0;  // taken and not yet counted in features_
   std::map<std::size_t, std::size_t> layers_taken_;  // polygons, by layer
 };
 

@@ -59,12 +59,13 @@ void TakePolygons(std::unique_ptr<OGRGeometry> geometry,
   }
 }
 
-// `rectangles` (degrees) in the coordinates of `layer`; false when they cannot be given so.
-bool InLayer(const OpenLayer& layer, std::vector<GridBounds>& rectangles) {
-  if (!layer.FromLonLat) return true;
+// `rectangles` (degrees) in the coordinates of the layer of `handle`; false when they cannot be
+// given so.
+bool InLayer(const LayerHandle& handle, std::vector<GridBounds>& rectangles) {
+  if (!handle.FromLonLat) return true;
   for (GridBounds& r : rectangles) {
     double west = 0, south = 0, east = 0, north = 0;
-    if (!layer.FromLonLat->TransformBounds(r.West, r.South, r.East, r.North, &west, &south, &east,
+    if (!handle.FromLonLat->TransformBounds(r.West, r.South, r.East, r.North, &west, &south, &east,
                                            &north, 21))
       return false;
     r = GridBounds{west, east, north, south};
@@ -84,17 +85,17 @@ GridBounds Around(const std::vector<GridBounds>& rectangles) {
   return all;
 }
 
-// Sets the spatial filter of `layer` on `rectangles` (degrees; none when empty).
-void SetFilter(OpenLayer& layer, std::vector<GridBounds> rectangles) {
+// Sets the spatial filter of the layer of `handle` on `rectangles` (degrees; none when empty).
+void SetFilter(LayerHandle& handle, std::vector<GridBounds> rectangles) {
   // Many rectangles cost a test of each feature against each; one around them all does not.
   if (rectangles.size() > 64) rectangles = {Around(rectangles)};
-  if (rectangles.empty() || !InLayer(layer, rectangles)) {
-    layer.Layer->SetSpatialFilter(nullptr);
+  if (rectangles.empty() || !InLayer(handle, rectangles)) {
+    handle.Layer->SetSpatialFilter(nullptr);
     return;
   }
   if (rectangles.size() == 1) {
     const GridBounds& r = rectangles.front();
-    layer.Layer->SetSpatialFilterRect(r.West, r.South, r.East, r.North);
+    handle.Layer->SetSpatialFilterRect(r.West, r.South, r.East, r.North);
     return;
   }
   OGRMultiPolygon filter;
@@ -109,7 +110,7 @@ void SetFilter(OpenLayer& layer, std::vector<GridBounds> rectangles) {
     rectangle.addRing(&ring);
     filter.addGeometry(&rectangle);
   }
-  layer.Layer->SetSpatialFilter(&filter);
+  handle.Layer->SetSpatialFilter(&filter);
 }
 
 bool Meet(const OGREnvelope& a, const GridBounds& b) {
@@ -129,11 +130,25 @@ std::string Number(double value) {
   return text;
 }
 
-// Makes `layer` ready to be read: its filter, fields and coordinate system; what keeps it from
-// being read goes into its error.
-void Prepare(OpenLayer& layer, const LayerChoice& choice) {
+// Reads of the fields of `source` only those of the kind and the name, unless --where may ask
+// of any.
+void IgnoreFields(OGRLayer& source, const OpenLayer& layer, const LayerChoice& choice) {
+  if (!choice.Where.empty()) return;
+  OGRFeatureDefn* definition = source.GetLayerDefn();
+  CPLStringList ignored;
+  for (int i = 0; i < definition->GetFieldCount(); ++i)
+    if (i != layer.KindField && i != layer.NameField)
+      ignored.AddString(definition->GetFieldDefn(i)->GetNameRef());
+  ignored.AddString("OGR_STYLE");
+  source.SetIgnoredFields(const_cast<const char**>(ignored.List()));
+}
+
+// Makes `layer`, read through `source`, ready to be read: its filter, fields and coordinate
+// system, and its first handle; what keeps it from being read goes into its error.
+void Prepare(OpenLayer& layer, OGRLayer& source, const LayerChoice& choice) {
   LayerRead& read = layer.Read;
-  OGRLayer& source = *layer.Layer;
+  LayerHandle& handle = layer.Handles.emplace_back();
+  handle.Layer = &source;
   CPLErrorReset();
   if (!choice.Where.empty() && source.SetAttributeFilter(choice.Where.c_str()) != OGRERR_NONE) {
     read.Error = "--where " + choice.Where + ": " + GdalMessage();
@@ -156,7 +171,7 @@ void Prepare(OpenLayer& layer, const LayerChoice& choice) {
   if (const OGRSpatialReference* srs = source.GetSpatialRef()) {
     if (!srs->IsSame(&LonLat())) {
       layer.ToLonLat.reset(OGRCreateCoordinateTransformation(srs, &LonLat()));
-      layer.FromLonLat.reset(OGRCreateCoordinateTransformation(&LonLat(), srs));
+      handle.FromLonLat.reset(OGRCreateCoordinateTransformation(&LonLat(), srs));
       if (!layer.ToLonLat) {
         read.Error = "no way from its coordinate system to WGS 84: " + GdalMessage();
         return;
@@ -173,14 +188,7 @@ void Prepare(OpenLayer& layer, const LayerChoice& choice) {
       return;
     }
   }
-  // Of the fields only those of the kind and the name are read, unless --where may ask of any.
-  CPLStringList ignored;
-  if (choice.Where.empty())
-    for (int i = 0; i < definition->GetFieldCount(); ++i)
-      if (i != layer.KindField && i != layer.NameField)
-        ignored.AddString(definition->GetFieldDefn(i)->GetNameRef());
-  ignored.AddString("OGR_STYLE");
-  source.SetIgnoredFields(const_cast<const char**>(ignored.List()));
+  IgnoreFields(source, layer, choice);
   layer.ByRows = source.TestCapability(OLCFastSpatialFilter) != 0;
 }
 
@@ -242,13 +250,12 @@ OpenFile OpenLayers(const std::string& path, const LayerChoice& choice, std::siz
     std::string name = source->GetName();
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
     OpenLayer& layer = file.Layers.emplace_back();
-    layer.Layer = source;
     layer.Number = layers++;
     layer.FileName = path;
     layer.Read.File = path;
     layer.Read.Layer = name;
     layer.Named = path + ", layer " + name;
-    Prepare(layer, choice);
+    Prepare(layer, *source, choice);
   }
   // An OpenStreetMap file is read layer by layer as it comes, never by rows.
   if (osm)
@@ -256,10 +263,52 @@ OpenFile OpenLayers(const std::string& path, const LayerChoice& choice, std::siz
   return file;
 }
 
+void ShareLayer(OpenLayer& layer, const std::string& path, const LayerChoice& choice,
+                std::size_t count) {
+  OGRLayer& first = *layer.Handles.front().Layer;
+  const std::string key = first.GetFIDColumn();
+  GDALDataset* data = first.GetDataset();
+  if (count < 2 || !layer.ByRows || key.empty() || !data || !data->GetDriver() ||
+      !EQUAL(data->GetDriver()->GetDescription(), "GPKG"))
+    return;
+  // The filter of each share, with --where: SQLite takes it on the numbers alone, before it
+  // reads a feature.
+  auto share = [&](std::size_t k) {
+    std::string filter = "\"" + key + "\" % " + std::to_string(count) + " = " + std::to_string(k);
+    return choice.Where.empty() ? filter : "(" + choice.Where + ") AND " + filter;
+  };
+  std::vector<LayerHandle> more;
+  for (std::size_t k = 1; k < count; ++k) {
+    LayerHandle& handle = more.emplace_back();
+    handle.Own.reset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+    handle.Layer = handle.Own ? handle.Own->GetLayerByName(first.GetName()) : nullptr;
+    if (!handle.Layer || handle.Layer->SetAttributeFilter(share(k).c_str()) != OGRERR_NONE)
+      return;  // one handle, as it is
+    IgnoreFields(*handle.Layer, layer, choice);
+    if (const OGRSpatialReference* srs = handle.Layer->GetSpatialRef(); srs && layer.ToLonLat)
+      handle.FromLonLat.reset(OGRCreateCoordinateTransformation(&LonLat(), srs));
+  }
+  if (first.SetAttributeFilter(share(0).c_str()) != OGRERR_NONE) {
+    first.SetAttributeFilter(choice.Where.empty() ? nullptr : choice.Where.c_str());
+    return;
+  }
+  for (LayerHandle& handle : more) layer.Handles.push_back(std::move(handle));
+}
+
+void AddUpReading(OpenLayer& layer) {
+  for (LayerHandle& handle : layer.Handles) {
+    layer.Read.Features += handle.Read.Features;
+    layer.Read.NotPolygons += handle.Read.NotPolygons;
+    layer.Read.WithoutKind += handle.Read.WithoutKind;
+    if (layer.Read.Error.empty()) layer.Read.Error = handle.Read.Error;
+    handle.Read = LayerRead{};
+  }
+}
+
 std::vector<int> RowsOfLayer(const OpenLayer& layer) {
   std::vector<int> rows;
   OGREnvelope extent;
-  if (layer.Layer->GetExtent(&extent, TRUE) != OGRERR_NONE) return rows;  // no features
+  if (layer.Handles.front().Layer->GetExtent(&extent, TRUE) != OGRERR_NONE) return rows;
   GridBounds e{extent.MinX, extent.MaxX, extent.MaxY, extent.MinY};
   if (layer.ToLonLat) {
     double west = 0, south = 0, east = 0, north = 0;
@@ -273,27 +322,28 @@ std::vector<int> RowsOfLayer(const OpenLayer& layer) {
   return rows;
 }
 
-void ReadFeatures(OpenLayer& layer, const LayerChoice& choice,
+void ReadFeatures(const OpenLayer& layer, LayerHandle& handle, const LayerChoice& choice,
                   const std::vector<GridBounds>& rectangles, const std::vector<GridBounds>& later,
                   const std::function<void(FeaturePolygons)>& take) {
-  LayerRead& read = layer.Read;
-  SetFilter(layer, rectangles);
+  LayerRead& read = handle.Read;
+  SetFilter(handle, rectangles);
   // What the rows to come may give again: the features that reach into them.
   std::vector<GridBounds> to_come;
   if (layer.ByRows && !later.empty()) {
     to_come = {Around(later)};
-    if (!InLayer(layer, to_come)) to_come = {GridBounds{-1e300, 1e300, 1e300, -1e300}};
+    if (!InLayer(handle, to_come)) to_come = {GridBounds{-1e300, 1e300, 1e300, -1e300}};
   }
   // Those taken that neither this row's filter nor a later one can give again go.
-  if (layer.ByRows && layer.Taken.size() > 2 * layer.TakenAtSweep + 1024) {
+  if (layer.ByRows && handle.Taken.size() > 2 * handle.TakenAtSweep + 1024) {
     std::vector<GridBounds> reach = rectangles;
     reach.insert(reach.end(), later.begin(), later.end());
     reach = {Around(reach)};
-    if (!InLayer(layer, reach)) reach = {GridBounds{-1e300, 1e300, 1e300, -1e300}};
-    std::erase_if(layer.Taken, [&](const auto& taken) { return !Meet(taken.second, reach.front()); });
-    layer.TakenAtSweep = layer.Taken.size();
+    if (!InLayer(handle, reach)) reach = {GridBounds{-1e300, 1e300, 1e300, -1e300}};
+    std::erase_if(handle.Taken,
+                  [&](const auto& taken) { return !Meet(taken.second, reach.front()); });
+    handle.TakenAtSweep = handle.Taken.size();
   }
-  OGRLayer& source = *layer.Layer;
+  OGRLayer& source = *handle.Layer;
   source.ResetReading();
   for (;;) {
     CPLErrorReset();
@@ -304,14 +354,15 @@ void ReadFeatures(OpenLayer& layer, const LayerChoice& choice,
                      " features: " + GdalMessage();
       return;
     }
-    const GIntBig number =
-        feature->GetFID() == OGRNullFID ? static_cast<GIntBig>(layer.Unnumbered++) : feature->GetFID();
-    if (layer.ByRows && layer.Taken.count(number)) continue;  // an earlier row's
+    const GIntBig number = feature->GetFID() == OGRNullFID
+                               ? static_cast<GIntBig>(handle.Unnumbered++)
+                               : feature->GetFID();
+    if (layer.ByRows && handle.Taken.count(number)) continue;  // an earlier row's
     OGRGeometry* shape = feature->GetGeometryRef();
     if (layer.ByRows && !to_come.empty() && shape) {
       OGREnvelope envelope;
       shape->getEnvelope(&envelope);
-      if (Meet(envelope, to_come.front())) layer.Taken.emplace(number, envelope);
+      if (Meet(envelope, to_come.front())) handle.Taken.emplace(number, envelope);
     }
     ++read.Features;
     int kind = layer.KindField >= 0 ? KindOf(*feature, layer.KindField) : choice.Kind;

@@ -45,25 +45,37 @@ struct FeaturePolygons {
   std::shared_ptr<const FeatureFacts> Facts;
 };
 
-/// A layer opened to be read, with what it takes to read it.
-struct OpenLayer {
+/// One way into a layer: the layer opened once more, read by one thread at a time, with a share
+/// of the layer's features of its own.
+struct LayerHandle {
+  std::unique_ptr<GDALDataset> Own;  ///< the file opened again for it; null for the first
   OGRLayer* Layer = nullptr;
-  std::size_t Number = 0;  ///< the layers of all inputs counted in order, from 0
-  std::string FileName;
-  std::string Named;  ///< how the console names it: "lakes.gpkg, layer lakes"
-  LayerRead Read;
-  int KindField = -1, NameField = -1;
-  /// From the layer's coordinates to longitude and latitude of WGS 84 (longitude first), and
-  /// back; null when the layer's are so already.
-  std::unique_ptr<OGRCoordinateTransformation> ToLonLat, FromLonLat;
-  /// Read row of cells by row, through OGR's spatial filter on each (the layer has a spatial
-  /// index); else read once, through the filter on the whole region.
-  bool ByRows = false;
+  /// From longitude and latitude to the layer's coordinates; null when they are so already.
+  std::unique_ptr<OGRCoordinateTransformation> FromLonLat;
   /// Of a layer read by rows: the features taken already that a later row's filter may give
   /// again, by their number, with their envelopes in the layer's coordinates.
   std::unordered_map<GIntBig, OGREnvelope> Taken;
   std::size_t TakenAtSweep = 0;  ///< how many there were when those no row reaches went
   std::uint64_t Unnumbered = 0;  ///< features of a layer without numbers, counted
+  LayerRead Read;                ///< the counts of the reading and its error, of its share
+};
+
+/// A layer opened to be read, with what it takes to read it.
+struct OpenLayer {
+  std::size_t Number = 0;  ///< the layers of all inputs counted in order, from 0
+  std::string FileName;
+  std::string Named;  ///< how the console names it: "lakes.gpkg, layer lakes"
+  LayerRead Read;     ///< what was read, the counts of its handles added at the end
+  int KindField = -1, NameField = -1;
+  /// From the layer's coordinates to longitude and latitude of WGS 84 (longitude first); null
+  /// when they are so already.
+  std::unique_ptr<OGRCoordinateTransformation> ToLonLat;
+  /// Read row of cells by row, through OGR's spatial filter on each (the layer has a spatial
+  /// index); else read once, through the filter on the whole region.
+  bool ByRows = false;
+  /// The ways into the layer: one; or, for a GeoPackage read by rows, one for each share of
+  /// its features, so many threads read a row at once.
+  std::vector<LayerHandle> Handles;
 };
 
 /// A file opened, with its layers.
@@ -88,16 +100,25 @@ const OGRSpatialReference& LonLat();
 /// layer multipolygons, unless layers are named), numbering them from `layers` on.
 OpenFile OpenLayers(const std::string& path, const LayerChoice& choice, std::size_t& layers);
 
+/// Opens `layer` of the file `path` again for `count` handles in all, each for a share of its
+/// features (by the remainder of their numbers), when it is a GeoPackage read by rows, whose
+/// filter on numbers SQLite takes; more than one handle only then.
+void ShareLayer(OpenLayer& layer, const std::string& path, const LayerChoice& choice,
+                std::size_t count);
+
 /// The rows of cells that the features of `layer` may reach into: those of its extent.
 std::vector<int> RowsOfLayer(const OpenLayer& layer);
 
-/// Reads the features of `layer` that reach into `rectangles` (degrees of WGS 84; the globe
-/// when empty), through OGR's spatial filter in the layer's own coordinates, and hands those
-/// with polygons to `take`. Of a layer read by rows a feature that an earlier row gave is not
-/// given again; `later` are the rectangles of the rows to come, for which the features taken
-/// are kept in mind. Counts what it reads in `layer.Read`.
-void ReadFeatures(OpenLayer& layer, const LayerChoice& choice,
+/// Reads through `handle` the features of `layer` that reach into `rectangles` (degrees of
+/// WGS 84; the globe when empty), through OGR's spatial filter in the layer's own coordinates,
+/// and hands those with polygons to `take`. Of a layer read by rows a feature that an earlier
+/// row gave is not given again; `later` are the rectangles of the rows to come, for which the
+/// features taken are kept in mind. Counts what it reads in `handle.Read`.
+void ReadFeatures(const OpenLayer& layer, LayerHandle& handle, const LayerChoice& choice,
                   const std::vector<GridBounds>& rectangles, const std::vector<GridBounds>& later,
                   const std::function<void(FeaturePolygons)>& take);
+
+/// The counts of the handles of `layer` added into its own.
+void AddUpReading(OpenLayer& layer);
 
 }  // namespace import

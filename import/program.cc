@@ -1,5 +1,6 @@
 #include "import/program.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
@@ -29,6 +30,9 @@ namespace import {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The most handles a layer is read through at once, each a connection to its file of its own.
+constexpr std::size_t kMostShares = 16;
 
 std::string LayerLine(const LayerRead& read) {
   std::string line = read.File + ", layer " + read.Layer + ": " +
@@ -166,6 +170,7 @@ int RunImportProgram(const std::vector<std::string>& args) {
     if (!origin.empty()) origin += ", ";
     origin += FileName(input);
     for (OpenLayer& layer : file.Layers) {
+      ShareLayer(layer, input, options.Choice, std::min<std::size_t>(choice.Jobs, kMostShares));
       if (!layer.Read.Error.empty())
         complain(layer.Read.File + ", layer " + layer.Read.Layer + ": " + layer.Read.Error);
       else
@@ -188,11 +193,11 @@ int RunImportProgram(const std::vector<std::string>& args) {
         for (int row : RowsOfLayer(*layer)) rows.insert(row);
       continue;
     }
-    ReadFeatures(*layer, options.Choice, in_region, {},
+    ReadFeatures(*layer, layer->Handles.front(), options.Choice, in_region, {},
                  [&](FeaturePolygons feature) { cutter.Take(*layer, std::move(feature)); });
   }
   for (const std::string& line : cutter.Settle()) complain(line);
-  auto read_row = [&](int row) {
+  auto read_row = [&](int row, bool on_threads) {
     std::vector<GridBounds> in_row, later;
     for (int column : RegionColumns(region, row, 0, kColumns - 1)) {
       GridBounds cell = BoundsOfCell(CornerOfCell({static_cast<float>(column), static_cast<float>(row)}));
@@ -207,10 +212,19 @@ int RunImportProgram(const std::vector<std::string>& args) {
       GridBounds last = BoundsOfCell(CornerOfCell({0, static_cast<float>(*rows.rbegin())}));
       later.push_back(GridBounds{-180, 180, first.North, last.South});
     }
-    for (OpenLayer* layer : layers)
-      if (layer->ByRows)
-        ReadFeatures(*layer, options.Choice, in_row, later,
+    for (OpenLayer* layer : layers) {
+      if (!layer->ByRows || on_threads != (layer->Handles.size() > 1)) continue;
+      if (layer->Handles.size() == 1) {
+        ReadFeatures(*layer, layer->Handles.front(), options.Choice, in_row, later,
                      [&](FeaturePolygons feature) { cutter.Take(*layer, std::move(feature)); });
+        continue;
+      }
+      // A share of the layer's features on each of the threads, through a handle of its own.
+      for (LayerHandle& handle : layer->Handles)
+        cutter.ReadOnThreads(*layer, [layer, &handle, &options, in_row, later](const auto& take) {
+          ReadFeatures(*layer, handle, options.Choice, in_row, later, take);
+        });
+    }
   };
 
   const fs::path folder = companion::PathOf(options.OutFolder);
@@ -284,6 +298,7 @@ int RunImportProgram(const std::vector<std::string>& args) {
   // What was read of each layer.
   std::size_t polygons = 0;
   for (OpenLayer* layer : layers) {
+    AddUpReading(*layer);
     LayerRead& read = layer->Read;
     LayerPolygons of = cutter.PolygonsOf(layer->Number);
     read.Unprojected = of.Unprojected;
