@@ -31,15 +31,30 @@ def block(cells):
     return west, north - side * CELL_HEIGHT, west + side * CELL_WIDTH, north
 
 
+def fractal(points, rng):
+    """Heights of a random midpoint displacement, points + 1 of them from 0 to 1."""
+    heights = [0.0, 0.0]
+    scale = 0.5
+    while len(heights) < points + 1:
+        between = []
+        for a, b in zip(heights, heights[1:]):
+            between += [a, (a + b) / 2 + rng.uniform(-scale, scale)]
+        heights = between + [heights[-1]]
+        scale *= 0.6
+    step = (len(heights) - 1) / points
+    return [heights[round(i * step)] for i in range(points + 1)]
+
+
 def star(centre_x, centre_y, radius_x, radius_y, points, rng, wiggle=0.15):
-    """A ring round the centre whose radius wavers; star-shaped, so never crossing itself."""
+    """A ring round the centre whose radius wavers in a few waves and, as a shore does, less the
+    shorter the stretch (a random midpoint displacement); star-shaped, so never crossing itself."""
     waves = [(rng.uniform(0.02, wiggle), rng.randint(2, 9), rng.uniform(0, 2 * math.pi))
              for _ in range(3)]
+    shore = fractal(points, rng)
     ring = []
     for i in range(points):
         angle = 2 * math.pi * i / points
-        r = 1 + sum(a * math.sin(k * angle + p) for a, k, p in waves)
-        r *= 1 + rng.uniform(-0.01, 0.01)
+        r = 1 + sum(a * math.sin(k * angle + p) for a, k, p in waves) + 0.08 * shore[i]
         ring.append([round(centre_x + radius_x * r * math.cos(angle), 9),
                      round(centre_y + radius_y * r * math.sin(angle), 9)])
     ring.append(ring[0])
@@ -72,20 +87,6 @@ def polygon(points, cells):
     ring.reverse()
     return [{"type": "Feature", "properties": {"name": "the one"},
              "geometry": {"type": "Polygon", "coordinates": [ring]}}]
-
-
-def fractal(points, rng):
-    """Heights of a random midpoint displacement, points + 1 of them from 0 to 1."""
-    heights = [0.0, 0.0]
-    scale = 0.5
-    while len(heights) < points + 1:
-        between = []
-        for a, b in zip(heights, heights[1:]):
-            between += [a, (a + b) / 2 + rng.uniform(-scale, scale)]
-        heights = between + [heights[-1]]
-        scale *= 0.6
-    step = (len(heights) - 1) / points
-    return [heights[round(i * step)] for i in range(points + 1)]
 
 
 def coast(points, island, cells=64):

@@ -271,6 +271,11 @@ void ShareLayer(OpenLayer& layer, const std::string& path, const LayerChoice& ch
   if (count < 2 || !layer.ByRows || key.empty() || !data || !data->GetDriver() ||
       !EQUAL(data->GetDriver()->GetDescription(), "GPKG"))
     return;
+  // A handle is opened for every thousand features at most: opening one costs what reading
+  // about so many does.
+  const GIntBig features = first.GetFeatureCount(FALSE);
+  if (features >= 0) count = std::min<std::size_t>(count, static_cast<std::size_t>(features / 1000));
+  if (count < 2) return;
   // The filter of each share, with --where: SQLite takes it on the numbers alone, before it
   // reads a feature.
   auto share = [&](std::size_t k) {

@@ -156,14 +156,14 @@ TEST(ImportRegion, WrongRegionsAreWrongUsageOrNamed) {
 
 // A layer of many lakes over four cells, one long shore across them with an island, and a lake
 // with a hole across area borders: work for every thread.
-std::string ManyPolygons() {
+std::string ManyPolygons(int lakes = 300) {
   std::vector<std::string> features;
   unsigned seed = 12345;
   auto next = [&] {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 8) / double(1u << 24);
   };
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < lakes; ++i) {
     const double x = 6.1 + 0.9 * next(), y = 49.23 + 0.68 * next();
     features.push_back(Feature("\"name\":\"lake " + std::to_string(i) + "\"",
                                Star(x, y, 0.001 + 0.004 * next(), 12 + i % 40, i)));
@@ -219,7 +219,8 @@ void AsGeoPackage(const TempFolder& folder, const std::string& from, const std::
 
 TEST(ImportRegion, AGeoPackageReadRowByRowGivesTheSameSources) {
   TempFolder folder;
-  folder.Put("many.geojson", ManyPolygons());
+  // Enough features that several threads read a share of each row, each its own handle.
+  folder.Put("many.geojson", ManyPolygons(3000));
   AsGeoPackage(folder, "many.geojson", "many.gpkg");
   CommandRun once = Import(folder.path(), {"many.geojson", "--out", "once"});
   ASSERT_EQ(once.Status, 0) << once.Err;
@@ -236,7 +237,7 @@ TEST(ImportRegion, AGeoPackageReadRowByRowGivesTheSameSources) {
     EXPECT_EQ(rows.Status, 0) << rows.Err;
     EXPECT_TRUE(as_from_geojson(FilesOf(folder, std::string("rows") + jobs)) == FilesOf(folder, "once"))
         << jobs;
-    EXPECT_NE(rows.Out.find("\nmany.gpkg, layer many: 302 features, 302 polygons\n"),
+    EXPECT_NE(rows.Out.find("\nmany.gpkg, layer many: 3002 features, 3002 polygons\n"),
               std::string::npos)
         << rows.Out;
   }
