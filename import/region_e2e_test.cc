@@ -339,6 +339,28 @@ TEST(ImportRegion, SmallPolygonsAndHolesLeftOutAndPolygonsSimplified) {
   EXPECT_LT(folder.Get("b/C397114.LWM").size(), folder.Get("c/C397114.LWM").size() / 2);
 }
 
+TEST(ImportRegion, AProgressLineOnATerminalOnly) {
+  TempFolder folder;
+  folder.Put("many.geojson", ManyPolygons());
+  CommandSetup setup;
+  setup.Set = {"TERM=xterm"};
+  CommandRun run = RunCommandOnTerminal(
+      folder.path(), {OROLIFT_IMPORT, "many.geojson", "--bbox", "6", "49", "7", "50"}, setup);
+  EXPECT_EQ(run.Status, 0) << run.Out;
+  const std::string& screen = run.Out;
+  // The reading and the cells, each drawn over the line before, and taken away at the end.
+  EXPECT_NE(screen.find("302 features read; cells: "), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" of 12; "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\r\033[K"), std::string::npos) << screen;
+  EXPECT_TRUE(screen.ends_with("12 sources written (302 polygons in 12 cells: 2592 pieces, "
+                               "23670 points, 6 dropped)\n"))
+      << screen;
+  // Not on a file: the lines alone (the other tests' exact consoles).
+  CommandRun plain = Import(folder.path(), {"many.geojson", "--bbox", "6", "49", "7", "50",
+                                            "--overwrite"});
+  EXPECT_EQ(plain.Out.find("features read"), std::string::npos) << plain.Out;
+}
+
 TEST(ImportRegion, AnInterruptLeavesOnlyFinishedSources) {
   TempFolder folder;
   // One long shore over 64 cells, cut on one thread: a few seconds, the sources one by one.
