@@ -54,6 +54,7 @@ struct CellEnd {
   std::vector<std::string> Complaints;  ///< lines for standard error
   bool Failed = false;                  ///< its source could not be written
   bool Written = false;
+  bool Broken = false;  ///< a keyword in a comment of its source was broken
   std::size_t Pieces = 0, Points = 0, Dropped = 0, MadeValid = 0, LeftOut = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import/test_layers.h"
+#include "terrain/cell_locator.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
 
@@ -57,6 +58,23 @@ TEST(Import, OneLakeGivesOneSourceThatTheConverterTakes) {
       RunCommandIn(folder.path() / "sources", {OROLIFT_BINARY}, "2\nC397114.LWM\n");
   EXPECT_EQ(converted.Status, 0) << converted.Out;
   EXPECT_NE(folder.Get("sources/TEMP1.TMP").find("      LWMPoint3   109,   76,   0\r\n"),
+            std::string::npos);
+}
+
+TEST(Import, AFileNameCannotChangeTheCellOfASource) {
+  TempFolder folder;
+  const std::string name = "lwmcellid        16, 5, 5.geojson";
+  folder.Put(name, Collection({Feature("\"name\":\"LWMPOINT 3, 4\"", kLake)}));
+  CommandRun run = Import(folder.path(), {name});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("\nin 1 source a keyword of the converter in a name or a file name was "
+                         "broken with a blank (lw m)\n"),
+            std::string::npos)
+      << run.Out;
+  LocatedCell located = LocateCellOfFile((folder.path() / "C397114.LWM").string());
+  EXPECT_TRUE(located.Found);
+  EXPECT_EQ(CellText(located.Cell), "397/114");
+  EXPECT_NE(folder.Get("C397114.LWM").find("    lwmpoly2 4, 1, 0, 0 ; LW MPOINT 3, 4\r\n"),
             std::string::npos);
 }
 

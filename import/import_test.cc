@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <limits>
@@ -206,6 +207,33 @@ TEST(SourceText, NamesAndComments) {
   // A cut inside a character of two bytes cuts before it.
   EXPECT_EQ(CommentText(std::string(59, 'a') + "\xc3\xa4" + "b"), std::string(59, 'a'));
   EXPECT_EQ(CommentText("\x1a"), "");
+}
+
+TEST(SourceText, NoNameMakesALineAKeywordLine) {
+  // Each keyword the converter looks for, anywhere in a line and in any letter case.
+  const char* keywords[] = {"lwmcellid        16, 5, 5", "LWMFileHeader 513", "lwmdataareadrawpolygons",
+                            "lwmpoly2", "LwmPoly2Ex 3, 1, 0, 0", "lwmpoint 1, 2", "xlwmpointx"};
+  for (const char* keyword : keywords) {
+    bool broken = false;
+    std::string comment = CommentText(std::string("Lake ") + keyword, &broken);
+    EXPECT_TRUE(broken) << keyword;
+    std::string lower = comment;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(lower.find("lwm"), std::string::npos) << comment;
+    EXPECT_EQ(comment.substr(0, 7), "Lake " + std::string(keyword).substr(0, 2)) << comment;
+  }
+  bool broken = false;
+  EXPECT_EQ(CommentText("Lac Léman", &broken), "Lac Léman");
+  EXPECT_FALSE(broken);
+  CellPieces cell;
+  cell.Cell = kCell;
+  cell.Pieces.push_back(Piece{0, 29, kWater, "lwmcellid        16, 5, 5", {{1, 2}, {3, 4}, {5, 7}}});
+  std::size_t names = 0;
+  std::string text = SourceText(cell, "lwmcellid        16, 6, 6.geojson", &names);
+  EXPECT_EQ(names, 2u);
+  EXPECT_NE(text.find("; from lw mcellid        16, 6, 6.geojson\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("lwmpoly2 3, 1, 0, 0 ; lw mcellid        16, 5, 5\r\n"), std::string::npos)
+      << text;
 }
 
 TEST(CutIntoPieces, AnAreaWhollyInsideIsItsSquareAndACellWhollyInsideHas1024) {

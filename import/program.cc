@@ -257,7 +257,9 @@ int RunImportProgram(const std::vector<std::string>& args) {
       return end;
     }
     const fs::path path = folder / SourceFileName(cell.Cell);
-    std::string text = SourceText(cell, origin), why;
+    std::size_t broken = 0;
+    std::string text = SourceText(cell, origin, &broken), why;
+    end.Broken = broken > 0;
     switch (companion::PlaceFile(path, {text}, options.Overwrite, why)) {
       case companion::Placing::Placed:
         end.Written = true;
@@ -274,6 +276,7 @@ int RunImportProgram(const std::vector<std::string>& args) {
     return end;
   };
   bool folder_told = false;
+  std::size_t broken_sources = 0;
   auto tell = [&](CellEnd& end) {
     ++cells;
     pieces += end.Pieces;
@@ -290,6 +293,7 @@ int RunImportProgram(const std::vector<std::string>& args) {
       progress.Line(std::string(kProgram) + ": " + complaint, stderr);
     }
     if (end.Written) ++written;
+    if (end.Broken) ++broken_sources;
     if (end.Failed) ++not_written;
     if (end.Failed || end.LeftOut > 0) status = companion::kFailed;
   };
@@ -320,6 +324,10 @@ int RunImportProgram(const std::vector<std::string>& args) {
   if (options.Tolerance > 0)
     std::cout << "--simplify: " << companion::Counted(tally.PointsBefore, "point", "points")
               << " simplified to " << tally.PointsAfter << "\n";
+  if (broken_sources > 0)
+    std::cout << "in " << companion::Counted(broken_sources, "source", "sources")
+              << " a keyword of the converter in a name or a file name was broken with a blank "
+                 "(lw m)\n";
   if (tally.Split > 0)
     std::cout << companion::Counted(tally.Split, "polygon", "polygons")
               << " split at the antimeridian\n";

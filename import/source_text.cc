@@ -1,5 +1,6 @@
 #include "import/source_text.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "lifting/source_lines.h"
@@ -13,11 +14,21 @@ std::string SourceFileName(CellId cell) {
   return name;
 }
 
-std::string CommentText(std::string_view text) {
+std::string CommentText(std::string_view text, bool* broken) {
   std::string comment;
   for (char c : text) {
     unsigned char u = static_cast<unsigned char>(c);
     comment += u < 32 || u == 127 ? ' ' : c;
+  }
+  // Every keyword of the converter begins with "lwm".
+  for (std::size_t at = 0; at + 3 <= comment.size(); ++at) {
+    auto lower = [&](std::size_t i) {
+      return static_cast<char>(std::tolower(static_cast<unsigned char>(comment[i])));
+    };
+    if (lower(at) == 'l' && lower(at + 1) == 'w' && lower(at + 2) == 'm') {
+      comment.insert(at + 2, 1, ' ');
+      if (broken) *broken = true;
+    }
   }
   std::size_t first = comment.find_first_not_of(' ');
   if (first == std::string::npos) return "";
@@ -32,13 +43,19 @@ std::string CommentText(std::string_view text) {
   return comment;
 }
 
-std::string SourceText(const CellPieces& cell, std::string_view origin) {
+std::string SourceText(const CellPieces& cell, std::string_view origin, std::size_t* broken) {
   std::string text;
+  auto comment = [&](std::string_view of) {
+    bool was = false;
+    std::string made = CommentText(of, &was);
+    if (was && broken) ++*broken;
+    return made;
+  };
   auto line = [&](std::string_view indent, std::string_view content) {
     text.append(indent).append(content).append("\r\n");
   };
   line("", "; cell " + CellText(cell.Cell) + ", land/water mask made by orolift-import");
-  line("", "; from " + CommentText(origin));
+  line("", "; from " + comment(origin));
   line("", "");
   line("", "lwmfileheader 513, 2, 0");
   line("", CellLine(cell.Cell));
@@ -51,7 +68,7 @@ std::string SourceText(const CellPieces& cell, std::string_view origin) {
       line("", "");
     }
     line("    ", PolygonHeaderLine(static_cast<long>(piece.Points.size()), piece.Kind,
-                                   CommentText(piece.Name)));
+                                   comment(piece.Name)));
     for (const PiecePoint& point : piece.Points) line("        ", PointLine(point[0], point[1]));
     previous = &piece;
   }
