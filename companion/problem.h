@@ -23,7 +23,9 @@ void Complain(std::string_view program, std::string_view message);
 
 /// Runs `body`, the whole of the program `program`, and returns its exit status: a Problem
 /// thrown out of it is printed with the program's name and ends it with its status; running out
-/// of memory or another exception ends it with status 1. The one catch of every companion.
+/// of memory or another exception ends it with status 1. A standard output that could not be
+/// written to its end (a full disk) makes a program that succeeded end with status 1, saying so.
+/// The one catch of every companion.
 int RunProgram(std::string_view program, const std::function<int()>& body);
 
 }  // namespace companion

@@ -36,6 +36,16 @@ TEST_P(Usage, VersionIsTheProjectsOne) {
     EXPECT_EQ(run.Out, expected + "\n");
 }
 
+TEST_P(Usage, AStandardOutputThatCannotBeWrittenIsAFailure) {
+  const CompanionProgram& program = GetParam();
+  // A full disk under the standard output.
+  CommandRun run = RunCommandIn(MakeScratchFolder("usage"),
+                                {"/bin/sh", "-c", "exec \"$0\" --help >/dev/full", program.Path});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, std::string(program.Name) +
+                         ": the standard output could not be written: No space left on device\n");
+}
+
 TEST_P(Usage, HelpShowsTheUsageAndTheExitStatuses) {
   const CompanionProgram& program = GetParam();
   for (const char* flag : {"--help", "-h"}) {
