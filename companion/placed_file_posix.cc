@@ -49,6 +49,23 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+// Renames the finished `temporary` to `path` (not replacing a file there unless `replace`), and
+// forgets it as unfinished; it is gone afterwards whatever came of it.
+Placing PutInPlace(const std::string& temporary, const std::filesystem::path& path, bool replace,
+                   std::string& error) {
+  UnfinishedFiles& unfinished = Unfinished();
+  std::lock_guard<std::mutex> hold(unfinished.Lock);
+  unfinished.Paths.erase(temporary);
+  if (replace ? rename(temporary.c_str(), path.c_str()) == 0
+              : RenameWithoutReplacing(temporary.c_str(), path.c_str()))
+    return Placing::Placed;
+  int number = errno;
+  unlink(temporary.c_str());
+  if (!replace && number == EEXIST) return Placing::Existed;
+  error = "cannot write " + NameOf(path) + ": " + std::strerror(number);
+  return Placing::Failed;
+}
+
 Placing PlaceFile(const std::filesystem::path& path, std::initializer_list<std::string_view> parts,
                   bool replace, std::string& error) {
   // A write beyond a file size limit fails with EFBIG instead of ending the program.
@@ -93,16 +110,49 @@ Placing PlaceFile(const std::filesystem::path& path, std::initializer_list<std::
     return fail("cannot write " + name, number);
   }
   if (close(fd) != 0) return fail("cannot write " + name, errno);
+  return PutInPlace(temporary, path, replace, error);
+}
+
+bool MakeAside(const std::filesystem::path& path, AsideFile& file, std::string& error) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  file = AsideFile{};
+  file.Path = path;
+  std::filesystem::path folder = path;
+  folder.replace_filename("." + NameOf(path.filename()) + ".XXXXXX");
+  std::string made = folder.native();
+  UnfinishedFiles& unfinished = Unfinished();
   std::lock_guard<std::mutex> hold(unfinished.Lock);
-  unfinished.Paths.erase(temporary);
-  if (replace ? rename(temporary.c_str(), path.c_str()) == 0
-              : RenameWithoutReplacing(temporary.c_str(), path.c_str()))
-    return Placing::Placed;
-  int number = errno;
-  unlink(temporary.c_str());
-  if (!replace && number == EEXIST) return Placing::Existed;
-  error = "cannot put " + name + " in its place: " + std::strerror(number);
-  return Placing::Failed;
+  if (!mkdtemp(made.data())) {  // mode 0700, made afresh
+    error = "cannot write " + NameOf(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  file.Folder = made;
+  file.Aside = file.Folder / path.filename();
+  unfinished.Paths.insert(file.Folder);
+  return true;
+}
+
+Placing PlaceAside(AsideFile& file, bool replace, std::string& error) {
+  const int fd = open(file.Aside.c_str(), O_RDONLY);
+  const bool synced = fd >= 0 && (fsync(fd) == 0 || errno == EINVAL);
+  const int why = errno;
+  if (fd >= 0) close(fd);
+  if (!synced) {
+    error = "cannot write " + NameOf(file.Path) + ": " + std::strerror(why);
+    DropAside(file);
+    return Placing::Failed;
+  }
+  chmod(file.Aside.c_str(), NewFileMode());
+  Placing placed = PutInPlace(file.Aside.native(), file.Path, replace, error);
+  DropAside(file);
+  return placed;
+}
+
+void DropAside(AsideFile& file) {
+  std::lock_guard<std::mutex> hold(Unfinished().Lock);
+  std::error_code ignored;
+  std::filesystem::remove_all(file.Folder, ignored);
+  Unfinished().Paths.erase(file.Folder);
 }
 
 }  // namespace companion

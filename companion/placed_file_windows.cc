@@ -27,6 +27,25 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
+// Moves the finished `temporary` to `path` (not replacing a file there unless `replace`), and
+// forgets it as unfinished; it is gone afterwards whatever came of it.
+Placing PutInPlace(const std::filesystem::path& temporary, const std::filesystem::path& path,
+                   bool replace, std::string& error) {
+  UnfinishedFiles& unfinished = Unfinished();
+  std::lock_guard<std::mutex> hold(unfinished.Lock);
+  unfinished.Paths.erase(temporary);
+  // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing name.
+  if (MoveFileExW(temporary.c_str(), path.c_str(),
+                  MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0)))
+    return Placing::Placed;
+  DWORD code = GetLastError();
+  DeleteFileW(temporary.c_str());
+  if (!replace && (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS))
+    return Placing::Existed;
+  error = "cannot write " + NameOf(path) + ": " + WindowsReason(code);
+  return Placing::Failed;
+}
+
 }  // namespace
 
 Placing PlaceFile(const std::filesystem::path& path, std::initializer_list<std::string_view> parts,
@@ -73,18 +92,53 @@ Placing PlaceFile(const std::filesystem::path& path, std::initializer_list<std::
     return fail("cannot write " + name, code);
   }
   if (!CloseHandle(file)) return fail("cannot write " + name, GetLastError());
-  std::lock_guard<std::mutex> hold(unfinished.Lock);
-  unfinished.Paths.erase(temporary);
-  // Without MOVEFILE_REPLACE_EXISTING the move fails on an existing name.
-  if (MoveFileExW(temporary.c_str(), path.c_str(),
-                  MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0)))
-    return Placing::Placed;
-  DWORD code = GetLastError();
-  DeleteFileW(temporary.c_str());
-  if (!replace && (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS))
-    return Placing::Existed;
-  error = "cannot put " + name + " in its place: " + WindowsReason(code);
-  return Placing::Failed;
+  return PutInPlace(temporary, path, replace, error);
+}
+
+bool MakeAside(const std::filesystem::path& path, AsideFile& file, std::string& error) {
+  file = AsideFile{};
+  file.Path = path;
+  const std::string name = NameOf(path.filename());
+  UnfinishedFiles& unfinished = Unfinished();
+  for (unsigned attempt = 0;; ++attempt) {
+    std::filesystem::path folder = path;
+    folder.replace_filename(PathOf("." + name + "." + std::to_string(GetCurrentProcessId()) +
+                                   "-" + std::to_string(GetCurrentThreadId()) + "-" +
+                                   std::to_string(attempt)));
+    std::lock_guard<std::mutex> hold(unfinished.Lock);
+    if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+      if (GetLastError() == ERROR_ALREADY_EXISTS && attempt < 1000) continue;
+      error = "cannot write " + NameOf(path) + ": " + WindowsReason(GetLastError());
+      return false;
+    }
+    file.Folder = folder;
+    file.Aside = folder / path.filename();
+    unfinished.Paths.insert(folder);
+    return true;
+  }
+}
+
+Placing PlaceAside(AsideFile& file, bool replace, std::string& error) {
+  HANDLE opened = CreateFileW(file.Aside.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  const bool synced = opened != INVALID_HANDLE_VALUE && FlushFileBuffers(opened);
+  const DWORD why = GetLastError();
+  if (opened != INVALID_HANDLE_VALUE) CloseHandle(opened);
+  if (!synced) {
+    error = "cannot write " + NameOf(file.Path) + ": " + WindowsReason(why);
+    DropAside(file);
+    return Placing::Failed;
+  }
+  Placing placed = PutInPlace(file.Aside, file.Path, replace, error);
+  DropAside(file);
+  return placed;
+}
+
+void DropAside(AsideFile& file) {
+  std::lock_guard<std::mutex> hold(Unfinished().Lock);
+  std::error_code ignored;
+  std::filesystem::remove_all(file.Folder, ignored);
+  Unfinished().Paths.erase(file.Folder);
 }
 
 }  // namespace companion

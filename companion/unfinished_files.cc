@@ -15,7 +15,7 @@ std::string RemoveUnfinishedFiles(std::string_view program) {
   std::size_t removed = 0;
   for (const std::filesystem::path& path : files.Paths) {
     std::error_code error;
-    if (std::filesystem::remove(path, error)) ++removed;
+    if (std::filesystem::remove_all(path, error) > 0) ++removed;
   }
   std::string line = "\n" + std::string(program) + ": interrupted";
   if (removed > 0)

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "companion/file_names.h"
+#include "companion/placed_file.h"
 #include "companion/problem.h"
 
 namespace companion {
@@ -53,35 +54,7 @@ std::string ReadWholeFile(const fs::path& path) {
 }
 
 bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& error) {
-  fs::path aside = path;
-  aside += ".part";
-  std::FILE* file = OpenFile(aside, "wb");
-  if (!file) {
-    error = "cannot write " + NameOf(path) + ": " + std::strerror(errno);
-    return false;
-  }
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  int why = errno;
-  if (std::fflush(file) != 0 && written) {
-    written = false;
-    why = errno;
-  }
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    why = errno;
-  }
-  std::error_code code;
-  std::string reason;
-  if (written) {
-    fs::rename(aside, path, code);
-    if (!code) return true;
-    reason = code.message();  // the system's own number: an errno only on POSIX
-  } else {
-    reason = std::strerror(why);
-  }
-  fs::remove(aside, code);
-  error = "cannot write " + NameOf(path) + ": " + reason;
-  return false;
+  return PlaceFile(path, {bytes}, true, error) == Placing::Placed;
 }
 
 void WriteWholeFile(const fs::path& path, std::string_view bytes) {

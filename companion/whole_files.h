@@ -13,10 +13,9 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
 /// The bytes of the file `path`; a file that cannot be read ends the program (a Problem).
 std::string ReadWholeFile(const std::filesystem::path& path);
 
-/// Writes `bytes` as the file `path`: first under a name of its own beside it, which is renamed
-/// to `path` when it is complete on the disk, so that no cut-off file is ever left under the
-/// name; an older file of that name is replaced. Returns false, with why in `error`, when it
-/// cannot be written; nothing is left behind then.
+/// Writes `bytes` as the file `path`, whole or not at all (PlaceFile); an older file of that name
+/// is replaced. Returns false, with why in `error`, when it cannot be written; nothing is left
+/// behind then.
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
 /// WriteWholeFile; a file that cannot be written ends the program (a Problem).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,55 @@ TEST(Export, AFileThatCannotBeReadEndsWithStatus1) {
   EXPECT_EQ(run.Out,
             "LAKES.LWM: source, no heights, cell 401/116, 7 polygons, 64 points\n"
             "wrote x.gpkg: 7 polygons\n");
+}
+
+// The names of the files of `folder`.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Export, AnOutputIsWholeOrNotThereAndAnOldOneStaysUntilThen) {
+  TempFolder folder;
+  fs::copy_file(fs::path(OROLIFT_EXAMPLE) / "LAKES.LWM", folder.path() / "LAKES.LWM");
+  fs::copy_file(fs::path(OROLIFT_EXAMPLE) / "LAKES.LWM", folder.path() / "LAKES.json");
+  ASSERT_EQ(Export(folder.path(), {"LAKES.LWM", "-o", "good.gpkg", "--points"}).Status, 0);
+  const std::string good = folder.Get("good.gpkg");
+  const std::string lakes = folder.Get("LAKES.json");
+
+  // An output named as its input is refused before anything is touched.
+  CommandRun same = Export(folder.path(), {"LAKES.json", "-o", "LAKES.json", "--overwrite"});
+  EXPECT_EQ(same.Status, 1);
+  EXPECT_EQ(same.Err,
+            "orolift-export: LAKES.json: it is the input LAKES.json; the output needs a name of "
+            "its own\n");
+  EXPECT_EQ(folder.Get("LAKES.json"), lakes);
+
+  // A mistyped input with --overwrite: nothing to write, the old output stays.
+  CommandRun typo = Export(folder.path(), {"TEMPl.TMP", "-o", "good.gpkg", "--overwrite"});
+  EXPECT_EQ(typo.Status, 1);
+  EXPECT_EQ(typo.Err,
+            "orolift-export: cannot read TEMPl.TMP: no such file\n"
+            "orolift-export: good.gpkg: not written, as no file could be read\n");
+  EXPECT_EQ(folder.Get("good.gpkg"), good);
+
+  // A disk that is full partway, in both formats, with the points: the old output stays, and
+  // nothing else is left behind.
+  for (const char* out : {"good.gpkg", "good.geojson"}) {
+    CommandSetup full;
+    full.FileSizeLimit = 4096;
+    CommandRun cut = RunCommandIn(
+        folder.path(), {OROLIFT_EXPORT, "LAKES.LWM", "-o", out, "--points", "--overwrite"}, full);
+    EXPECT_EQ(cut.Status, 1) << out;
+    EXPECT_TRUE(cut.Err.starts_with("orolift-export: cannot write good.")) << cut.Err;
+    EXPECT_EQ(cut.Out, "LAKES.LWM: source, no heights, cell 401/116, 7 polygons, 64 points\n");
+  }
+  EXPECT_EQ(folder.Get("good.gpkg"), good);
+  EXPECT_EQ(NamesIn(folder.path()),
+            (std::vector<std::string>{"LAKES.LWM", "LAKES.json", "good.gpkg"}));
 }
 
 TEST(Export, WithoutPROJsDatabaseNothingIsWritten) {

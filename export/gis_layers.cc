@@ -14,6 +14,7 @@
 #include "companion/failure_texts.h"
 #include "companion/file_names.h"
 #include "companion/gdal_data.h"
+#include "companion/placed_file.h"
 #include "lifting/point_place.h"
 
 namespace lwm_export {
@@ -93,22 +94,22 @@ class Writer {
   }
 
   // Creates `path` (or, for the points of a GeoPackage, a layer of `beside`) with a layer
-  // `name` of `type`.
-  bool Open(Output& output, const std::string& path, Output* beside, const char* name,
-            OGRwkbGeometryType type) {
-    output.Path = path;
-    if (!srs_problem_.empty()) return Failed(path + ": " + srs_problem_);
+  // `name` of `type`; `shown` is how the messages name the file.
+  bool Open(Output& output, const std::string& path, const std::string& shown, Output* beside,
+            const char* name, OGRwkbGeometryType type) {
+    output.Path = shown;
+    if (!srs_problem_.empty()) return Failed(shown + ": " + srs_problem_);
     GDALDataset* data = beside ? beside->Data.get() : nullptr;
     if (!data) {
       GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(
           format_ == GisFormat::GeoPackage ? "GPKG" : "GeoJSON");
-      if (!driver) return Failed(path + ": this GDAL has no driver for the format");
+      if (!driver) return Failed(shown + ": this GDAL has no driver for the format");
       output.Data.reset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-      if (!output.Data) return Failed(path + ": " + GdalMessage());
+      if (!output.Data) return Failed(shown + ": " + GdalMessage());
       data = output.Data.get();
     }
     output.Layer = data->CreateLayer(name, &srs_, three_d_ ? wkbSetZ(type) : type, nullptr);
-    if (!output.Layer) return Failed(path + ": " + GdalMessage());
+    if (!output.Layer) return Failed(shown + ": " + GdalMessage());
     return true;
   }
 
@@ -255,17 +256,58 @@ void StartGdal() {
   started = true;
 }
 
+namespace {
+
+// Whether the file `path` holds, as GDAL reads it back, a layer `name` of `features` features:
+// what a driver that tells no failure of its own must have written.
+std::string CheckWritten(const fs::path& path, const std::string& shown, const char* name,
+                         GIntBig features) {
+  CPLErrorReset();
+  Dataset data(GDALDataset::Open(companion::NameOf(path).c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+  if (!data) return shown + ": it cannot be read back: " + GdalMessage();
+  OGRLayer* layer = data->GetLayerByName(name);
+  if (!layer && data->GetLayerCount() == 1) layer = data->GetLayer(0);  // GeoJSON: the file's
+  if (!layer) return shown + ": it holds no layer " + name + " when read back";
+  GIntBig found = layer->GetFeatureCount(TRUE);
+  if (found != features)
+    return shown + ": it holds " + std::to_string(found) + " features of " + name +
+           " when read back, not " + std::to_string(features);
+  return "";
+}
+
+}  // namespace
+
 std::string WriteGisLayers(const std::string& out, GisFormat format, bool points,
-                           const std::vector<ExportedFile>& files) {
+                           const std::vector<ExportedFile>& files, bool replace) {
   bool three_d = std::any_of(files.begin(), files.end(), [](const ExportedFile& file) {
     return file.Form == companion::LwmForm::Temporary;
   });
+  const bool geojson = format == GisFormat::GeoJson;
+  GIntBig polygon_count = 0, point_count = 0;
+  for (const ExportedFile& file : files) {
+    polygon_count += static_cast<GIntBig>(file.File.Polygons.size());
+    point_count += static_cast<GIntBig>(file.File.Points.size());
+  }
+  // Each output is written under a name of its own beside it, then read back, synced and
+  // renamed: a file under the output's name is always whole.
+  companion::AsideFile polygon_file, point_file;
+  std::string why;
+  if (!companion::MakeAside(companion::PathOf(out), polygon_file, why)) return why;
+  if (points && geojson &&
+      !companion::MakeAside(companion::PathOf(PointsFileOf(out)), point_file, why)) {
+    companion::DropAside(polygon_file);
+    return why;
+  }
+  auto drop = [&] {
+    companion::DropAside(polygon_file);
+    if (points && geojson) companion::DropAside(point_file);
+  };
   Writer writer(format, three_d);
   Output polygon_output, point_output;
   bool written = false;
   {
-    bool geojson = format == GisFormat::GeoJson;
-    written = writer.Open(polygon_output, out, nullptr, "polygons", wkbPolygon) &&
+    const std::string polygon_aside = companion::NameOf(polygon_file.Aside);
+    written = writer.Open(polygon_output, polygon_aside, out, nullptr, "polygons", wkbPolygon) &&
               AddCommonFields(*polygon_output.Layer) &&
               AddFields(*polygon_output.Layer, {{"name", OFTString},
                                                 {"points", OFTInteger},
@@ -274,14 +316,17 @@ std::string WriteGisLayers(const std::string& out, GisFormat format, bool points
                                                 {"height_high", OFTReal},
                                                 {"value_low", OFTReal},
                                                 {"value_high", OFTReal}}) &&
-              (!points || (writer.Open(point_output, geojson ? PointsFileOf(out) : out,
-                                       geojson ? nullptr : &polygon_output, "points", wkbPoint) &&
-                           AddCommonFields(*point_output.Layer) &&
-                           AddFields(*point_output.Layer, {{"polygon", OFTInteger},
-                                                           {"Xp", OFTReal},
-                                                           {"Yp", OFTReal},
-                                                           {"height", OFTReal},
-                                                           {"value", OFTReal}})));
+              (!points ||
+               (writer.Open(point_output,
+                            geojson ? companion::NameOf(point_file.Aside) : polygon_aside,
+                            geojson ? PointsFileOf(out) : out,
+                            geojson ? nullptr : &polygon_output, "points", wkbPoint) &&
+                AddCommonFields(*point_output.Layer) &&
+                AddFields(*point_output.Layer, {{"polygon", OFTInteger},
+                                                {"Xp", OFTReal},
+                                                {"Yp", OFTReal},
+                                                {"height", OFTReal},
+                                                {"value", OFTReal}})));
     if (!written && writer.Why().empty()) writer.Failed(out + ": " + GdalMessage());
     GDALDataset* data = polygon_output.Data.get();
     bool transaction = written && data && data->StartTransaction() == OGRERR_NONE;
@@ -289,8 +334,12 @@ std::string WriteGisLayers(const std::string& out, GisFormat format, bool points
       if (!written) break;
       written = WriteFile(writer, polygon_output, points ? &point_output : nullptr, file);
     }
-    if (transaction && written && data->CommitTransaction() != OGRERR_NONE)
-      written = writer.Failed(out + ": " + GdalMessage());
+    if (transaction) {
+      if (written && data->CommitTransaction() != OGRERR_NONE)
+        written = writer.Failed(out + ": " + GdalMessage());
+      else if (!written)
+        data->RollbackTransaction();  // before the close, which would write what was not
+    }
     // Closing writes what is left; a GeoJSON file is complete only then.
     CPLErrorReset();
     point_output.Data.reset();
@@ -298,12 +347,33 @@ std::string WriteGisLayers(const std::string& out, GisFormat format, bool points
     if (written && CPLGetLastErrorType() >= CE_Failure)
       written = writer.Failed(out + ": " + GdalMessage());
   }
-  if (written) return "";
-  std::error_code ignored;
-  fs::remove(companion::PathOf(out), ignored);
-  if (points && format == GisFormat::GeoJson)
-    fs::remove(companion::PathOf(PointsFileOf(out)), ignored);
-  return writer.Why();
+  if (!written) {
+    drop();
+    return "cannot write " + writer.Why();
+  }
+  why = CheckWritten(polygon_file.Aside, out, "polygons", polygon_count);
+  if (why.empty() && points)
+    why = geojson ? CheckWritten(point_file.Aside, PointsFileOf(out), "points", point_count)
+                  : CheckWritten(polygon_file.Aside, out, "points", point_count);
+  if (!why.empty()) {
+    drop();
+    return "cannot write " + why;
+  }
+  // The points first: the polygons' file is the one a user looks for.
+  for (companion::AsideFile* file : {&point_file, &polygon_file}) {
+    if (file == &point_file && !(points && geojson)) continue;
+    switch (companion::PlaceAside(*file, replace, why)) {
+      case companion::Placing::Placed:
+        break;
+      case companion::Placing::Existed:
+        drop();
+        return companion::NameOf(file->Path) + ": there already (--overwrite replaces it)";
+      case companion::Placing::Failed:
+        drop();
+        return why;
+    }
+  }
+  return "";
 }
 
 }  // namespace lwm_export

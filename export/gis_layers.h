@@ -39,9 +39,12 @@ void StartGdal();
 
 /// Writes the polygons of `files` (and with `points` their points) as layers "polygons" and
 /// "points" in longitude and latitude of WGS 84 to `out` in `format`: a GeoJSON output gets
-/// its points in PointsFileOf(out). Returns "" or why it could not be written; nothing is left
-/// behind then.
+/// its points in PointsFileOf(out). Each file is written under a name of its own beside its
+/// own, read back to see that it holds every feature, synced and renamed to its name, replacing
+/// a file there only when `replace` is set. Returns "" or why it could not be written ("cannot
+/// write lakes.gpkg: ..."); nothing is left behind then, and a file that was there stays as it
+/// was.
 std::string WriteGisLayers(const std::string& out, GisFormat format, bool points,
-                           const std::vector<ExportedFile>& files);
+                           const std::vector<ExportedFile>& files, bool replace);
 
 }  // namespace lwm_export

@@ -10,6 +10,7 @@
 #include "companion/exit_status.h"
 #include "companion/file_names.h"
 #include "companion/problem.h"
+#include "companion/unfinished_files.h"
 #include "export/gis_layers.h"
 
 namespace {
@@ -33,15 +34,16 @@ constexpr const char kDescription[] =
     "height in metres or its value 0..255.\n"
     "\n"
     "OUT is a GeoPackage (.gpkg), which holds both layers, or GeoJSON (.geojson), whose\n"
-    "points go to a file of their own beside it (lakes.geojson, lakes-points.geojson). An\n"
-    "output that is there already is not replaced without --overwrite.\n";
+    "points go to a file of their own beside it (lakes.geojson, lakes-points.geojson). Each\n"
+    "is written under a name of its own, read back and renamed when it is whole; an output\n"
+    "that is there already is replaced only then, and only with --overwrite.\n";
 
 constexpr const char kFooter[] =
     "Example:\n"
     "  orolift-export LAKES.LWM TEMP1.TMP -o lakes.gpkg --points\n"
     "\n"
     "Exit status: 0 when every file was read and OUT written, 1 when a file could not be\n"
-    "read or OUT not written, 2 on wrong usage.";
+    "read (OUT holds the others; none when none could) or OUT not written, 2 on wrong usage.";
 
 const char* FormText(companion::LwmForm form) {
   switch (form) {
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
     if (std::optional<int> status =
             companion::ReadCommandLine(*app, argc, argv, std::cout, std::cerr))
       return *status;
+    companion::EndAtInterrupts("orolift-export");
     std::optional<lwm_export::GisFormat> format = lwm_export::FormatOfName(out);
     if (!format)
       companion::Fail("OUT must end in .gpkg or .geojson, not " + out + "\n" +
@@ -82,13 +85,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> outputs = {out};
     if (points && *format == lwm_export::GisFormat::GeoJson)
       outputs.push_back(lwm_export::PointsFileOf(out));
+    // Nothing is touched before the outputs are known to be writable: an output that is one of
+    // the inputs is refused, one that is there already kept without --overwrite. A file there is
+    // replaced only at the end, by the finished file's rename.
     for (const std::string& output : outputs) {
       std::error_code error;
       const fs::path path = companion::PathOf(output);
       if (!fs::exists(fs::symlink_status(path, error))) continue;
+      for (const std::string& name : names)
+        if (fs::equivalent(path, companion::PathOf(name), error))
+          companion::Fail(output + ": it is the input " + name + "; the output needs a name of its own");
       if (!overwrite) companion::Fail(output + ": there already (--overwrite replaces it)");
-      if (!fs::remove(path, error))
-        companion::Fail(output + ": cannot be replaced: " + error.message());
     }
 
     int status = companion::kSucceeded;
@@ -112,9 +119,12 @@ int main(int argc, char** argv) {
       files.push_back(std::move(file));
     }
 
+    // When no file could be read there is nothing to write: an empty output would only take the
+    // place of one that may be there.
+    if (files.empty()) companion::Fail(out + ": not written, as no file could be read");
     lwm_export::StartGdal();
-    std::string why = lwm_export::WriteGisLayers(out, *format, points, files);
-    if (!why.empty()) companion::Fail("cannot write " + why);
+    std::string why = lwm_export::WriteGisLayers(out, *format, points, files, overwrite);
+    if (!why.empty()) companion::Fail(why);
     std::cout << "wrote " << out << ": " << companion::Counted(polygons, "polygon", "polygons");
     if (points)
       std::cout << ", " << companion::Counted(point_count, "point", "points") << " in "

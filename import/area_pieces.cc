@@ -297,6 +297,12 @@ void CutIntoAreas(GeosThread& geos, std::vector<PolygonPiece> pieces, CellPieces
     area_rows.Rectangles.push_back(GridBounds{first.West, last.East, first.North, first.South});
   }
   const GridBounds whole = Span(area_rows, 0, 31);
+  // The areas of each row, made once for all the polygons of the cell.
+  std::vector<Bands> areas_of_row(32, Bands{false, {}});
+  for (int Yarea = 0; Yarea < 32; ++Yarea)
+    for (int Xarea = 0; Xarea < 32; ++Xarea)
+      areas_of_row[static_cast<std::size_t>(Yarea)].Rectangles.push_back(
+          BoundsOfArea(corner, Xarea, Yarea));
   for (PolygonPiece& input : pieces) {
     ++cell.Polygons;
     const FeatureFacts& from = *input.From;
@@ -305,12 +311,9 @@ void CutIntoAreas(GeosThread& geos, std::vector<PolygonPiece> pieces, CellPieces
     CutIntoBands(
         geos, std::move(input.Piece), envelope, area_rows, 0, 31,
         [&](std::size_t Yarea, Cut row) {
-          Bands areas{false, {}};
-          for (int Xarea = 0; Xarea < 32; ++Xarea)
-            areas.Rectangles.push_back(BoundsOfArea(corner, Xarea, static_cast<int>(Yarea)));
           GridBounds row_envelope = EnvelopeOfCut(geos, row, area_rows.Rectangles[Yarea]);
           CutIntoBands(
-              geos, std::move(row), row_envelope, areas, 0, 31,
+              geos, std::move(row), row_envelope, areas_of_row[Yarea], 0, 31,
               [&](std::size_t Xarea, Cut piece) {
                 AddAreaPiece(geos, std::move(piece), from, corner, static_cast<int>(Xarea),
                              static_cast<int>(Yarea), cell);

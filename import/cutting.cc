@@ -524,13 +524,7 @@ void Cutter::CutCells(const std::set<int>& rows, const std::function<void(int, b
       std::lock_guard<std::mutex> hold(lock_);
       first_row_ = row;
     }
-    // The next row is read while this one is cut: by the threads at once, while they cut this
-    // row's strips and cells; on this thread once the cells are handed over.
     const int next = next_row(row);
-    if (next < kRows) {
-      StartRound(next);
-      read(next, true);
-    }
     std::vector<PolygonPiece> strips;
     {
       std::lock_guard<std::mutex> hold(lock_);
@@ -577,6 +571,12 @@ void Cutter::CutCells(const std::set<int>& rows, const std::function<void(int, b
         std::lock_guard<std::mutex> hold(lock_);
         --split->Left;
       });
+    }
+    // The next row is read while this one is cut: by the threads at once, after this row's
+    // strips, while they cut its cells; on this thread once the cells are handed over.
+    if (next < kRows) {
+      StartRound(next);
+      read(next, true);
     }
     WaitUntil([&] { return split->Left == 0; }, tell_ready);
 

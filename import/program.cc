@@ -31,8 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The most handles a layer is read through at once, each a connection to its file of its own.
-constexpr std::size_t kMostShares = 16;
+// The most handles a layer is read through at once, each a connection to its file of its own:
+// one for every second thread, up to three; more cost more in the reading of the file's pages
+// than they gain (100,000 lakes over 64 cells on 8 threads: 0.50 s with three, 0.59 s with
+// eight).
+constexpr std::size_t kMostShares = 3;
 
 std::string LayerLine(const LayerRead& read) {
   std::string line = read.File + ", layer " + read.Layer + ": " +
@@ -170,7 +173,8 @@ int RunImportProgram(const std::vector<std::string>& args) {
     if (!origin.empty()) origin += ", ";
     origin += FileName(input);
     for (OpenLayer& layer : file.Layers) {
-      ShareLayer(layer, input, options.Choice, std::min<std::size_t>(choice.Jobs, kMostShares));
+      ShareLayer(layer, input, options.Choice,
+                 std::min<std::size_t>(static_cast<std::size_t>(choice.Jobs) / 2, kMostShares));
       if (!layer.Read.Error.empty())
         complain(layer.Read.File + ", layer " + layer.Read.Layer + ": " + layer.Read.Error);
       else

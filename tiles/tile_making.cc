@@ -10,12 +10,12 @@
 #include <set>
 #include <span>
 
+#include "companion/placed_file.h"
 #include "companion/file_names.h"
 #include "companion/whole_files.h"
 #include "tiles/invented_samples.h"
 #include "tiles/number_texts.h"
 #include "tiles/sampling.h"
-#include "tiles/tile_file.h"
 #include "tiles/tile_header.h"
 #include "tiles/tile_layout.h"
 #include "tiles/tile_order.h"
@@ -132,13 +132,17 @@ TileOutcome WriteMade(TileCorner tile, const Options& options,
   }
 
   std::string why;
-  WriteResult written =
-      WriteTileFile(options.OutFolder, name, {header, body}, options.Overwrite, why);
-  if (written == WriteResult::Failed) {
+  auto bytes = [](std::span<const unsigned char> part) {
+    return std::string_view(reinterpret_cast<const char*>(part.data()), part.size());
+  };
+  companion::Placing written =
+      companion::PlaceFile(companion::PathOf(options.OutFolder) / companion::PathOf(name),
+                           {bytes(header), bytes(body)}, options.Overwrite, why);
+  if (written == companion::Placing::Failed) {
     outcome.Line = name + ": " + why;
     return outcome;
   }
-  if (written == WriteResult::Existed) return KeptTile(name, options);
+  if (written == companion::Placing::Existed) return KeptTile(name, options);
   // A tile without the mask that tells its invented samples is not left behind.
   if (std::string problem = PutMask(companion::PathOf(options.OutFolder), tile, made);
       !problem.empty()) {
