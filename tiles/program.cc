@@ -11,6 +11,7 @@
 #include "companion/problem.h"
 #include "companion/processors.h"
 #include "companion/progress.h"
+#include "companion/unfinished_files.h"
 #include "terrain/cell_corner.h"
 #include "tiles/inputs.h"
 #include "tiles/options.h"
@@ -71,6 +72,7 @@ std::vector<TileCorner> TilesAskedFor(const Options& options, companion::Progres
 int RunTilesProgram(const std::vector<std::string>& args) {
   Options options;
   if (std::optional<int> status = ReadOptions(args, options, std::cout, std::cerr)) return *status;
+  companion::EndAtInterrupts(kProgram);
   std::cout.flush();
   if (options.CheckFolder) return CheckTiles(*options.CheckFolder);
 

@@ -9,6 +9,7 @@
 #include "companion/file_names.h"
 #include "companion/lwm_file.h"
 #include "companion/problem.h"
+#include "companion/unfinished_files.h"
 #include "companion/whole_files.h"
 #include "view/marks.h"
 #include "view/options.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
           "this orolift-view was built without libpng (Debian package libpng-dev): no --tiles",
           companion::kWrongUsage);
 #endif
+    companion::EndAtInterrupts("orolift-view");
     return Draw(options);
   });
 }
