@@ -261,6 +261,18 @@ std::vector<std::pair<int, Cut>> CutIntoRows(GeosThread& geos, Cut polygon, cons
   std::vector<std::pair<int, Cut>> rows;
   GridBounds envelope = EnvelopeOfCut(geos, polygon, {-180, 180, 90, -90});
   GridSpan span = SpanOfRectangle(envelope.West, envelope.South, envelope.East, envelope.North);
+  // Most polygons lie in one row: that row, as it is.
+  if (span.FirstRow == span.LastRow && !polygon.Full) {
+    if (region.Everywhere || region.Rows[static_cast<std::size_t>(span.FirstRow)]) {
+      const GridBounds row = RowRectangle(span.FirstRow);
+      if (envelope.North <= row.North && envelope.South >= row.South) {
+        rows.emplace_back(span.FirstRow, std::move(polygon));
+        return rows;
+      }
+    } else {
+      return rows;
+    }
+  }
   std::vector<int> wanted = RegionRows(region, span.FirstRow, span.LastRow);
   if (wanted.empty()) return rows;
   Bands bands{true, {}};
@@ -277,6 +289,15 @@ std::vector<std::pair<int, Cut>> CutIntoCells(GeosThread& geos, Cut strip, int r
   std::vector<std::pair<int, Cut>> cells;
   GridBounds envelope = EnvelopeOfCut(geos, strip, RowRectangle(row));
   GridSpan span = SpanOfRectangle(envelope.West, envelope.South, envelope.East, envelope.North);
+  // Most strips lie in one cell: that cell, as it is.
+  if (span.FirstColumn == span.LastColumn && !strip.Full) {
+    if (!region.Holds(span.FirstColumn, row)) return cells;
+    const GridBounds cell = CellRectangle(span.FirstColumn, row);
+    if (Inside(envelope, cell)) {
+      cells.emplace_back(span.FirstColumn, std::move(strip));
+      return cells;
+    }
+  }
   std::vector<int> wanted = RegionColumns(region, row, span.FirstColumn, span.LastColumn);
   if (wanted.empty()) return cells;
   Bands bands{false, {}};

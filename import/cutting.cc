@@ -387,12 +387,14 @@ void Cutter::Prepare(Worker& worker, const OpenLayer& layer, OGRPolygon& polygon
   const GridBounds envelope = EnvelopeOfRing(rings.front());
   // The windows of the globe that the polygon reaches: its own, and beyond the antimeridian
   // where it runs on across it.
-  std::vector<int> windows;
+  int windows[3], window_count = 0;
   for (int k = -1; k <= 1; ++k)
-    if (envelope.East > -180 + 360.0 * k && envelope.West < 180 + 360.0 * k) windows.push_back(k);
+    if (envelope.East > -180 + 360.0 * k && envelope.West < 180 + 360.0 * k)
+      windows[window_count++] = k;
   if (!region_rectangles_.empty()) {
     bool near = false;
-    for (int k : windows) {
+    for (int w = 0; w < window_count; ++w) {
+      const int k = windows[w];
       GridBounds moved{envelope.West - 360.0 * k, envelope.East - 360.0 * k, envelope.North,
                        envelope.South};
       for (const GridBounds& r : region_rectangles_) near = near || Overlap(moved, r);
@@ -423,7 +425,8 @@ void Cutter::Prepare(Worker& worker, const OpenLayer& layer, OGRPolygon& polygon
       continue;
     }
     ++tally.Split;
-    for (int k : windows) {
+    for (int w = 0; w < window_count; ++w) {
+      const int k = windows[w];
       GridBounds window{-180 + 360.0 * k, 180 + 360.0 * k, 90, -90};
       bool broke = false;
       double area = 0;

@@ -23,6 +23,13 @@ bool OnTheAntimeridian(double longitude) {
 
 // The ring run on across the antimeridian; false when it would not close so.
 bool RunOn(Ring& ring) {
+  // Most rings cross nothing: those are left without a copy.
+  bool crosses = false;
+  for (std::size_t i = 1; i < ring.size() && !crosses; ++i) {
+    double from = ring[i - 1].Longitude, to = ring[i].Longitude;
+    crosses = std::abs(to - from) > 180 && !(OnTheAntimeridian(from) && OnTheAntimeridian(to));
+  }
+  if (!crosses) return false;
   double offset = 0;
   bool changed = false;
   Ring moved = ring;
