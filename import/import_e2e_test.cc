@@ -38,7 +38,8 @@ TEST(Import, OneLakeGivesOneSourceThatTheConverterTakes) {
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(run.Out,
             "C397114.LWM  cell 397/114: 1 polygon, 1 piece, 4 points, 0 dropped\n"
-            "lake.geojson, layer lake: 1 feature, 1 polygon\n"
+            "lake.geojson, layer lake: 1 feature, 1 polygon; all water, named by the field "
+            "name\n"
             "1 source written (1 polygon in 1 cell: 1 piece, 4 points, 0 dropped)\n");
   EXPECT_EQ(folder.Get("sources/C397114.LWM"),
             "; cell 397/114, land/water mask made by orolift-import\r\n"
@@ -105,7 +106,8 @@ TEST(Import, KindsAndFeaturesChosenByFieldAndFilter) {
       Import(folder.path(), {"mixed.geojson", "--kind-field", "what", "--where", "size > 1"});
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_NE(run.Out.find("\nmixed.geojson, layer mixed: 3 features, 2 polygons, 1 feature "
-                         "without a kind left out\n"),
+                         "without a kind left out; water or land by the field what, no field "
+                         "name, so unnamed\n"),
             std::string::npos)
       << run.Out;
   std::string source = folder.Get("C397114.LWM");
@@ -140,7 +142,8 @@ TEST(Import, TheMultipolygonsOfAnOpenStreetMapFile) {
                  "<tag k=\"name\" v=\"Stausee\"/></relation>\n</osm>\n");
   CommandRun run = Import(folder.path(), {"lake.osm", "--where", "natural = 'water'"});
   EXPECT_EQ(run.Status, 0) << run.Err;
-  EXPECT_NE(run.Out.find("\nlake.osm, layer multipolygons: 1 feature, 1 polygon\n"),
+  EXPECT_NE(run.Out.find("\nlake.osm, layer multipolygons: 1 feature, 1 polygon; all water, "
+                         "named by the field name\n"),
             std::string::npos)
       << run.Out;
   std::string source = folder.Get("C397114.LWM");

@@ -168,6 +168,13 @@ void Prepare(OpenLayer& layer, OGRLayer& source, const LayerChoice& choice) {
     read.Error = "no field " + choice.NameField + " (--name-field)";
     return;
   }
+  read.Kinds = layer.KindField >= 0 ? "water or land by the field " + choice.KindField
+               : choice.Kind == kWater ? "all water"
+                                       : "all land";
+  read.Names = layer.NameField >= 0
+                   ? "named by the field " +
+                         std::string(definition->GetFieldDefn(layer.NameField)->GetNameRef())
+                   : "no field name, so unnamed";
   if (const OGRSpatialReference* srs = source.GetSpatialRef()) {
     if (!srs->IsSame(&LonLat())) {
       layer.ToLonLat.reset(OGRCreateCoordinateTransformation(srs, &LonLat()));

@@ -35,6 +35,8 @@ struct LayerRead {
   std::size_t Unprojected = 0;     ///< polygons left out: they could not be reprojected
   std::size_t OffTheGlobe = 0;     ///< polygons left out: a place of theirs is no place on Earth
   bool LongitudeLatitude = false;  ///< no coordinate system: taken as longitude and latitude
+  std::string Kinds;               ///< where the kinds come from: "all water"
+  std::string Names;               ///< where the names come from: "named by the field name"
   std::string Error;               ///< why the layer could not be read, or ""
 };
 

@@ -54,7 +54,7 @@ std::string LayerLine(const LayerRead& read) {
     line += ", " + companion::Counted(read.OffTheGlobe, "polygon", "polygons") +
             " off the globe left out";
   if (read.LongitudeLatitude) line += " (no coordinate system: taken as WGS 84 longitude, latitude)";
-  return line;
+  return line + "; " + read.Kinds + ", " + read.Names;
 }
 
 std::string CellLineText(const CellPieces& cell) {

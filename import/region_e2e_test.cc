@@ -115,7 +115,8 @@ TEST(ImportRegion, OnlyTheCellsOfTheRegionEachAsWithoutARegion) {
   EXPECT_EQ(empty.Out,
             "region: the box 0 0 0.1 0.1: 1 cell\n"
             "C384255.LWM  cell 384/255: 0 polygons, 0 pieces, 0 points, 0 dropped\n"
-            "lakes.geojson, layer lakes: 0 features, 0 polygons\n"
+            "lakes.geojson, layer lakes: 0 features, 0 polygons; all water, named by the field "
+            "name\n"
             "1 source written (0 polygons in 1 cell: 0 pieces, 0 points, 0 dropped)\n");
 }
 
@@ -237,7 +238,8 @@ TEST(ImportRegion, AGeoPackageReadRowByRowGivesTheSameSources) {
     EXPECT_EQ(rows.Status, 0) << rows.Err;
     EXPECT_TRUE(as_from_geojson(FilesOf(folder, std::string("rows") + jobs)) == FilesOf(folder, "once"))
         << jobs;
-    EXPECT_NE(rows.Out.find("\nmany.gpkg, layer many: 3002 features, 3002 polygons\n"),
+    EXPECT_NE(rows.Out.find("\nmany.gpkg, layer many: 3002 features, 3002 polygons; all water, "
+                            "named by the field name\n"),
               std::string::npos)
         << rows.Out;
   }
@@ -267,7 +269,8 @@ TEST(ImportRegion, APolygonAcrossTheAntimeridianIsSplitThere) {
   EXPECT_EQ(run.Out,
             "C000302.LWM  cell 0/302: 2 polygons, 94 pieces, 376 points, 0 dropped\n"
             "C767302.LWM  cell 767/302: 2 polygons, 94 pieces, 376 points, 0 dropped\n"
-            "fiji.geojson, layer fiji: 2 features, 2 polygons\n"
+            "fiji.geojson, layer fiji: 2 features, 2 polygons; all water, named by the field "
+            "name\n"
             "2 polygons split at the antimeridian\n"
             "2 sources written (2 polygons in 2 cells: 188 pieces, 752 points, 0 dropped)\n");
   // Each side's pieces touch the antimeridian: Xp 0 in column 0, 256 in column 767.
@@ -299,7 +302,8 @@ TEST(ImportRegion, WhatIsLeftOutIsNamedCountedAndFails) {
             "polygon is left out\n");
   EXPECT_EQ(run.Out,
             "C397114.LWM  cell 397/114: 1 polygon, 1 piece, 4 points, 0 dropped\n"
-            "odd.geojson, layer odd: 3 features, 1 polygon, 2 polygons off the globe left out\n"
+            "odd.geojson, layer odd: 3 features, 1 polygon, 2 polygons off the globe left out; "
+            "all water, named by the field name\n"
             "1 source written (1 polygon in 1 cell: 1 piece, 4 points, 0 dropped)\n");
 
   // Coordinates without a coordinate system that are no degrees: metres of a projection whose
