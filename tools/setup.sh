@@ -42,7 +42,11 @@ if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
   exit 0
 fi
 echo "setup: installing ${missing[*]}"
-if ! { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"; } \
+# Another installer (an unattended upgrade, a second setup) holds apt's lock for a while: wait
+# for it, up to ten minutes, instead of failing and leaving the build to skip the companions.
+wait_for_lock=(-o DPkg::Lock::Timeout=600)
+if ! { apt-get "${wait_for_lock[@]}" update -qq &&
+  DEBIAN_FRONTEND=noninteractive apt-get "${wait_for_lock[@]}" install -y -qq "${missing[@]}"; } \
   >/tmp/orolift-setup.log 2>&1; then
   echo "setup: could not install ${missing[*]} (see /tmp/orolift-setup.log); the build skips what needs them"
 fi
