@@ -97,8 +97,9 @@ CellFindings CheckCell(const std::string& path, bool heights) {
     else
       found.Findings.push_back(
           {found.Cell.Line, Kind::CellLine,
-           "the cell line has no comma behind its column: the cell locator ends its search here "
-           "with nothing read, and " +
+           "the cell line has a comma eight or more characters behind \"lwmcellid\" but none "
+           "after it (the cell locator counts no comma nearer to the keyword): it ends its "
+           "search here with nothing read, and " +
                corner_0 + GoingOn(found.Corner, heights)});
     return found;
   }

@@ -273,7 +273,17 @@ const Fault kFaults[] = {
      true},
     {"CELLONE",
      {{"lwmcellid        16, 401, 116", "lwmcellid        16, 401 116"}},
-     "CELLONE.LWM:5: the cell line has no comma behind its column: the cell locator ends its "
+     "CELLONE.LWM:5: the cell line has a comma eight or more characters behind \"lwmcellid\" "
+     "but none after it (the cell locator counts no comma nearer to the keyword): it ends its "
+     "search here with nothing read, and the converter takes the corner at longitude 0, latitude 0 "
+     "(without heights it reads no tile, and every height stays 0)\n1 file, 93 lines, 7 polygons, "
+     "64 points: 1 finding\n",
+     1,
+     true},
+    {"CELLCOMA",
+     {{"lwmcellid        16, 401, 116", "lwmcellid 16, 401, 116"}},
+     "CELLCOMA.LWM:5: the cell line has a comma eight or more characters behind \"lwmcellid\" "
+     "but none after it (the cell locator counts no comma nearer to the keyword): it ends its "
      "search here with nothing read, and the converter takes the corner at longitude 0, latitude 0 "
      "(without heights it reads no tile, and every height stays 0)\n1 file, 93 lines, 7 polygons, "
      "64 points: 1 finding\n",
