@@ -107,8 +107,12 @@ std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& op
       if (!options.Inputs.empty() || !options.Sources.empty() || !options.Tiles.empty())
         throw CLI::ValidationError(
             "--check reads the tiles of a folder and takes no inputs, --for or --tile");
-    } else if (options.Inputs.empty()) {
-      throw CLI::ValidationError("no inputs: name the elevation files or folders");
+    } else if (options.Inputs.empty() &&
+               !(options.Outside && (!options.Sources.empty() || !options.Tiles.empty()))) {
+      // With --outside, the tiles of a cell at sea are that height alone.
+      throw CLI::ValidationError(
+          "no inputs: name the elevation files or folders (or give --outside with --for or "
+          "--tile for tiles of that height alone)");
     }
   });
   if (std::optional<int> status = companion::ReadCommandLine(*app, args, out, err)) return status;

@@ -32,17 +32,30 @@ void AddTile(std::vector<TileCorner>& tiles, TileCorner tile) {
 }
 
 // Makes the output folder when it is missing; a folder that cannot be made ends the program.
-void PrepareFolder(const std::string& folder) {
+// Returns whether it made it.
+bool PrepareFolder(const std::string& folder) {
   std::error_code error;
   const fs::path path = companion::PathOf(folder);
   fs::file_status status = fs::status(path, error);
   if (fs::exists(status)) {
     if (!fs::is_directory(status)) companion::Fail(folder + ": not a folder");
-    return;
+    return false;
   }
   fs::create_directories(path, error);
   if (error) companion::Fail(folder + ": the folder cannot be made: " + error.message());
+  return true;
 }
+
+// Takes away the output folder made for tiles of which none was made, so that no empty folder
+// passes for some.
+struct MadeFolder {
+  fs::path Path;
+  bool Made = false;
+  ~MadeFolder() {
+    std::error_code error;
+    if (Made && fs::is_empty(Path, error)) fs::remove(Path, error);
+  }
+};
 
 // The tiles that the sources of --for need, each named on a line of `progress`, then those of
 // --tile.
@@ -79,7 +92,7 @@ int RunTilesProgram(const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
   companion::Progress progress(stdout, companion::IsTerminal(stdout));
   std::vector<TileCorner> tiles = TilesAskedFor(options, progress);
-  PrepareFolder(options.OutFolder);
+  MadeFolder folder{companion::PathOf(options.OutFolder), PrepareFolder(options.OutFolder)};
 
   InputSet inputs = OpenInputs(options.Inputs, options.Units);
   for (const std::string& problem : inputs.Problems) companion::Complain(kProgram, problem);
@@ -90,7 +103,8 @@ int RunTilesProgram(const std::vector<std::string>& args) {
     progress.Line("passed over " + std::to_string(inputs.Skipped) +
                   (inputs.Skipped == 1 ? " file" : " files") + " of the folders that " +
                   (inputs.Skipped == 1 ? "is" : "are") + " no elevation raster");
-  if (inputs.Inputs.empty()) companion::Fail("the inputs hold no elevation raster");
+  if (inputs.Inputs.empty() && !options.Inputs.empty())
+    companion::Fail("the inputs hold no elevation raster");
   const bool of_inputs = options.Sources.empty() && options.Tiles.empty();
   if (of_inputs) {
     tiles = TilesOfInputs(inputs.Inputs);

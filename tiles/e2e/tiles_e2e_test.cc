@@ -289,6 +289,25 @@ TEST(CopernicusMosaic, WithoutNeighboursTheEdgesAreOutside) {
   }));
 }
 
+TEST(CopernicusMosaic, ACellAtSeaHasItsTilesFromOutsideAlone) {
+  TempFolder scratch;
+  // Cell 394/104 in the North Sea needs N53E004 and N53E005; no raster of the sea is needed.
+  scratch.Put("C394104.LWM", "lwmcellid        16, 394, 104\r\n");
+  CommandRun run =
+      RunTiles({"--for", "C394104.LWM", "--outside", "0", "--out", "sea"}, scratch.path());
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(FilesIn(scratch.path() / "sea"),
+            (std::vector<std::string>{"N53E004.DEM", "N53E004.INV", "N53E005.DEM", "N53E005.INV"}));
+  EXPECT_TRUE(EverySample(scratch.path() / "sea" / "N53E004.DEM", [](int, int) { return 0; }));
+  // Without --outside there is nothing to make them of; and a folder made for tiles of which
+  // none was made does not stay.
+  run = RunTiles({"--for", "C394104.LWM", "--out", "none"}, scratch.path());
+  EXPECT_EQ(run.Status, 2);
+  run = RunTiles({"--for", "C394104.LWM", "--out", "none", "nowhere.hgt"}, scratch.path());
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_FALSE(fs::exists(scratch.path() / "none"));
+}
+
 // --- Grids that need interpolation -----------------------------------------------------------
 
 // A plane over the 3 by 3 tiles from 6 east, 48 north: whole numbers on the lattice.
