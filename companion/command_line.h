@@ -59,6 +59,12 @@ CLI::Option* AddValueOption(CLI::App& app, const char* group, const char* name, 
       ->group(group);
 }
 
+/// The name of a file or folder, which cannot be empty: `name`, or nothing when it is.
+inline std::optional<std::string> NameGiven(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  return std::string(name);
+}
+
 /// The most pieces of work at once that -j takes.
 constexpr int kMostJobs = 1024;
 

@@ -58,10 +58,9 @@ Placing PlaceFile(const std::filesystem::path& path, std::initializer_list<std::
   HANDLE file = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
     temporary = path;
-    temporary.replace_filename(PathOf("." + file_name + "." +
-                                      std::to_string(GetCurrentProcessId()) + "-" +
-                                      std::to_string(GetCurrentThreadId()) + "-" +
-                                      std::to_string(attempt)));
+    temporary.replace_filename(
+        PathOf("." + file_name + "." + std::to_string(GetCurrentProcessId()) + "-" +
+               std::to_string(GetCurrentThreadId()) + "-" + std::to_string(attempt)));
     std::lock_guard<std::mutex> hold(unfinished.Lock);
     file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -102,8 +101,8 @@ bool MakeAside(const std::filesystem::path& path, AsideFile& file, std::string& 
   UnfinishedFiles& unfinished = Unfinished();
   for (unsigned attempt = 0;; ++attempt) {
     std::filesystem::path folder = path;
-    folder.replace_filename(PathOf("." + name + "." + std::to_string(GetCurrentProcessId()) +
-                                   "-" + std::to_string(GetCurrentThreadId()) + "-" +
+    folder.replace_filename(PathOf("." + name + "." + std::to_string(GetCurrentProcessId()) + "-" +
+                                   std::to_string(GetCurrentThreadId()) + "-" +
                                    std::to_string(attempt)));
     std::lock_guard<std::mutex> hold(unfinished.Lock);
     if (!CreateDirectoryW(folder.c_str(), nullptr)) {

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <string>
 #include <exception>
+#include <iostream>
 #include <new>
+#include <string>
 
 #include "companion/console.h"
 

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "companion/problem.h"
-#include "host/descriptors.h"
 #include "companion/unfinished_files.h"
+#include "host/descriptors.h"
 
 namespace companion {
 

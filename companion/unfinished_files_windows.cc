@@ -12,8 +12,7 @@ namespace {
 const char* program_name = "";
 
 BOOL WINAPI OnControl(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
-    return FALSE;
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   // The handler runs on a thread of its own.
   std::string line = RemoveUnfinishedFiles(program_name);
   DWORD written = 0;

@@ -263,7 +263,8 @@ namespace {
 std::string CheckWritten(const fs::path& path, const std::string& shown, const char* name,
                          GIntBig features) {
   CPLErrorReset();
-  Dataset data(GDALDataset::Open(companion::NameOf(path).c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+  Dataset data(
+      GDALDataset::Open(companion::NameOf(path).c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
   if (!data) return shown + ": it cannot be read back: " + GdalMessage();
   OGRLayer* layer = data->GetLayerByName(name);
   if (!layer && data->GetLayerCount() == 1) layer = data->GetLayer(0);  // GeoJSON: the file's
@@ -307,26 +308,26 @@ std::string WriteGisLayers(const std::string& out, GisFormat format, bool points
   bool written = false;
   {
     const std::string polygon_aside = companion::NameOf(polygon_file.Aside);
-    written = writer.Open(polygon_output, polygon_aside, out, nullptr, "polygons", wkbPolygon) &&
-              AddCommonFields(*polygon_output.Layer) &&
-              AddFields(*polygon_output.Layer, {{"name", OFTString},
-                                                {"points", OFTInteger},
-                                                {"heights", OFTString},
-                                                {"height_low", OFTReal},
-                                                {"height_high", OFTReal},
-                                                {"value_low", OFTReal},
-                                                {"value_high", OFTReal}}) &&
-              (!points ||
-               (writer.Open(point_output,
-                            geojson ? companion::NameOf(point_file.Aside) : polygon_aside,
-                            geojson ? PointsFileOf(out) : out,
-                            geojson ? nullptr : &polygon_output, "points", wkbPoint) &&
-                AddCommonFields(*point_output.Layer) &&
-                AddFields(*point_output.Layer, {{"polygon", OFTInteger},
-                                                {"Xp", OFTReal},
-                                                {"Yp", OFTReal},
-                                                {"height", OFTReal},
-                                                {"value", OFTReal}})));
+    written =
+        writer.Open(polygon_output, polygon_aside, out, nullptr, "polygons", wkbPolygon) &&
+        AddCommonFields(*polygon_output.Layer) &&
+        AddFields(*polygon_output.Layer, {{"name", OFTString},
+                                          {"points", OFTInteger},
+                                          {"heights", OFTString},
+                                          {"height_low", OFTReal},
+                                          {"height_high", OFTReal},
+                                          {"value_low", OFTReal},
+                                          {"value_high", OFTReal}}) &&
+        (!points ||
+         (writer.Open(point_output, geojson ? companion::NameOf(point_file.Aside) : polygon_aside,
+                      geojson ? PointsFileOf(out) : out, geojson ? nullptr : &polygon_output,
+                      "points", wkbPoint) &&
+          AddCommonFields(*point_output.Layer) &&
+          AddFields(*point_output.Layer, {{"polygon", OFTInteger},
+                                          {"Xp", OFTReal},
+                                          {"Yp", OFTReal},
+                                          {"height", OFTReal},
+                                          {"value", OFTReal}})));
     if (!written && writer.Why().empty()) writer.Failed(out + ": " + GdalMessage());
     GDALDataset* data = polygon_output.Data.get();
     bool transaction = written && data && data->StartTransaction() == OGRERR_NONE;

@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
       if (!fs::exists(fs::symlink_status(path, error))) continue;
       for (const std::string& name : names)
         if (fs::equivalent(path, companion::PathOf(name), error))
-          companion::Fail(output + ": it is the input " + name + "; the output needs a name of its own");
+          companion::Fail(output + ": it is the input " + name +
+                          "; the output needs a name of its own");
       if (!overwrite) companion::Fail(output + ": there already (--overwrite replaces it)");
     }
 

@@ -24,9 +24,9 @@ inline int HoleKind(int kind) {
 /// What a polygon to import takes from its feature.
 struct FeatureFacts {
   int Kind = kWater;
-  std::string Name;                  ///< the feature's name, or ""
+  std::string Name;                    ///< the feature's name, or ""
   const std::string* Layer = nullptr;  ///< its file and layer ("lakes.gpkg, layer lakes"); lives on
-  std::int64_t Number = 0;           ///< its number in the layer
+  std::int64_t Number = 0;             ///< its number in the layer
 
   /// How the console names the feature: "lakes.gpkg, layer lakes, feature 17".
   std::string Where() const {
@@ -51,7 +51,7 @@ struct InputOrder {
 struct Cut {
   Shape Geometry;
   bool Full = false;
-  double Area = -1;  ///< of Geometry in square degrees; below 0 when not known yet
+  double Area = -1;      ///< of Geometry in square degrees; below 0 when not known yet
   bool Checked = false;  ///< whether its rings are known to go round as the clipper takes them
 };
 
@@ -85,12 +85,12 @@ struct Piece {
 /// What the input polygons leave in one cell.
 struct CellPieces {
   CellId Cell;
-  std::size_t Polygons = 0;   ///< input polygons that reach into the cell
-  std::size_t Dropped = 0;    ///< pieces left out: on the lattice they have no area
-  std::size_t MadeValid = 0;  ///< pieces that were not valid and were made so
-  std::size_t LeftOut = 0;    ///< pieces left out: they could not be cut or made valid
+  std::size_t Polygons = 0;           ///< input polygons that reach into the cell
+  std::size_t Dropped = 0;            ///< pieces left out: on the lattice they have no area
+  std::size_t MadeValid = 0;          ///< pieces that were not valid and were made so
+  std::size_t LeftOut = 0;            ///< pieces left out: they could not be cut or made valid
   std::vector<std::string> Problems;  ///< what was left out, a line for each
-  std::vector<Piece> Pieces;  ///< by area row, then area column, then in the input's order
+  std::vector<Piece> Pieces;          ///< by area row, then area column, then in the input's order
   std::size_t Points() const;
 };
 

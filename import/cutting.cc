@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "companion/counted.h"
-#include "import/globe_rings.h"
 #include "import/geos_shapes.h"
+#include "import/globe_rings.h"
 
 namespace import {
 
@@ -32,7 +32,8 @@ Rings RingsOf(const OGRPolygon& polygon) {
     Ring points;
     if (ring) {
       points.reserve(static_cast<std::size_t>(ring->getNumPoints()) + 1);
-      for (int i = 0; i < ring->getNumPoints(); ++i) points.push_back({ring->getX(i), ring->getY(i)});
+      for (int i = 0; i < ring->getNumPoints(); ++i)
+        points.push_back({ring->getX(i), ring->getY(i)});
       if (!points.empty() && (points.front().Longitude != points.back().Longitude ||
                               points.front().Latitude != points.back().Latitude))
         points.push_back(points.front());
@@ -81,12 +82,11 @@ std::size_t Points(const Rings& rings) {
 std::vector<Rings> Simplified(GeosThread& geos, const Rings& rings, const GridBounds& envelope,
                               double metres) {
   constexpr double kRadians = std::numbers::pi / 180;
-  const double scale =
-      std::max(0.01, std::cos((envelope.North + envelope.South) / 2 * kRadians));
+  const double scale = std::max(0.01, std::cos((envelope.North + envelope.South) / 2 * kRadians));
   Shape scaled = PolygonOfRings(geos, Moved(rings, 0, scale));
   if (!scaled) return {};
-  Shape simple = Own(geos, GEOSTopologyPreserveSimplify_r(geos.Handle(), scaled.get(),
-                                                          metres / kMetresPerDegree));
+  Shape simple = Own(
+      geos, GEOSTopologyPreserveSimplify_r(geos.Handle(), scaled.get(), metres / kMetresPerDegree));
   if (!simple) return {};
   std::vector<const GEOSGeometry*> polygons;
   CollectPolygons(geos, simple.get(), polygons);
@@ -225,7 +225,6 @@ LayerPolygons Cutter::PolygonsOf(std::size_t layer) const {
   return polygons;
 }
 
-
 void Cutter::Take(const OpenLayer& layer, FeaturePolygons feature) {
   ++features_pending_;
   layers_taken_[layer.Number] += feature.Polygons.size();
@@ -233,9 +232,8 @@ void Cutter::Take(const OpenLayer& layer, FeaturePolygons feature) {
     InputOrder order = feature.Order;
     order.Polygon = static_cast<std::uint32_t>(i);
     std::unique_ptr<OGRPolygon>& polygon = feature.Polygons[i];
-    batch_points_ += static_cast<std::size_t>(polygon->getExteriorRing()
-                                                  ? polygon->getExteriorRing()->getNumPoints()
-                                                  : 0);
+    batch_points_ += static_cast<std::size_t>(
+        polygon->getExteriorRing() ? polygon->getExteriorRing()->getNumPoints() : 0);
     batch_.push_back(Waiting{&layer, std::move(polygon), feature.Facts, order});
     if (batch_.size() >= kBatchPolygons || batch_points_ >= kBatchPoints) HandOver();
   }
@@ -355,8 +353,7 @@ std::vector<std::string> Cutter::Settle(int round) {
 }
 
 void Cutter::Prepare(Worker& worker, const OpenLayer& layer, OGRPolygon& polygon,
-                     std::shared_ptr<const FeatureFacts> facts, InputOrder order,
-                     Prepared& done) {
+                     std::shared_ptr<const FeatureFacts> facts, InputOrder order, Prepared& done) {
   PolygonTally& tally = done.Tally;
   if (layer.ToLonLat) {
     std::unique_ptr<OGRCoordinateTransformation>& own = worker.ToLonLat[layer.Number];
@@ -491,15 +488,15 @@ void Cutter::CutCells(const std::set<int>& rows, const std::function<void(int, b
       std::lock_guard<std::mutex> hold(lock_);
       counts.Running = running;
     }
-    if (!progress_.Terminal())
-      return;
+    if (!progress_.Terminal()) return;
     if (!region.Everywhere)
-      progress_.Show(Reading() + "; cells: " + companion::ProgressLine(counts, progress_.Elapsed()));
+      progress_.Show(Reading() +
+                     "; cells: " + companion::ProgressLine(counts, progress_.Elapsed()));
     else
-      progress_.Show(Reading() + "; rows of cells: " + std::to_string(rows_done) + " cut; cells: " +
-                     std::to_string(counts.Done) + " written, " + std::to_string(counts.Running) +
-                     " running, " + std::to_string(counts.Failed) + " failed; " +
-                     companion::ClockText(progress_.Elapsed()) + " elapsed");
+      progress_.Show(Reading() + "; rows of cells: " + std::to_string(rows_done) +
+                     " cut; cells: " + std::to_string(counts.Done) + " written, " +
+                     std::to_string(counts.Running) + " running, " + std::to_string(counts.Failed) +
+                     " failed; " + companion::ClockText(progress_.Elapsed()) + " elapsed");
   };
   // The next row to cut after `after`: of `rows`, or one that pieces handed over reach.
   auto next_row = [&](int after) {
@@ -616,29 +613,31 @@ void Cutter::CutCells(const std::set<int>& rows, const std::function<void(int, b
       this_row.push_back(slot);
       std::vector<std::string> complaints = first ? not_cut : std::vector<std::string>{};
       first = false;
-      Run([this, slot, split, column, row, &finish, &running, complaints](Worker& worker) mutable {
-        {
-          std::lock_guard<std::mutex> hold(lock_);
-          ++running;
-        }
-        // This cell's pieces, in the strips' order; each task moves only its own out.
-        std::vector<PolygonPiece> pieces;
-        for (std::size_t i = 0; i < split->Strips.size(); ++i)
-          for (auto& [at, piece] : split->Cells[i])
-            if (at == column)
-              pieces.push_back(
-                  PolygonPiece{split->Strips[i].Order, split->Strips[i].From, std::move(piece)});
-        split.reset();
-        CellPieces cell;
-        cell.Cell = CellId{static_cast<float>(column), static_cast<float>(row)};
-        CutIntoAreas(worker.Geos, std::move(pieces), cell);
-        CellEnd end = finish(cell);
-        end.Complaints.insert(end.Complaints.begin(), complaints.begin(), complaints.end());
-        std::lock_guard<std::mutex> hold(lock_);
-        --running;
-        slot->End = std::move(end);
-        slot->Ready = true;
-      }, true);
+      Run(
+          [this, slot, split, column, row, &finish, &running, complaints](Worker& worker) mutable {
+            {
+              std::lock_guard<std::mutex> hold(lock_);
+              ++running;
+            }
+            // This cell's pieces, in the strips' order; each task moves only its own out.
+            std::vector<PolygonPiece> pieces;
+            for (std::size_t i = 0; i < split->Strips.size(); ++i)
+              for (auto& [at, piece] : split->Cells[i])
+                if (at == column)
+                  pieces.push_back(PolygonPiece{split->Strips[i].Order, split->Strips[i].From,
+                                                std::move(piece)});
+            split.reset();
+            CellPieces cell;
+            cell.Cell = CellId{static_cast<float>(column), static_cast<float>(row)};
+            CutIntoAreas(worker.Geos, std::move(pieces), cell);
+            CellEnd end = finish(cell);
+            end.Complaints.insert(end.Complaints.begin(), complaints.begin(), complaints.end());
+            std::lock_guard<std::mutex> hold(lock_);
+            --running;
+            slot->End = std::move(end);
+            slot->Ready = true;
+          },
+          true);
       Rethrow();
     }
     split.reset();

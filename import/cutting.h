@@ -149,12 +149,12 @@ class Cutter {
   mutable std::mutex lock_;
   std::condition_variable work_, ended_;
   std::deque<std::function<void(Worker&)>> tasks_, later_;
-  std::size_t unfinished_ = 0;  // tasks handed over and not ended
+  std::size_t unfinished_ = 0;            // tasks handed over and not ended
   std::map<int, std::size_t> preparing_;  // of them, those of polygons, by the row read
-  std::exception_ptr failure_;  // what ended a task that should not have ended so
+  std::exception_ptr failure_;            // what ended a task that should not have ended so
   bool closing_ = false;
-  bool watching_ = false;       // whether this thread waits for tasks to end
-  GeosThread main_geos_;        // this thread's, for what it asks of the pieces
+  bool watching_ = false;  // whether this thread waits for tasks to end
+  GeosThread main_geos_;   // this thread's, for what it asks of the pieces
   std::vector<std::unique_ptr<Worker>> workers_;
   std::vector<std::thread> threads_;
 
@@ -177,7 +177,7 @@ class Cutter {
   int reading_round_ = -1;
   std::vector<Waiting> batch_;
   std::size_t batch_points_ = 0;
-  std::uint64_t features_pending_ = 0;  // taken and not yet counted in features_
+  std::uint64_t features_pending_ = 0;               // taken and not yet counted in features_
   std::map<std::size_t, std::size_t> layers_taken_;  // polygons, by layer
 };
 

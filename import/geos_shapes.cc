@@ -57,8 +57,8 @@ Shape PolygonOfRings(GeosThread& geos, const Rings& rings) {
     }
     holes.push_back(hole);
   }
-  return Own(geos, GEOSGeom_createPolygon_r(h, shell, holes.data(),
-                                            static_cast<unsigned>(holes.size())));
+  return Own(geos,
+             GEOSGeom_createPolygon_r(h, shell, holes.data(), static_cast<unsigned>(holes.size())));
 }
 
 Ring PointsOfRing(GeosThread& geos, const GEOSGeometry* ring) {
@@ -78,7 +78,8 @@ Rings RingsOfPolygon(GeosThread& geos, const GEOSGeometry* polygon) {
   Rings rings;
   rings.push_back(PointsOfRing(geos, GEOSGetExteriorRing_r(h, polygon)));
   int holes = GEOSGetNumInteriorRings_r(h, polygon);
-  for (int i = 0; i < holes; ++i) rings.push_back(PointsOfRing(geos, GEOSGetInteriorRingN_r(h, polygon, i)));
+  for (int i = 0; i < holes; ++i)
+    rings.push_back(PointsOfRing(geos, GEOSGetInteriorRingN_r(h, polygon, i)));
   return rings;
 }
 
@@ -110,7 +111,7 @@ Shape ClipToRectangle(GeosThread& geos, const GEOSGeometry* shape, const GridBou
   area = 0;
   GEOSContextHandle_t h = geos.Handle();
   Shape clipped = Own(geos, GEOSClipByRect_r(h, shape, rectangle.West, rectangle.South,
-                                              rectangle.East, rectangle.North));
+                                             rectangle.East, rectangle.North));
   if (!clipped) {
     failed = true;
     return nullptr;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <set>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,7 +121,8 @@ TEST(CutIntoPieces, AHoleInsideOneAreaFollowsItsPolygonWithTheOtherKind) {
       geos,
       {{{10, 10}, {200, 10}, {200, 200}, {10, 200}}, {{50, 50}, {80, 50}, {80, 80}, {50, 80}}},
       kWater, "lake", 0));
-  polygons.push_back(PolygonOfSteps(geos, {{{100, 300}, {150, 300}, {150, 350}}}, kLand, "hill", 1));
+  polygons.push_back(
+      PolygonOfSteps(geos, {{{100, 300}, {150, 300}, {150, 350}}}, kLand, "hill", 1));
   polygons.push_back(PolygonOfSteps(
       geos, {{{20, 20}, {60, 20}, {60, 60}}, {{30, 25}, {50, 25}, {50, 45}}}, kLand, "", 2));
   std::vector<CellPieces> cells = CutEverywhere(geos, std::move(polygons));
@@ -143,8 +144,8 @@ TEST(CutIntoPieces, APolygonAcrossACellBorderGoesToBothCells) {
   GeosThread geos;
   std::vector<PolygonPiece> polygons;
   // From 100 steps west of the cell to 100 steps into it, and 10 steps beyond its south edge.
-  polygons.push_back(
-      PolygonOfSteps(geos, {{{-100, 8000}, {100, 8000}, {100, 8202}, {-100, 8202}}}, kWater, "", 0));
+  polygons.push_back(PolygonOfSteps(geos, {{{-100, 8000}, {100, 8000}, {100, 8202}, {-100, 8202}}},
+                                    kWater, "", 0));
   // A polygon that only touches the cell at its west edge, with no area in it.
   polygons.push_back(PolygonOfSteps(geos, {{{-50, 100}, {0, 100}, {0, 150}}}, kWater, "", 1));
   std::vector<CellPieces> cells = CutEverywhere(geos, std::move(polygons));
@@ -211,8 +212,13 @@ TEST(SourceText, NamesAndComments) {
 
 TEST(SourceText, NoNameMakesALineAKeywordLine) {
   // Each keyword the converter looks for, anywhere in a line and in any letter case.
-  const char* keywords[] = {"lwmcellid        16, 5, 5", "LWMFileHeader 513", "lwmdataareadrawpolygons",
-                            "lwmpoly2", "LwmPoly2Ex 3, 1, 0, 0", "lwmpoint 1, 2", "xlwmpointx"};
+  const char* keywords[] = {"lwmcellid        16, 5, 5",
+                            "LWMFileHeader 513",
+                            "lwmdataareadrawpolygons",
+                            "lwmpoly2",
+                            "LwmPoly2Ex 3, 1, 0, 0",
+                            "lwmpoint 1, 2",
+                            "xlwmpointx"};
   for (const char* keyword : keywords) {
     bool broken = false;
     std::string comment = CommentText(std::string("Lake ") + keyword, &broken);
@@ -227,7 +233,8 @@ TEST(SourceText, NoNameMakesALineAKeywordLine) {
   EXPECT_FALSE(broken);
   CellPieces cell;
   cell.Cell = kCell;
-  cell.Pieces.push_back(Piece{0, 29, kWater, "lwmcellid        16, 5, 5", {{1, 2}, {3, 4}, {5, 7}}});
+  cell.Pieces.push_back(
+      Piece{0, 29, kWater, "lwmcellid        16, 5, 5", {{1, 2}, {3, 4}, {5, 7}}});
   std::size_t names = 0;
   std::string text = SourceText(cell, "lwmcellid        16, 6, 6.geojson", &names);
   EXPECT_EQ(names, 2u);
@@ -294,7 +301,8 @@ std::pair<std::vector<CellPieces>, std::vector<CellPieces>> CutAsItIsAndValid(
   as_it_is.push_back(PolygonOfSteps(geos, rings));
   std::vector<PolygonPiece> valid;
   valid.push_back(PolygonOfSteps(geos, rings));
-  valid[0].Piece.Geometry = Own(geos, GEOSMakeValid_r(geos.Handle(), valid[0].Piece.Geometry.get()));
+  valid[0].Piece.Geometry =
+      Own(geos, GEOSMakeValid_r(geos.Handle(), valid[0].Piece.Geometry.get()));
   return {CutPolygons(geos, std::move(as_it_is), Region{}, across),
           CutPolygons(geos, std::move(valid), Region{}, across)};
 }
@@ -315,9 +323,14 @@ TEST(CutIntoPieces, ALargePolygonWithASmallTwistIsCutAsIfMadeValidWhole) {
   GeosThread geos;
   // Most of two cells, its north edge twisted once in area 5/0 of cell 397/114: it runs east,
   // north, back west and south across itself, a loop the wrong way round.
-  auto [cut, valid] = CutAsItIsAndValid(
-      geos, {{{100, 100}, {1400, 100}, {1400, 60}, {1300, 60}, {1300, 140}, {16000, 140},
-              {16000, 8000}, {100, 8000}}});
+  auto [cut, valid] = CutAsItIsAndValid(geos, {{{100, 100},
+                                                {1400, 100},
+                                                {1400, 60},
+                                                {1300, 60},
+                                                {1300, 140},
+                                                {16000, 140},
+                                                {16000, 8000},
+                                                {100, 8000}}});
   ASSERT_EQ(cut.size(), valid.size());
   for (std::size_t i = 0; i < cut.size(); ++i) {
     EXPECT_EQ(cut[i].Pieces.size(), valid[i].Pieces.size()) << i;
@@ -358,7 +371,7 @@ TEST(Region, BoxesAndTheirCells) {
       {6.09375, 49.5703125, 6.5625, 49.921875, {"397/114"}},  // its edges: no cell beyond
       {6.5, 49.5, 6.6, 49.6, {"397/114", "398/114", "397/115", "398/115"}},
       {179.9, -0.1, -179.9, 0.1, {"0/255", "767/255", "0/256", "767/256"}},  // across 180
-      {180, 10, -179.9, 10.1, {"0/227"}},                                     // 180 is -180
+      {180, 10, -179.9, 10.1, {"0/227"}},                                    // 180 is -180
   };
   for (const Case& c : cases) {
     Region region;
@@ -464,7 +477,8 @@ TEST(GlobeRings, AreaOnTheSphere) {
   // The same at 60 degrees north holds about half as much; either way round.
   Ring north{{0, 60}, {0, 61}, {1, 61}, {1, 60}, {0, 60}};
   EXPECT_NEAR(RingArea(north) / RingArea(square), 0.49, 0.01);
-  Rings rings{square, {{0.1, 0.1}, {0.2, 0.1}, {0.2, 0.2}, {0.1, 0.1}},
+  Rings rings{square,
+              {{0.1, 0.1}, {0.2, 0.1}, {0.2, 0.2}, {0.1, 0.1}},
               {{0.3, 0.3}, {0.8, 0.3}, {0.8, 0.8}, {0.3, 0.3}}};
   EXPECT_EQ(LeaveOutSmallHoles(rings, 1e8), 1u);  // the small one, about 6e7 square metres
   EXPECT_EQ(rings.size(), 2u);

@@ -66,7 +66,7 @@ bool InLayer(const LayerHandle& handle, std::vector<GridBounds>& rectangles) {
   for (GridBounds& r : rectangles) {
     double west = 0, south = 0, east = 0, north = 0;
     if (!handle.FromLonLat->TransformBounds(r.West, r.South, r.East, r.North, &west, &south, &east,
-                                           &north, 21))
+                                            &north, 21))
       return false;
     r = GridBounds{west, east, north, south};
   }
@@ -168,7 +168,7 @@ void Prepare(OpenLayer& layer, OGRLayer& source, const LayerChoice& choice) {
     read.Error = "no field " + choice.NameField + " (--name-field)";
     return;
   }
-  read.Kinds = layer.KindField >= 0 ? "water or land by the field " + choice.KindField
+  read.Kinds = layer.KindField >= 0    ? "water or land by the field " + choice.KindField
                : choice.Kind == kWater ? "all water"
                                        : "all land";
   read.Names = layer.NameField >= 0
@@ -188,10 +188,11 @@ void Prepare(OpenLayer& layer, OGRLayer& source, const LayerChoice& choice) {
     read.LongitudeLatitude = true;
     OGREnvelope extent;
     if (!CanBeDegrees(source, extent)) {
-      read.Error = "it has no coordinate system (a Shapefile's .prj file is missing?), and its "
-                   "coordinates, from " + Number(extent.MinX) + ", " + Number(extent.MinY) +
-                   " to " + Number(extent.MaxX) + ", " + Number(extent.MaxY) +
-                   ", are no longitudes and latitudes";
+      read.Error =
+          "it has no coordinate system (a Shapefile's .prj file is missing?), and its "
+          "coordinates, from " +
+          Number(extent.MinX) + ", " + Number(extent.MinY) + " to " + Number(extent.MaxX) + ", " +
+          Number(extent.MaxY) + ", are no longitudes and latitudes";
       return;
     }
   }
@@ -281,7 +282,8 @@ void ShareLayer(OpenLayer& layer, const std::string& path, const LayerChoice& ch
   // A handle is opened for every thousand features at most: opening one costs what reading
   // about so many does.
   const GIntBig features = first.GetFeatureCount(FALSE);
-  if (features >= 0) count = std::min<std::size_t>(count, static_cast<std::size_t>(features / 1000));
+  if (features >= 0)
+    count = std::min<std::size_t>(count, static_cast<std::size_t>(features / 1000));
   if (count < 2) return;
   // The filter of each share, with --where: SQLite takes it on the numbers alone, before it
   // reads a feature.

@@ -70,11 +70,6 @@ std::optional<CellId> Cell(std::string_view text) {
   return ParseCellText(text);
 }
 
-std::optional<std::string> NameGiven(std::string_view name) {
-  if (name.empty()) return std::nullopt;
-  return std::string(name);
-}
-
 }  // namespace
 
 std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& options,
@@ -84,7 +79,8 @@ std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& op
   LayerChoice& choice = options.Choice;
   app->add_option("LAYER", options.Inputs, "vector data: a file, or a folder of Shapefiles")
       ->required();
-  app->add_option("--out", options.OutFolder, "the folder of the sources (default: the current one)")
+  app->add_option("--out", options.OutFolder,
+                  "the folder of the sources (default: the current one)")
       ->type_name("DIR");
   app->add_flag("--overwrite", options.Overwrite, "replace a source that is there already");
   app->add_option("--layer", choice.Layers, "read only the layer NAME of each LAYER")
@@ -117,7 +113,9 @@ std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& op
                   "the cells named by the cell lines of these sources")
       ->option_text("SOURCE...")
       ->check(CLI::Validator(
-          [](std::string& value) { return NameGiven(value) ? "" : "an empty name is no file"; },
+          [](std::string& value) {
+            return companion::NameGiven(value) ? "" : "an empty name is no file";
+          },
           ""))
       ->group(region);
 
@@ -135,7 +133,8 @@ std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& op
     if (options.BoxTexts.empty()) return;
     for (const std::string& text : options.BoxTexts) options.Box.push_back(*Number(text));
     Region test;
-    std::string wrong = AddBox(test, options.Box[0], options.Box[1], options.Box[2], options.Box[3]);
+    std::string wrong =
+        AddBox(test, options.Box[0], options.Box[1], options.Box[2], options.Box[3]);
     if (!wrong.empty()) throw CLI::ValidationError("--bbox", wrong);
   });
   if (std::optional<int> status = companion::ReadCommandLine(*app, args, out, err)) return status;

@@ -53,7 +53,8 @@ std::string LayerLine(const LayerRead& read) {
   if (read.OffTheGlobe > 0)
     line += ", " + companion::Counted(read.OffTheGlobe, "polygon", "polygons") +
             " off the globe left out";
-  if (read.LongitudeLatitude) line += " (no coordinate system: taken as WGS 84 longitude, latitude)";
+  if (read.LongitudeLatitude)
+    line += " (no coordinate system: taken as WGS 84 longitude, latitude)";
   return line + "; " + read.Kinds + ", " + read.Names;
 }
 
@@ -89,10 +90,10 @@ CellId CellOfSource(const std::string& path) {
   }
   std::optional<CellId> cell = located.Found ? ParseCellText(CellText(located.Cell)) : std::nullopt;
   if (!cell)
-    companion::Fail("--cells-of " + path + ": " +
-                    (located.Found ? "its cell line names no cell of the grid (" +
-                                         CellText(located.Cell) + ")"
-                                   : std::string("it has no cell line the converter takes")));
+    companion::Fail(
+        "--cells-of " + path + ": " +
+        (located.Found ? "its cell line names no cell of the grid (" + CellText(located.Cell) + ")"
+                       : std::string("it has no cell line the converter takes")));
   return *cell;
 }
 
@@ -115,7 +116,8 @@ Region RegionOf(const Options& options) {
     region.Parts.push_back(options.Cells.size() == 1 ? "cell " + named
                            : options.Cells.size() <= 4
                                ? "cells " + named
-                               : companion::Counted(options.Cells.size(), "cell", "cells") + " named");
+                               : companion::Counted(options.Cells.size(), "cell", "cells") +
+                                     " named");
   }
   if (!options.CellsOf.empty()) {
     for (const std::string& source : options.CellsOf) {
@@ -204,7 +206,8 @@ int RunImportProgram(const std::vector<std::string>& args) {
   auto read_row = [&](int row, bool on_threads) {
     std::vector<GridBounds> in_row, later;
     for (int column : RegionColumns(region, row, 0, kColumns - 1)) {
-      GridBounds cell = BoundsOfCell(CornerOfCell({static_cast<float>(column), static_cast<float>(row)}));
+      GridBounds cell =
+          BoundsOfCell(CornerOfCell({static_cast<float>(column), static_cast<float>(row)}));
       if (!in_row.empty() && in_row.back().East == cell.West)
         in_row.back().East = cell.East;
       else
@@ -269,7 +272,8 @@ int RunImportProgram(const std::vector<std::string>& args) {
         end.Written = true;
         break;
       case companion::Placing::Existed:
-        end.Complaints.push_back(companion::NameOf(path) + ": there already (--overwrite replaces it)");
+        end.Complaints.push_back(companion::NameOf(path) +
+                                 ": there already (--overwrite replaces it)");
         end.Failed = true;
         break;
       case companion::Placing::Failed:

@@ -39,7 +39,8 @@ void AddCell(Region& region, int column, int row) {
     region.Rows.assign(kRows, false);
   }
   region.Rows[static_cast<std::size_t>(row)] = true;
-  std::vector<bool>::reference cell = region.Cells[static_cast<std::size_t>(row * kColumns + column)];
+  std::vector<bool>::reference cell =
+      region.Cells[static_cast<std::size_t>(row * kColumns + column)];
   if (!cell) ++region.Count;
   cell = true;
 }
@@ -117,8 +118,10 @@ std::vector<GridBounds> RegionRectangles(const Region& region) {
   done.insert(done.end(), open.begin(), open.end());
   std::vector<GridBounds> rectangles;
   for (const Run& run : done) {
-    GridBounds west = BoundsOfCell(CornerOfCell({static_cast<float>(run.First), static_cast<float>(run.TopRow)}));
-    GridBounds east = BoundsOfCell(CornerOfCell({static_cast<float>(run.Last), static_cast<float>(run.BottomRow)}));
+    GridBounds west =
+        BoundsOfCell(CornerOfCell({static_cast<float>(run.First), static_cast<float>(run.TopRow)}));
+    GridBounds east = BoundsOfCell(
+        CornerOfCell({static_cast<float>(run.Last), static_cast<float>(run.BottomRow)}));
     rectangles.push_back(GridBounds{west.West, east.East, west.North, east.South});
   }
   return rectangles;

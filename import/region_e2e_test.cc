@@ -1,10 +1,9 @@
 // orolift-import run as a child process with a region, on several threads, across the
 // antimeridian, with what is left out and with an interrupt: its console and the bytes of the
 // sources it writes.
-#include <signal.h>
-
 #include <gdal_utils.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -85,7 +84,8 @@ TEST(ImportRegion, OnlyTheCellsOfTheRegionEachAsWithoutARegion) {
       {{"--cells-of", "all/C397114.LWM", "all/C397115.LWM"},
        "region: the cells of 2 sources: 2 cells",
        {"C397114.LWM", "C397115.LWM"}},
-      {{"--bbox", "0", "0", "0.5", "0.3"}, "region: the box 0 0 0.5 0.3: 2 cells",
+      {{"--bbox", "0", "0", "0.5", "0.3"},
+       "region: the box 0 0 0.5 0.3: 2 cells",
        {"C384255.LWM", "C385255.LWM"}},
   };
   int n = 0;
@@ -102,16 +102,16 @@ TEST(ImportRegion, OnlyTheCellsOfTheRegionEachAsWithoutARegion) {
       names.push_back(name);
       auto same = everywhere.find(name);
       const int column = std::stoi(name.substr(1, 3)), row = std::stoi(name.substr(4, 3));
-      EXPECT_EQ(bytes, same != everywhere.end() ? same->second
-                                                : EmptySource(column, row, "lakes.geojson"))
+      EXPECT_EQ(bytes,
+                same != everywhere.end() ? same->second : EmptySource(column, row, "lakes.geojson"))
           << c.FirstLine << ": " << name;
     }
     EXPECT_EQ(names, c.Sources) << c.FirstLine;
   }
 
   // Where no feature lies, the layer's line says so.
-  CommandRun empty =
-      Import(folder.path(), {"lakes.geojson", "--out", "nothing", "--bbox", "0", "0", "0.1", "0.1"});
+  CommandRun empty = Import(
+      folder.path(), {"lakes.geojson", "--out", "nothing", "--bbox", "0", "0", "0.1", "0.1"});
   EXPECT_EQ(empty.Out,
             "region: the box 0 0 0.1 0.1: 1 cell\n"
             "C384255.LWM  cell 384/255: 0 polygons, 0 pieces, 0 points, 0 dropped\n"
@@ -171,8 +171,8 @@ std::string ManyPolygons(int lakes = 300) {
   }
   features.push_back(Feature("\"name\":\"shore\"",
                              {Star(6.56, 49.57, 0.3, 5000, 2), Star(6.5, 49.5, 0.02, 300, 3)}));
-  features.push_back(Feature("\"name\":\"ring\"",
-                             {Box(6.3, 49.7, 6.34, 49.73), Box(6.31, 49.71, 6.33, 49.72)}));
+  features.push_back(
+      Feature("\"name\":\"ring\"", {Box(6.3, 49.7, 6.34, 49.73), Box(6.31, 49.71, 6.33, 49.72)}));
   return Collection(features);
 }
 
@@ -190,9 +190,8 @@ TEST(ImportRegion, TheSameBytesOnAnyNumberOfThreads) {
     EXPECT_TRUE(FilesOf(folder, jobs) == by_one) << jobs;
   }
   // With a region of two of the cells the same two sources.
-  CommandRun two = Import(folder.path(),
-                          {"many.geojson", "--out", "two", "-j", "8", "--cell", "398/115", "--cell",
-                           "397/114"});
+  CommandRun two = Import(folder.path(), {"many.geojson", "--out", "two", "-j", "8", "--cell",
+                                          "398/115", "--cell", "397/114"});
   EXPECT_EQ(two.Status, 0) << two.Err;
   std::map<std::string, std::string> of_two = FilesOf(folder, "two");
   ASSERT_EQ(of_two.size(), 2u);
@@ -203,8 +202,8 @@ TEST(ImportRegion, TheSameBytesOnAnyNumberOfThreads) {
 // Writes the GeoJSON layer `from` as the GeoPackage `to` (which has a spatial index), in folder.
 void AsGeoPackage(const TempFolder& folder, const std::string& from, const std::string& to) {
   GDALAllRegister();
-  GDALDatasetH source = GDALOpenEx((folder.path() / from).c_str(), GDAL_OF_VECTOR, nullptr,
-                                   nullptr, nullptr);
+  GDALDatasetH source =
+      GDALOpenEx((folder.path() / from).c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
   ASSERT_NE(source, nullptr);
   const char* words[] = {"-f", "GPKG", nullptr};
   GDALVectorTranslateOptions* options =
@@ -234,9 +233,11 @@ TEST(ImportRegion, AGeoPackageReadRowByRowGivesTheSameSources) {
     return files;
   };
   for (const char* jobs : {"1", "8"}) {
-    CommandRun rows = Import(folder.path(), {"many.gpkg", "--out", std::string("rows") + jobs, "-j", jobs});
+    CommandRun rows =
+        Import(folder.path(), {"many.gpkg", "--out", std::string("rows") + jobs, "-j", jobs});
     EXPECT_EQ(rows.Status, 0) << rows.Err;
-    EXPECT_TRUE(as_from_geojson(FilesOf(folder, std::string("rows") + jobs)) == FilesOf(folder, "once"))
+    EXPECT_TRUE(as_from_geojson(FilesOf(folder, std::string("rows") + jobs)) ==
+                FilesOf(folder, "once"))
         << jobs;
     EXPECT_NE(rows.Out.find("\nmany.gpkg, layer many: 3002 features, 3002 polygons; all water, "
                             "named by the field name\n"),
@@ -244,8 +245,8 @@ TEST(ImportRegion, AGeoPackageReadRowByRowGivesTheSameSources) {
         << rows.Out;
   }
   // A region of the cells in two rows, read row by row.
-  CommandRun two = Import(folder.path(), {"many.gpkg", "--out", "two", "--cell", "397/115",
-                                          "--cell", "398/114"});
+  CommandRun two = Import(folder.path(),
+                          {"many.gpkg", "--out", "two", "--cell", "397/115", "--cell", "398/114"});
   EXPECT_EQ(two.Status, 0) << two.Err;
   std::map<std::string, std::string> of_two = as_from_geojson(FilesOf(folder, "two"));
   std::map<std::string, std::string> of_once = FilesOf(folder, "once");
@@ -289,10 +290,11 @@ TEST(ImportRegion, APolygonAcrossTheAntimeridianIsSplitThere) {
 
 TEST(ImportRegion, WhatIsLeftOutIsNamedCountedAndFails) {
   TempFolder folder;
-  folder.Put("odd.geojson",
-             Collection({Feature("\"name\":\"fine\"", Box(6.1, 49.6, 6.103, 49.602)),
-                         Feature("\"name\":\"far\"", "[6.2,49.6],[1e308,49.6],[6.2,49.7],[6.2,49.6]"),
-                         Feature("", "[6.3,49.6],[6.4,95],[6.5,49.6],[6.3,49.6]")}));
+  folder.Put(
+      "odd.geojson",
+      Collection({Feature("\"name\":\"fine\"", Box(6.1, 49.6, 6.103, 49.602)),
+                  Feature("\"name\":\"far\"", "[6.2,49.6],[1e308,49.6],[6.2,49.7],[6.2,49.6]"),
+                  Feature("", "[6.3,49.6],[6.4,95],[6.5,49.6],[6.3,49.6]")}));
   CommandRun run = Import(folder.path(), {"odd.geojson"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err,
@@ -324,8 +326,8 @@ TEST(ImportRegion, SmallPolygonsAndHolesLeftOutAndPolygonsSimplified) {
   // A lake of about 0.25 square kilometres with an island of about 70 square metres, and a pond
   // of about 50.
   folder.Put("lakes.geojson",
-             Collection({Feature("\"name\":\"lake\"", {Star(6.3, 49.7, 0.003, 2000),
-                                                        Box(6.3, 49.7, 6.3001, 49.70006)}),
+             Collection({Feature("\"name\":\"lake\"",
+                                 {Star(6.3, 49.7, 0.003, 2000), Box(6.3, 49.7, 6.3001, 49.70006)}),
                          Feature("\"name\":\"pond\"", Box(6.2, 49.6, 6.2001, 49.60004))}));
   CommandRun small = Import(folder.path(), {"lakes.geojson", "--out", "a", "--min-area", "100"});
   EXPECT_EQ(small.Status, 0) << small.Err;
@@ -356,12 +358,13 @@ TEST(ImportRegion, AProgressLineOnATerminalOnly) {
   EXPECT_NE(screen.find("302 features read; cells: "), std::string::npos) << screen;
   EXPECT_NE(screen.find(" of 12; "), std::string::npos) << screen;
   EXPECT_NE(screen.find("\r\033[K"), std::string::npos) << screen;
-  EXPECT_TRUE(screen.ends_with("12 sources written (302 polygons in 12 cells: 2592 pieces, "
-                               "23670 points, 6 dropped)\n"))
+  EXPECT_TRUE(
+      screen.ends_with("12 sources written (302 polygons in 12 cells: 2592 pieces, "
+                       "23670 points, 6 dropped)\n"))
       << screen;
   // Not on a file: the lines alone (the other tests' exact consoles).
-  CommandRun plain = Import(folder.path(), {"many.geojson", "--bbox", "6", "49", "7", "50",
-                                            "--overwrite"});
+  CommandRun plain =
+      Import(folder.path(), {"many.geojson", "--bbox", "6", "49", "7", "50", "--overwrite"});
   EXPECT_EQ(plain.Out.find("features read"), std::string::npos) << plain.Out;
 }
 
@@ -374,7 +377,8 @@ TEST(ImportRegion, AnInterruptLeavesOnlyFinishedSources) {
   ASSERT_EQ(whole.Status, 0) << whole.Err;
   const std::map<std::string, std::string> finished = FilesOf(folder, "whole");
 
-  BackgroundCommand run(folder.path(), {OROLIFT_IMPORT, "shore.geojson", "--out", "cut", "-j", "1"});
+  BackgroundCommand run(folder.path(),
+                        {OROLIFT_IMPORT, "shore.geojson", "--out", "cut", "-j", "1"});
   const auto start = std::chrono::steady_clock::now();
   while (FilesOf(folder, "cut").size() < 2 &&
          std::chrono::steady_clock::now() - start < std::chrono::seconds(60))

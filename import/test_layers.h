@@ -13,7 +13,8 @@ namespace import_test {
 /// each a list of "[lon,lat]" pairs.
 inline std::string Feature(const std::string& properties, const std::vector<std::string>& rings) {
   std::string coordinates;
-  for (const std::string& ring : rings) coordinates += (coordinates.empty() ? "[" : ",[") + ring + "]";
+  for (const std::string& ring : rings)
+    coordinates += (coordinates.empty() ? "[" : ",[") + ring + "]";
   return "{\"type\":\"Feature\",\"properties\":{" + properties +
          "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[" + coordinates + "]}}";
 }

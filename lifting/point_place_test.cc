@@ -186,7 +186,8 @@ TEST(NearestPointOfArea, RoundsAsFloorOfTheExtendedNumbersAtEveryHalfStep) {
   };
   int tried = 0;
   for (int round = 0; round < 4000; ++round) {
-    CellId cell{std::floor(static_cast<float>(next() * 768)), std::floor(static_cast<float>(next() * 512))};
+    CellId cell{std::floor(static_cast<float>(next() * 768)),
+                std::floor(static_cast<float>(next() * 512))};
     CellCorner corner = CornerOfCell(cell);
     const int Xarea = static_cast<int>(next() * 32), Yarea = static_cast<int>(next() * 32);
     // A place half a step from a lattice point, and the doubles next to it either way; and

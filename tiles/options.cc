@@ -61,12 +61,6 @@ std::optional<int> OutsideHeight(std::string_view text) {
   return height;
 }
 
-// The name of a file or folder, which cannot be empty.
-std::optional<std::string> NameGiven(std::string_view name) {
-  if (name.empty()) return std::nullopt;
-  return std::string(name);
-}
-
 }  // namespace
 
 std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& options,
@@ -76,32 +70,38 @@ std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& op
                                 std::string("(GDAL ") + GDALVersionInfo("RELEASE_NAME") + ")");
   app->add_option("INPUT", options.Inputs, "elevation files and folders of them")->type_name("");
   const char* which = "Which tiles";
-  companion::AddValueOption(*app, which, "--for", "SOURCE.LWM", options.Sources, NameGiven, "is no file name",
-          "the tiles the cell of that scenery source needs");
+  companion::AddValueOption(*app, which, "--for", "SOURCE.LWM", options.Sources,
+                            companion::NameGiven, "is no file name",
+                            "the tiles the cell of that scenery source needs");
   companion::AddValueOption(*app, which, "--tile", "N49E007", options.Tiles, ParseTileName,
-          "is not a tile name like N49E007 or S01W075",
-          "that tile; with neither, those the inputs cover wholly");
+                            "is not a tile name like N49E007 or S01W075",
+                            "that tile; with neither, those the inputs cover wholly");
   const char* output = "Output";
-  companion::AddValueOption(*app, output, "--out", "FOLDER", options.OutFolder, NameGiven, "is no folder",
-          "where the tiles go (default: the current folder)");
+  companion::AddValueOption(*app, output, "--out", "FOLDER", options.OutFolder,
+                            companion::NameGiven, "is no folder",
+                            "where the tiles go (default: the current folder)");
   app->add_flag("--overwrite", options.Overwrite, "replace the tiles there (else they are kept)")
       ->group(output);
   companion::AddValueOption(*app, output, "-j,--jobs", "N", options.Jobs, companion::JobCount,
-          companion::WrongJobCount(),
-          "make N tiles at once (default: as many as there are processors)");
+                            companion::WrongJobCount(),
+                            "make N tiles at once (default: as many as there are processors)");
   const char* samples = "Samples";
-  companion::AddValueOption(*app, samples, "--resampling", "near|bilinear|cubic|average", options.Method, MethodNamed,
-          "is not one of near, bilinear, cubic, average",
-          "default: nearest on the tiles' lattice, else bilinear");
+  companion::AddValueOption(*app, samples, "--resampling", "near|bilinear|cubic|average",
+                            options.Method, MethodNamed,
+                            "is not one of near, bilinear, cubic, average",
+                            "default: nearest on the tiles' lattice, else bilinear");
   companion::AddValueOption(*app, samples, "--voids", "fill|keep", options.VoidHandling, VoidsNamed,
-          "is not one of fill, keep", "fill voids from the heights around (default) or keep them");
+                            "is not one of fill, keep",
+                            "fill voids from the heights around (default) or keep them");
   companion::AddValueOption(*app, samples, "--outside", "HEIGHT", options.Outside, OutsideHeight,
-          "is not a height in whole metres from -32767 to 32767",
-          "the height of places outside every input (0: sea)");
+                            "is not a height in whole metres from -32767 to 32767",
+                            "the height of places outside every input (0: sea)");
   companion::AddValueOption(*app, samples, "--units", "m|ft|us-ft", options.Units, UnitOfOption,
-          "is not one of m, ft, us-ft", "the unit of every input's heights, over its own");
-  companion::AddValueOption(*app, "Checking", "--check", "FOLDER", options.CheckFolder, NameGiven, "is no folder",
-          "report the tiles (*.DEM) of FOLDER");
+                            "is not one of m, ft, us-ft",
+                            "the unit of every input's heights, over its own");
+  companion::AddValueOption(*app, "Checking", "--check", "FOLDER", options.CheckFolder,
+                            companion::NameGiven, "is no folder",
+                            "report the tiles (*.DEM) of FOLDER");
   app->callback([&] {
     if (options.CheckFolder) {
       if (!options.Inputs.empty() || !options.Sources.empty() || !options.Tiles.empty())

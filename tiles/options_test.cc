@@ -77,8 +77,9 @@ TEST(Options, WrongUsage) {
     const char* error;  // the first line of what is written
   };
   const Case cases[] = {
-      {{}, "no inputs: name the elevation files or folders (or give --outside with --for or "
-           "--tile for tiles of that height alone)"},
+      {{},
+       "no inputs: name the elevation files or folders (or give --outside with --for or "
+       "--tile for tiles of that height alone)"},
       {{"--tile", "N49", "x"}, "--tile: N49 is not a tile name like N49E007 or S01W075"},
       {{"--outside", "32768", "x"},
        "--outside: 32768 is not a height in whole metres from -32767 to 32767"},

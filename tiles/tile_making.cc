@@ -10,8 +10,8 @@
 #include <set>
 #include <span>
 
-#include "companion/placed_file.h"
 #include "companion/file_names.h"
+#include "companion/placed_file.h"
 #include "companion/whole_files.h"
 #include "tiles/invented_samples.h"
 #include "tiles/number_texts.h"

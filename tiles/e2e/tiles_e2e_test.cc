@@ -804,7 +804,8 @@ TEST(BadInputs, EachNamedAndNothingWritten) {
        [](const TempFolder&) {},
        {},
        2,
-       "orolift-tiles: no inputs: name the elevation files or folders\n"},
+       "orolift-tiles: no inputs: name the elevation files or folders (or give --outside with "
+       "--for or --tile for tiles of that height alone)\n"},
       {"an unknown option",
        [](const TempFolder&) {},
        {"--tiles", "N49E007", "x.hgt"},
