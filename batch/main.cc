@@ -8,6 +8,7 @@
 #include "batch/programs.h"
 #include "batch/signals.h"
 #include "companion/command_line.h"
+#include "companion/file_patterns.h"
 #include "companion/problem.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     if (std::optional<int> ended =
             companion::ReadCommandLine(*app, argc, argv, std::cout, std::cerr))
       return *ended;
+    companion::ExpandPatternsOrFail(options.Sources);
     batch::CatchInterrupts();
     return batch::RunBatch(options, stdout);
   });

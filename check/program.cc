@@ -8,6 +8,7 @@
 #include "check/file_check.h"
 #include "check/report.h"
 #include "companion/command_line.h"
+#include "companion/file_patterns.h"
 #include "companion/problem.h"
 
 namespace check {
@@ -54,6 +55,7 @@ int RunCheck(int argc, char** argv) {
     if (std::optional<int> status =
             companion::ReadCommandLine(*app, argc, argv, std::cout, std::cerr))
       return *status;
+    companion::ExpandPatternsOrFail(files);
 
     std::vector<FileReport> reports;
     for (const std::string& file : files) reports.push_back(CheckFile(file, options));

@@ -9,6 +9,7 @@
 #include "companion/counted.h"
 #include "companion/exit_status.h"
 #include "companion/file_names.h"
+#include "companion/file_patterns.h"
 #include "companion/problem.h"
 #include "companion/unfinished_files.h"
 #include "export/gis_layers.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     if (std::optional<int> status =
             companion::ReadCommandLine(*app, argc, argv, std::cout, std::cerr))
       return *status;
+    companion::ExpandPatternsOrFail(names);
     companion::EndAtInterrupts("orolift-export");
     std::optional<lwm_export::GisFormat> format = lwm_export::FormatOfName(out);
     if (!format)

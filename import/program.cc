@@ -11,6 +11,7 @@
 #include "companion/exit_status.h"
 #include "companion/failure_texts.h"
 #include "companion/file_names.h"
+#include "companion/file_patterns.h"
 #include "companion/host_names.h"
 #include "companion/placed_file.h"
 #include "companion/problem.h"
@@ -138,6 +139,8 @@ int RunImportProgram(const std::vector<std::string>& args) {
   Options options;
   if (std::optional<int> status = ReadOptions(args, options, std::cout, std::cerr)) return *status;
   std::cout.flush();
+  companion::ExpandPatternsOrFail(options.Inputs);
+  companion::ExpandPatternsOrFail(options.CellsOf);
   companion::EndAtInterrupts(kProgram);
 
   CuttingChoice choice;

@@ -8,6 +8,7 @@
 
 #include "companion/exit_status.h"
 #include "companion/file_names.h"
+#include "companion/file_patterns.h"
 #include "companion/problem.h"
 #include "companion/processors.h"
 #include "companion/progress.h"
@@ -85,6 +86,8 @@ std::vector<TileCorner> TilesAskedFor(const Options& options, companion::Progres
 int RunTilesProgram(const std::vector<std::string>& args) {
   Options options;
   if (std::optional<int> status = ReadOptions(args, options, std::cout, std::cerr)) return *status;
+  companion::ExpandPatternsOrFail(options.Inputs);
+  companion::ExpandPatternsOrFail(options.Sources);
   companion::EndAtInterrupts(kProgram);
   std::cout.flush();
   if (options.CheckFolder) return CheckTiles(*options.CheckFolder);

@@ -107,6 +107,18 @@ EOF
   both check "$(program "$native" orolift-check)" "$(program "$windows" orolift-check.exe)" LAKES.LWM TEMP1.TMP OUTPUT.ASM
   both check-json "$(program "$native" orolift-check)" "$(program "$windows" orolift-check.exe)" --json LAKES.LWM
   both check-name "$(program "$native" orolift-check)" "$(program "$windows" orolift-check.exe)" SEEÄ.LWM
+  # A pattern of names: no shell expands it on Windows, so the program does, as the shell does
+  # here (in the order of the bytes of the names); one that matches nothing is named.
+  (export LC_ALL=C && cd "$work/linux" && "$(program "$native" orolift-check)" *.LWM \
+    >../check-pattern.linux.out 2>&1) || true
+  (cd "$work/windows" && "$wine" "$(program "$windows" orolift-check.exe)" '*.LWM' </dev/null \
+    2>&1 | plain >../check-pattern.windows.out) || true
+  same "check: *.LWM expanded" "$work/check-pattern.linux.out" "$work/check-pattern.windows.out"
+  (cd "$work/windows" && "$wine" "$(program "$windows" orolift-check.exe)" 'sources\*.XYZ' \
+    </dev/null 2>&1 | plain >../check-nothing.windows.out) || true
+  echo "orolift-check: sources/*.XYZ: no file matches it" >"$work/check-nothing.expected"
+  same "check: a pattern that matches nothing" "$work/check-nothing.expected" \
+    "$work/check-nothing.windows.out"
   both view-name "$(program "$native" orolift-view)" "$(program "$windows" orolift-view.exe)" SEEÄ.LWM \
     -o SEEÄ.svg
   same "view: the picture of SEEÄ.LWM" "$work/linux/SEEÄ.svg" "$work/windows/SEEÄ.svg"
