@@ -37,4 +37,15 @@ std::optional<std::string> HostName(std::string_view name) {
   return InCodePage(short_name);
 }
 
+std::filesystem::path PathOfHostName(std::string_view host_name) {
+  if (host_name.empty()) return {};
+  int size = MultiByteToWideChar(CP_OEMCP, 0, host_name.data(), static_cast<int>(host_name.size()),
+                                 nullptr, 0);
+  if (size <= 0) return PathOf(host_name);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_OEMCP, 0, host_name.data(), static_cast<int>(host_name.size()),
+                      wide.data(), size);
+  return std::filesystem::path(wide);
+}
+
 }  // namespace companion

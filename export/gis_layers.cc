@@ -221,8 +221,9 @@ std::optional<GisFormat> FormatOfName(std::string_view name) {
 std::string PointsFileOf(std::string_view name) {
   fs::path path = companion::PathOf(name);
   fs::path points = path;
-  points.replace_filename(companion::NameOf(path.stem()) + "-points" +
-                          companion::NameOf(path.extension()));
+  // Built of UTF-8 text, made a path as UTF-8: not in the narrow code page of Windows.
+  points.replace_filename(companion::PathOf(companion::NameOf(path.stem()) + "-points" +
+                                            companion::NameOf(path.extension())));
   return companion::NameOf(points);
 }
 

@@ -97,6 +97,7 @@ EOF
     <tag k="natural" v="water"/><tag k="name" v="Weiher"/></way>
 </osm>
 EOF
+  cp -r "$work/inputs/tiles" "$work/inputs/Höhe"  # a folder beyond ASCII
   cp -r "$work/inputs" "$work/linux"
   cp -r "$work/inputs" "$work/windows"
 
@@ -122,6 +123,9 @@ EOF
   both view-name "$(program "$native" orolift-view)" "$(program "$windows" orolift-view.exe)" SEEÄ.LWM \
     -o SEEÄ.svg
   same "view: the picture of SEEÄ.LWM" "$work/linux/SEEÄ.svg" "$work/windows/SEEÄ.svg"
+  both view-folder "$(program "$native" orolift-view)" "$(program "$windows" orolift-view.exe)" \
+    LAKES.LWM --tiles Höhe -o Höhe.svg
+  same "view: the picture of the tiles of Höhe" "$work/linux/Höhe.svg" "$work/windows/Höhe.svg"
   both locate "$(program "$native" orolift-locate)" "$(program "$windows" orolift-locate.exe)" 7.99 49.22
   both import "$(program "$native" orolift-import)" "$(program "$windows" orolift-import.exe)" lake.geojson \
     lake.osm --out sources
@@ -133,6 +137,10 @@ EOF
   same "export: lakes.geojson" "$work/linux/lakes.geojson" "$work/windows/lakes.geojson"
   same "export: lakes-points.geojson" "$work/linux/lakes-points.geojson" \
     "$work/windows/lakes-points.geojson"
+  both export-name "$(program "$native" orolift-export)" "$(program "$windows" orolift-export.exe)" \
+    TEMP1.TMP -o "Export ä.geojson" --points
+  same "export: Export ä-points.geojson" "$work/linux/Export ä-points.geojson" \
+    "$work/windows/Export ä-points.geojson"
   times=1 both tiles "$(program "$native" orolift-tiles)" "$(program "$windows" orolift-tiles.exe)" --out made \
     N49E007.hgt
   same "tiles: N49E007.DEM" "$work/linux/made/N49E007.DEM" "$work/windows/made/N49E007.DEM"

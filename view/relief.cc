@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "companion/failure_texts.h"
+#include "companion/file_names.h"
+#include "companion/host_names.h"
 #include "companion/problem.h"
 #include "companion/whole_files.h"
 #include "host/failure_numbers.h"
@@ -31,14 +33,14 @@ constexpr int kReach = 2;
 
 // The bytes of the tile `path` (in the form the converter takes names), found as the converter
 // finds a file: each part of the name without regard to letter case.
-std::string ReadTile(const std::string& path) {
+std::string ReadTile(const std::string& path, const std::string& shown) {
   std::string found;
   bool exists = false;
   if (int failure = host::Resolve(path, found, exists); failure != 0 || !exists)
     companion::Fail("cannot read the tile " +
-                    companion::FailureAbout(path, failure != 0 ? failure : kFileNotFound));
+                    companion::FailureAbout(shown, failure != 0 ? failure : kFileNotFound));
   std::string bytes, error;
-  if (!companion::ReadWholeFile(found, bytes, error))
+  if (!companion::ReadWholeFile(companion::PathOfHostName(found), bytes, error))
     companion::Fail("cannot read the tile " + error);
   return bytes;
 }
@@ -51,10 +53,12 @@ std::string ReadMask(const std::string& path) {
   bool exists = false;
   if (int failure = host::Resolve(name, found, exists); failure != 0 || !exists) return "";
   std::string bytes, error;
-  if (!companion::ReadWholeFile(found, bytes, error))
+  const std::filesystem::path file = companion::PathOfHostName(found);
+  if (!companion::ReadWholeFile(file, bytes, error))
     companion::Fail("cannot read the mask " + error);
   if (bytes.size() != 1201u * 1201u)
-    companion::Fail("the mask " + found + " is not 1,442,401 bytes long, one for each sample");
+    companion::Fail("the mask " + companion::NameOf(file) +
+                    " is not 1,442,401 bytes long, one for each sample");
   return bytes;
 }
 
@@ -128,14 +132,16 @@ std::vector<std::uint8_t> Hillshade(const std::vector<float>& heights, int colum
 }
 
 Relief MakeRelief(const CellCorner& corner, const std::string& folder) {
-  std::string into = folder;
-  if (!into.empty() && into.back() != '/' && into.back() != '\\') into += '/';
+  // The folder as the host layer takes names: in the DOS code page on Windows.
+  std::string into = companion::HostName(folder).value_or(folder), shown = folder;
+  for (std::string* name : {&into, &shown})
+    if (!name->empty() && name->back() != '/' && name->back() != '\\') *name += '/';
   std::array<std::string, 4> bytes, masks;
   TileFiles tiles;
   std::array<bool, 4> open = {};
   for (const NeededTile& tile : TilesOfCell(corner)) {
     auto place = static_cast<std::size_t>(tile.Place);
-    bytes[place] = ReadTile(into + tile.FileName);
+    bytes[place] = ReadTile(into + tile.FileName, shown + tile.FileName);
     masks[place] = ReadMask(into + tile.FileName);
     tiles[place] = bytes[place];
     open[place] = true;
