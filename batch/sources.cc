@@ -25,8 +25,17 @@ bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
 
 // The folder `folder` as named, joined with `name` for the console.
 std::string Joined(const std::string& folder, const std::string& name) {
+  // One kind of separator in a name: on Windows the system's "\\", unless the folder was
+  // named with "/" alone.
+#ifdef _WIN32
+  if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + name;
+  const bool slashes =
+      folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
+  return folder + (slashes ? "/" : "\\") + name;
+#else
   if (folder.empty() || folder.back() == '/') return folder + name;
   return folder + "/" + name;
+#endif
 }
 
 }  // namespace

@@ -160,6 +160,12 @@ EOF
     --dem N49E007.hgt --out converted region </dev/null | tr -d '\r' >console.txt) || status=$?
   sed 's/^/  /' "$work/batch/console.txt"
   [ $status -eq 0 ] || { echo "  orolift-batch.exe ended with status $status" >&2; failed=1; }
+  # The names of the sources with the system's separator alone: region\LAKES.LWM.
+  if ! grep -q 'region\\LAKES\.LWM' "$work/batch/console.txt" ||
+    grep -q -e '\\/' -e '/\\' "$work/batch/console.txt"; then
+    echo "  DIFFERENT: the batch's names mix their separators or lack the system's" >&2
+    failed=1
+  fi
   for source in LAKES SEEÄ CELL; do
     mkdir -p "$work/batch/own-$source"
     cp "$work/batch/region/$source.LWM" "$work/batch/own-$source/"
