@@ -44,6 +44,15 @@ std::string UsageLine(const CLI::App& app) {
 
 std::optional<int> ReadCommandLine(CLI::App& app, const std::vector<std::string>& args,
                                    std::ostream& out, std::ostream& err) {
+#ifdef _WIN32
+  // "/?" asks a Windows program for its help, as "--help" does.
+  for (const std::string& arg : args) {
+    if (arg == "/?") {
+      out << app.help();
+      return kSucceeded;
+    }
+  }
+#endif
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

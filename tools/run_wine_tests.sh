@@ -127,6 +127,12 @@ EOF
     LAKES.LWM --tiles Höhe -o Höhe.svg
   same "view: the picture of the tiles of Höhe" "$work/linux/Höhe.svg" "$work/windows/Höhe.svg"
   both locate "$(program "$native" orolift-locate)" "$(program "$windows" orolift-locate.exe)" 7.99 49.22
+  # "/?" asks a Windows program for its help.
+  for ask in '/?' --help; do
+    (cd "$work/windows" && "$wine" "$(program "$windows" orolift-locate.exe)" "$ask" </dev/null |
+      plain >"../locate-${ask//[^a-z]/}.out") || true
+  done
+  same "locate: /? as --help" "$work/locate-help.out" "$work/locate-.out"
   both import "$(program "$native" orolift-import)" "$(program "$windows" orolift-import.exe)" lake.geojson \
     lake.osm --out sources
   for source in "$work"/linux/sources/*.LWM; do
