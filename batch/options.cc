@@ -22,14 +22,28 @@ constexpr const char* kDescription =
     "--mode from-temp). Each source is first checked by orolift-check: the summary counts its\n"
     "findings, and a source that the converter could not convert is not converted.\n";
 
+// What differs between the systems: the converter's built-in tile folder, the names of the
+// environment's variables, and the status of an interrupt.
+#ifdef _WIN32
+#define OROLIFT_TILE_FOLDER "C:\\mapdata\\DEMs\\"
+#define OROLIFT_VARIABLE(name) "%" name "%"
+#define OROLIFT_INTERRUPTED \
+  "3221225786 (0xC000013A)\nwhen interrupted (Ctrl-C, Ctrl-Break, a closed console window), after the summary\nso far.\n"
+#else
+#define OROLIFT_TILE_FOLDER "/mapdata/DEMs/"
+#define OROLIFT_VARIABLE(name) "$" name
+#define OROLIFT_INTERRUPTED \
+  "130,\n143 or 129 when interrupted (Ctrl-C, a kill, a closed terminal), after the summary so far.\n"
+#endif
+
 constexpr const char* kFooter =
     "Without --tiles and --dem the converter reads its tiles from its built-in folder\n"
-    "/mapdata/DEMs/. LAKES.LWM gives LAKES.ASM, or without --overwrite the first free name of\n"
+    OROLIFT_TILE_FOLDER ". LAKES.LWM gives LAKES.ASM, or without --overwrite the first free name of\n"
     "LAKES1.ASM to LAKES98.ASM; the summary goes to orolift-batch.csv beside the outputs.\n"
     "\n"
     "Exit status: 0 when every source converted, 1 when any failed (the others are converted),\n"
-    "2 for a wrong command line or sources, tiles or an output folder that cannot be used; 130,\n"
-    "143 or 129 when interrupted (Ctrl-C, a kill, a closed terminal), after the summary so far.\n"
+    "2 for a wrong command line or sources, tiles or an output folder that cannot be used; "
+    OROLIFT_INTERRUPTED
     "A source that its check refuses counts as one that failed; --strict without the checker\n"
     "ends with 2.";
 
@@ -155,13 +169,13 @@ std::unique_ptr<CLI::App> BatchCommandLine(Options& options) {
   AddConversion(*app, options);
   AddOutput(*app, options);
   AddProgram(*app, "--converter", options.Converter,
-             "the converter (default: $OROLIFT_CONVERTER, else orolift\n"
+             "the converter (default: " OROLIFT_VARIABLE("OROLIFT_CONVERTER") ", else orolift\n"
              "beside orolift-batch, else on the PATH)");
   AddProgram(*app, "--tile-maker", options.TileMaker,
-             "the tile maker (default: $OROLIFT_TILES, else orolift-tiles\n"
+             "the tile maker (default: " OROLIFT_VARIABLE("OROLIFT_TILES") ", else orolift-tiles\n"
              "beside orolift-batch, else on the PATH)");
   AddProgram(*app, "--checker", options.Checker,
-             "the checker (default: $OROLIFT_CHECK, else orolift-check\n"
+             "the checker (default: " OROLIFT_VARIABLE("OROLIFT_CHECK") ", else orolift-check\n"
              "beside orolift-batch, else on the PATH; without it the sources\n"
              "are converted unchecked)");
   return app;

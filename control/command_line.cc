@@ -22,7 +22,11 @@ std::string_view UsageText() {
          "  the name of the file to convert, in the DOS 8+3 form, and, when the first tile is\n"
          "  missing, for the tile folder. The answers can come from a script, one a line:\n"
          "\n"
+#ifdef _WIN32
+         "    (echo 2& echo LAKES.LWM) | orolift\n"
+#else
          "    printf '2\\nLAKES.LWM\\n' | orolift\n"
+#endif
          "\n"
          "  It writes TEMP1.TMP, the LWM3 source with every height in metres, and OUTPUT.ASM,\n"
          "  or the first free name of OUTPUT1.ASM to OUTPUT98.ASM, with every height scaled to\n"
@@ -37,11 +41,16 @@ std::string_view UsageText() {
          "  1    ended because a needed east, south or south-east tile is missing\n"
          "       (no output is written)\n"
          "  255  ended with a failure (its message names it)\n"
+#ifdef _WIN32
+         "  3221225786 (0xC000013A)\n"
+         "       was interrupted: Ctrl-C, Ctrl-Break, a closed console window\n";
+#else
          "  130, 143, 129\n"
          "       was interrupted: Ctrl-C (SIGINT), a kill (SIGTERM), a closed terminal\n"
          "       (SIGHUP)\n"
          "  3221225786 (0xC000013A)\n"
          "       was interrupted on Windows: Ctrl-C, Ctrl-Break, a closed console window\n";
+#endif
 }
 
 bool AnswerCommandLine(int argc, const char* const* argv) {

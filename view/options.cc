@@ -87,10 +87,18 @@ std::unique_ptr<CLI::App> CommandLine(Options& options) {
   AddParsedOption(*app, "--tiles", options.TileFolder, FolderOf, "DIR", "a folder",
                   "shade the terrain under the cell from the elevation\n"
                   "tiles in DIR, sampled as the converter samples them");
+#ifdef OROLIFT_VIEW_PNG
   app->add_option("-o,--output", options.Picture,
                   "where the picture goes, as SVG or rendered as PNG\n"
                   "(default: FILE's name with .svg)")
       ->type_name("PICTURE.svg|.png");
+#else
+  // A build that renders no PNG offers none.
+  app->add_option("-o,--output", options.Picture,
+                  "where the picture goes, as SVG\n"
+                  "(default: FILE's name with .svg)")
+      ->type_name("PICTURE.svg");
+#endif
   AddParsedOption(*app, "--points", options.DotLimit, DotLimitOf, "all|none|N",
                   "all, none or a whole number",
                   "dots and tooltips for every point of a file of at most\n"
