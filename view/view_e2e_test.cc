@@ -205,9 +205,14 @@ TEST_F(ViewTest, UsageAndHelp) {
   }
   Ran help = View(here(), {"--help"});
   EXPECT_EQ(help.Status, 0);
+#ifdef OROLIFT_VIEW_PNG
+  const char* output = "-o,--output PICTURE.svg|.png";
+#else
+  const char* output = "-o,--output PICTURE.svg";  // a build that renders no PNG offers none
+#endif
   for (const char* option :
-       {"Usage: orolift-view [OPTIONS] FILE", "--tiles DIR", "-o,--output PICTURE.svg|.png",
-        "--points all|none|N", "--flag-spread METRES", "--heights metres|scaled", "Exit status: "})
+       {"Usage: orolift-view [OPTIONS] FILE", "--tiles DIR", output, "--points all|none|N",
+        "--flag-spread METRES", "--heights metres|scaled", "Exit status: "})
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
 }
 

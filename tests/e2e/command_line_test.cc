@@ -2,6 +2,7 @@
 // without a run; any other command line starts the run at the menu, as ever.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,13 @@ TEST_F(CommandLine, HelpShowsTheUsageWithoutARun) {
   for (const std::string& line : Section(text, "Exit status:"))
     if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ')
       entries.push_back(line.substr(2, line.find("  ", 2) - 2));
-  EXPECT_EQ(entries, (std::vector<std::string>{"0", "1", "255", "130, 143, 129",
-                                               "3221225786 (0xC000013A)"}));
+  // The program of another system (run through OROLIFT_COMMAND: the Windows one) tells only
+  // the interrupt of its own.
+  if (std::getenv("OROLIFT_COMMAND"))
+    EXPECT_EQ(entries, (std::vector<std::string>{"0", "1", "255", "3221225786 (0xC000013A)"}));
+  else
+    EXPECT_EQ(entries, (std::vector<std::string>{"0", "1", "255", "130, 143, 129",
+                                                 "3221225786 (0xC000013A)"}));
   for (const std::string& line : Section(text, "Options:"))
     EXPECT_TRUE(line.rfind("  --", 0) == 0) << line;
   EXPECT_TRUE(fs::is_empty(folder_));
