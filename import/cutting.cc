@@ -106,19 +106,8 @@ struct Cutter::Worker {
 
 Cutter::Cutter(const CuttingChoice& choice, companion::Progress& progress)
     : choice_(choice), progress_(progress) {
-  if (!choice_.Cells.Everywhere) {
-    region_rectangles_ = RegionRectangles(choice_.Cells);
-    if (region_rectangles_.size() > 64) {
-      GridBounds all = region_rectangles_.front();
-      for (const GridBounds& r : region_rectangles_) {
-        all.West = std::min(all.West, r.West);
-        all.East = std::max(all.East, r.East);
-        all.North = std::max(all.North, r.North);
-        all.South = std::min(all.South, r.South);
-      }
-      region_rectangles_ = {all};
-    }
-  }
+  if (!choice_.Cells.Everywhere)
+    region_rectangles_ = FewRectangles(RegionRectangles(choice_.Cells));
   const int threads = std::max(1, choice_.Jobs);
   for (int i = 0; i < threads; ++i) workers_.push_back(std::make_unique<Worker>());
   for (int i = 0; i < threads; ++i)

@@ -73,22 +73,9 @@ bool InLayer(const LayerHandle& handle, std::vector<GridBounds>& rectangles) {
   return true;
 }
 
-// One rectangle around all of `rectangles`.
-GridBounds Around(const std::vector<GridBounds>& rectangles) {
-  GridBounds all = rectangles.front();
-  for (const GridBounds& r : rectangles) {
-    all.West = std::min(all.West, r.West);
-    all.East = std::max(all.East, r.East);
-    all.North = std::max(all.North, r.North);
-    all.South = std::min(all.South, r.South);
-  }
-  return all;
-}
-
 // Sets the spatial filter of the layer of `handle` on `rectangles` (degrees; none when empty).
 void SetFilter(LayerHandle& handle, std::vector<GridBounds> rectangles) {
-  // Many rectangles cost a test of each feature against each; one around them all does not.
-  if (rectangles.size() > 64) rectangles = {Around(rectangles)};
+  rectangles = FewRectangles(std::move(rectangles));
   if (rectangles.empty() || !InLayer(handle, rectangles)) {
     handle.Layer->SetSpatialFilter(nullptr);
     return;
@@ -344,14 +331,14 @@ void ReadFeatures(const OpenLayer& layer, LayerHandle& handle, const LayerChoice
   // What the rows to come may give again: the features that reach into them.
   std::vector<GridBounds> to_come;
   if (layer.ByRows && !later.empty()) {
-    to_come = {Around(later)};
+    to_come = {RectangleAround(later)};
     if (!InLayer(handle, to_come)) to_come = {GridBounds{-1e300, 1e300, 1e300, -1e300}};
   }
   // Those taken that neither this row's filter nor a later one can give again go.
   if (layer.ByRows && handle.Taken.size() > 2 * handle.TakenAtSweep + 1024) {
     std::vector<GridBounds> reach = rectangles;
     reach.insert(reach.end(), later.begin(), later.end());
-    reach = {Around(reach)};
+    reach = {RectangleAround(reach)};
     if (!InLayer(handle, reach)) reach = {GridBounds{-1e300, 1e300, 1e300, -1e300}};
     std::erase_if(handle.Taken,
                   [&](const auto& taken) { return !Meet(taken.second, reach.front()); });

@@ -127,6 +127,22 @@ std::vector<GridBounds> RegionRectangles(const Region& region) {
   return rectangles;
 }
 
+GridBounds RectangleAround(const std::vector<GridBounds>& rectangles) {
+  GridBounds all = rectangles.front();
+  for (const GridBounds& r : rectangles) {
+    all.West = std::min(all.West, r.West);
+    all.East = std::max(all.East, r.East);
+    all.North = std::max(all.North, r.North);
+    all.South = std::min(all.South, r.South);
+  }
+  return all;
+}
+
+std::vector<GridBounds> FewRectangles(std::vector<GridBounds> rectangles) {
+  if (rectangles.size() > 64) return {RectangleAround(rectangles)};
+  return rectangles;
+}
+
 std::string RegionLine(const Region& region) {
   std::string parts;
   for (const std::string& part : region.Parts) parts += (parts.empty() ? "" : ", ") + part;

@@ -45,6 +45,13 @@ std::vector<int> RegionColumns(const Region& region, int row, int first, int las
 /// rectangle of the whole globe when the region is everywhere.
 std::vector<GridBounds> RegionRectangles(const Region& region);
 
+/// One rectangle around all of `rectangles` (not empty).
+GridBounds RectangleAround(const std::vector<GridBounds>& rectangles);
+
+/// `rectangles`, or when they are more than a test of each place against each is worth (64),
+/// the one around them all.
+std::vector<GridBounds> FewRectangles(std::vector<GridBounds> rectangles);
+
 /// The first line of the console: "region: the box 4 52.5 6 54.5, cell 397/114: 37 cells".
 std::string RegionLine(const Region& region);
 

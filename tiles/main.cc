@@ -1,23 +1,15 @@
 // orolift-tiles: the elevation tiles that orolift reads, from the elevation data of today.
-#include <malloc.h>
-
 #include <string>
 #include <vector>
 
 #include "companion/arguments.h"
+#include "companion/freed_memory.h"
 #include "companion/problem.h"
 #include "tiles/program.h"
 
 int main(int argc, char** argv) {
-#ifdef M_MMAP_THRESHOLD
-  // The buffers of one tile, some megabytes each, stay with the program for the next tile
-  // instead of going back to the system and being faulted in again.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
-  // Each thread that makes tiles takes its memory from an arena of its own, which would grow a
-  // page at a time, each growth holding up the page faults of every other thread.
-  mallopt(M_TOP_PAD, 64 << 20);
-#endif
+  // The buffers of one tile, some megabytes each, stay for the next tile.
+  companion::KeepFreedMemory(256 << 20, 512 << 20, 64 << 20);
   std::vector<std::string> args = companion::ProgramArguments(argc, argv);
   return companion::RunProgram(tiles::kProgram, [&] { return tiles::RunTilesProgram(args); });
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need and the machine lacks, from Debian's packages:
 # the compiler and build tools, GoogleTest, and the libraries and programs of the companion
-# tools (GDAL for the tile maker, libedit for line editing, libpng and an SVG renderer for the
+# tools (GDAL for the tile maker, GEOS's C API for the importer's cutting, libedit for line editing, libpng and an SVG renderer for the
 # viewer, tmux for the terminal session test), scdoc and man for the manual pages, and
 # dpkg-shlibdeps for the Debian package (tools/package.sh). Without root, or without the
 # package registry, it names what is missing in one line and leaves it to the build to skip
@@ -17,6 +17,7 @@ wanted=(
   "libgtest-dev:/usr/include/gtest/gtest.h"
   "libgmock-dev:/usr/include/gmock/gmock.h"
   "libgdal-dev:/usr/include/gdal/gdal.h"
+  "libgeos-dev:/usr/include/geos_c.h"
   "gdal-bin:/usr/bin/gdalinfo"
   "libedit-dev:/usr/include/histedit.h"
   "libpng-dev:/usr/include/png.h"
