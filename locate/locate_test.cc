@@ -127,6 +127,37 @@ TEST(Locate, WrongUsageEndsWithStatus2) {
   }
 }
 
+TEST(Locate, DegreesAreDecimalNumbersAndNothingElse) {
+  struct Row {
+    std::vector<std::string> Args;
+    std::string Place;  // the first line, or the message after the program's name
+  };
+  const Row rows[] = {
+      {{"-.5", "49"}, "place       0.5 W, 49 N\n"},
+      {{"+5", " 49 "}, "place       5 E, 49 N\n"},
+      {{"1e-3", "49"}, "place       0.001 E, 49 N\n"},
+      {{"inf", "0"}, "LON must be a decimal number of degrees (6.1, -75.5), not inf\n"},
+      {{"-inf", "0"}, "LON must be a decimal number of degrees (6.1, -75.5), not -inf\n"},
+      {{"0", "-nan"}, "LAT must be a decimal number of degrees (6.1, -75.5), not -nan\n"},
+      {{"NaN", "0"}, "LON must be a decimal number of degrees (6.1, -75.5), not NaN\n"},
+      {{"0x10", "0"}, "LON must be a decimal number of degrees (6.1, -75.5), not 0x10\n"},
+      {{"5x", "0"}, "LON must be a decimal number of degrees (6.1, -75.5), not 5x\n"},
+      {{"1e400", "0"}, "LON must lie from -180 to 180, not 1e400\n"},
+      {{"0", "-1e400"}, "LAT must lie from -90 to 90, not -1e400\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Args[0] + " " + row.Args[1]);
+    CommandRun run = Locate(row.Args);
+    if (row.Place.starts_with("place")) {
+      EXPECT_EQ(run.Status, 0);
+      EXPECT_EQ(run.Out.substr(0, run.Out.find('\n') + 1), row.Place);
+    } else {
+      EXPECT_EQ(run.Status, 2);
+      EXPECT_EQ(run.Err.substr(0, run.Err.find('\n') + 1), "orolift-locate: " + row.Place);
+    }
+  }
+}
+
 TEST(Locate, HelpAndVersion) {
   CommandRun help = Locate({"--help"});
   EXPECT_EQ(help.Status, 0);
