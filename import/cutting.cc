@@ -25,6 +25,26 @@ constexpr std::size_t kWaitingPerThread = 4;
 
 // The rings of `polygon`, each closed: those of fewer than four points (no area) left out; the
 // exterior ring then stands empty.
+// Whether the points of `ring` lie on one line (or on one or two places), so that it encloses
+// nothing whatever GEOS makes of it. A point off the line by a millionth of a millionth of the
+// line's length is on it: decimals such as 49.7 put points of one line that far apart, and such
+// a ring is far thinner than a step of the lattice.
+bool OnOneLine(const Ring& ring) {
+  const GeoPlace& a = ring.front();
+  auto other = std::find_if(ring.begin(), ring.end(), [&](const GeoPlace& p) {
+    return p.Longitude != a.Longitude || p.Latitude != a.Latitude;
+  });
+  if (other == ring.end()) return true;
+  const double dx = other->Longitude - a.Longitude, dy = other->Latitude - a.Latitude;
+  const double length = std::hypot(dx, dy);
+  return std::all_of(ring.begin(), ring.end(), [&](const GeoPlace& p) {
+    const double across = dx * (p.Latitude - a.Latitude) - dy * (p.Longitude - a.Longitude);
+    return std::abs(across) <=
+           1e-12 * length *
+               std::max(length, std::hypot(p.Longitude - a.Longitude, p.Latitude - a.Latitude));
+  });
+}
+
 Rings RingsOf(const OGRPolygon& polygon) {
   Rings rings;
   for (int r = 0; r < polygon.getNumInteriorRings() + 1; ++r) {
@@ -358,10 +378,11 @@ void Cutter::Prepare(Worker& worker, const OpenLayer& layer, OGRPolygon& polygon
     done.Complaints.emplace_back(order, facts->Where() + ": " + *off + "; its polygon is left out");
     return;
   }
-  if (rings.front().empty()) {
+  if (rings.front().empty() || OnOneLine(rings.front())) {
     ++tally.WithoutArea;
     return;
   }
+  rings.erase(std::remove_if(rings.begin() + 1, rings.end(), OnOneLine), rings.end());
   RunOnAcrossTheAntimeridian(rings);
   if (choice_.SmallestArea > 0) {
     if (RingArea(rings.front()) < choice_.SmallestArea) {

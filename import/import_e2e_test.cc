@@ -162,15 +162,13 @@ TEST(Import, ALayerThatCannotBeReadEndsWithStatus1) {
   folder.Put("junk.geojson", "this is not GeoJSON\n");
   CommandRun missing = Import(folder.path(), {"nope.gpkg", "lake.geojson"});
   EXPECT_EQ(missing.Status, 1);
-  EXPECT_TRUE(
-      missing.Err.starts_with("orolift-import: nope.gpkg: not vector data that GDAL "
-                              "reads: "))
-      << missing.Err;
+  EXPECT_EQ(missing.Err, "orolift-import: nope.gpkg: no such file or folder\n");
   // The other layer is imported all the same.
   EXPECT_TRUE(fs::exists(folder.path() / "C397114.LWM"));
 
   CommandRun junk = Import(folder.path(), {"junk.geojson"});
   EXPECT_EQ(junk.Status, 1);
+  EXPECT_EQ(junk.Err, "orolift-import: junk.geojson: not vector data that GDAL reads\n");
   CommandRun field = Import(folder.path(), {"lake.geojson", "--kind-field", "kind"});
   EXPECT_EQ(field.Status, 1);
   EXPECT_EQ(field.Err, "orolift-import: lake.geojson, layer lake: no field kind (--kind-field)\n");

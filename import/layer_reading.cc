@@ -6,14 +6,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
+#include "companion/file_names.h"
 #include "companion/gdal_data.h"
 #include "companion/problem.h"
 
 namespace import {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string GdalMessage() {
   std::string message = CPLGetLastErrorMsg();
@@ -226,10 +230,15 @@ OpenFile OpenLayers(const std::string& path, const LayerChoice& choice, std::siz
     // GDAL reads OpenStreetMap data only with its osmconf.ini.
     std::string missing = companion::MissingOsmConfiguration();
     std::string extension = Lower(path.substr(std::min(path.size(), path.find_last_of('.'))));
-    if (!missing.empty() && (extension == ".osm" || extension == ".pbf"))
+    std::string reason = CPLGetLastErrorMsg();
+    std::error_code error;
+    if (!path.starts_with("/vsi") && !fs::exists(companion::PathOf(path), error))
+      file.Error = path + ": no such file or folder";
+    else if (!missing.empty() && (extension == ".osm" || extension == ".pbf"))
       file.Error = path + ": " + missing;
     else
-      file.Error = path + ": not vector data that GDAL reads: " + GdalMessage();
+      file.Error =
+          path + ": not vector data that GDAL reads" + (reason.empty() ? "" : ": " + reason);
     return file;
   }
   std::vector<std::string> wanted = choice.Layers;

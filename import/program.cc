@@ -169,7 +169,19 @@ int RunImportProgram(const std::vector<std::string>& args) {
   std::vector<OpenLayer*> layers;
   std::string origin;
   std::size_t numbered = 0;
+  std::vector<std::string> read;
   for (const std::string& input : options.Inputs) {
+    // A file named twice (by a pattern and by its name, say) is read once.
+    auto before = std::find_if(read.begin(), read.end(), [&](const std::string& name) {
+      return companion::SameFile(name, input);
+    });
+    if (before != read.end()) {
+      progress.Line(
+          std::string(kProgram) + ": " + input + ": named before as " + *before + "; read once",
+          stderr);
+      continue;
+    }
+    read.push_back(input);
     OpenFile& file = files.emplace_back(OpenLayers(input, options.Choice, numbered));
     if (!file.Error.empty()) {
       complain(file.Error);

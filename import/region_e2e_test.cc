@@ -321,6 +321,26 @@ TEST(ImportRegion, WhatIsLeftOutIsNamedCountedAndFails) {
             "are no longitudes and latitudes\n");
 }
 
+TEST(ImportRegion, PolygonsWithoutAreaAreCountedSoAndAFileNamedTwiceIsReadOnce) {
+  TempFolder folder;
+  folder.Put("flat.geojson", Collection({Feature("", "[6.1,49.6],[6.1,49.6],[6.1,49.6],[6.1,49.6]"),
+                                         Feature("", "[6.1,49.6],[6.2,49.6],[6.1,49.6]"),
+                                         Feature("", "[6.1,49.6],[6.2,49.6],[6.3,49.6],[6.1,49.6]"),
+                                         Feature("", "[6.1,49.6],[6.2,49.7],[6.3,49.8],[6.1,49.6]"),
+                                         Feature("", Box(6.1, 49.6, 6.103, 49.602))}));
+  CommandRun run = Import(folder.path(), {"flat.geojson", "./flat.geojson", "flat.geojson"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "orolift-import: ./flat.geojson: named before as flat.geojson; read once\n"
+            "orolift-import: flat.geojson: named before as flat.geojson; read once\n");
+  EXPECT_EQ(run.Out,
+            "C397114.LWM  cell 397/114: 1 polygon, 1 piece, 4 points, 0 dropped\n"
+            "flat.geojson, layer flat: 5 features, 5 polygons; all water, no field name, so "
+            "unnamed\n"
+            "4 polygons without area left out\n"
+            "1 source written (5 polygons in 1 cell: 1 piece, 4 points, 0 dropped)\n");
+}
+
 TEST(ImportRegion, SmallPolygonsAndHolesLeftOutAndPolygonsSimplified) {
   TempFolder folder;
   // A lake of about 0.25 square kilometres with an island of about 70 square metres, and a pond
@@ -380,8 +400,13 @@ TEST(ImportRegion, AnInterruptLeavesOnlyFinishedSources) {
   BackgroundCommand run(folder.path(),
                         {OROLIFT_IMPORT, "shore.geojson", "--out", "cut", "-j", "1"});
   const auto start = std::chrono::steady_clock::now();
-  while (FilesOf(folder, "cut").size() < 2 &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+  // Two sources finished: files of their own names (a source being written has another).
+  auto finished_now = [&] {
+    std::size_t count = 0;
+    for (const auto& [name, bytes] : FilesOf(folder, "cut")) count += finished.count(name);
+    return count;
+  };
+  while (finished_now() < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   run.Signal(SIGINT);
   CommandRun interrupted = run.Wait();
