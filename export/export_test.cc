@@ -182,12 +182,22 @@ TEST(Export, AFileThatCannotBeReadEndsWithStatus1) {
   // A block that the file ends in: the converter's run would end there too.
   folder.Put("CUT.LWM",
              "lwmcellid        16, 401, 116\r\nlwmpoly2 3, 1, 0, 0\r\nlwmpoint 1, 2\r\n");
-  CommandRun run = Export(folder.path(), {"NOPE.TMP", "CUT.LWM", "LAKES.LWM", "-o", "x.gpkg"});
+  // Bytes of no LWM file under a name of one: no cell line, no polygon.
+  folder.Put("NOISE.ASM", std::string("\x7f"
+                                      "ELF\x02\x01\x01\0\0\0\r\n\xff\xfe lwm\r\n",
+                                      20));
+  folder.Put("EMPTY.LWM", "");
+  CommandRun run = Export(folder.path(), {"NOPE.TMP", "CUT.LWM", "NOISE.ASM", "EMPTY.LWM",
+                                          "LAKES.LWM", "-o", "x.gpkg"});
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err,
             "orolift-export: cannot read NOPE.TMP: no such file\n"
             "orolift-export: cannot read CUT.LWM, line 4 (the polygon block of line 2): "
-            "ends too early\n");
+            "ends too early\n"
+            "orolift-export: cannot read NOISE.ASM: no LWM file: it has no cell line and no "
+            "polygon\n"
+            "orolift-export: cannot read EMPTY.LWM: no LWM file: it has no cell line and no "
+            "polygon\n");
   EXPECT_EQ(run.Out,
             "LAKES.LWM: source, no heights, cell 401/116, 7 polygons, 64 points\n"
             "wrote x.gpkg: 7 polygons\n");

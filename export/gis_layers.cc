@@ -235,6 +235,11 @@ bool ReadExportedFile(const std::string& name, ExportedFile& exported, std::stri
     error = companion::LwmErrorText(why);
     return false;
   }
+  // A file with neither is no scenery file, whatever its name: its layers would be empty.
+  if (!exported.File.Located.Found && exported.File.Polygons.empty()) {
+    error = name + ": no LWM file: it has no cell line and no polygon";
+    return false;
+  }
   exported.Form = companion::FormOf(exported.File);
   std::vector<long> lines;
   for (const companion::LwmPolygon& polygon : exported.File.Polygons) lines.push_back(polygon.Line);
