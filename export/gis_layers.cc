@@ -14,6 +14,7 @@
 #include "companion/failure_texts.h"
 #include "companion/file_names.h"
 #include "companion/gdal_data.h"
+#include "companion/gdal_start.h"
 #include "companion/placed_file.h"
 #include "lifting/point_place.h"
 
@@ -27,11 +28,6 @@ std::string Lower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lower;
-}
-
-std::string GdalMessage() {
-  std::string message = CPLGetLastErrorMsg();
-  return message.empty() ? "GDAL gives no reason" : message;
 }
 
 const char* HeightsOf(companion::LwmForm form) {
@@ -85,11 +81,8 @@ struct Output {
 class Writer {
  public:
   Writer(GisFormat format, bool three_d) : format_(format), three_d_(three_d) {
-    if (srs_.importFromEPSG(4326) != OGRERR_NONE) {
-      std::string missing = companion::MissingProjDatabase();
-      srs_problem_ = "WGS 84 cannot be set up: " +
-                     (missing.empty() ? "PROJ fails: " + GdalMessage() : missing);
-    }
+    if (srs_.importFromEPSG(4326) != OGRERR_NONE)
+      srs_problem_ = "WGS 84 cannot be set up: " + companion::ProjProblem();
     srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
   }
 
@@ -105,17 +98,17 @@ class Writer {
           format_ == GisFormat::GeoPackage ? "GPKG" : "GeoJSON");
       if (!driver) return Failed(shown + ": this GDAL has no driver for the format");
       output.Data.reset(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-      if (!output.Data) return Failed(shown + ": " + GdalMessage());
+      if (!output.Data) return Failed(shown + ": " + companion::GdalReason());
       data = output.Data.get();
     }
     output.Layer = data->CreateLayer(name, &srs_, three_d_ ? wkbSetZ(type) : type, nullptr);
-    if (!output.Layer) return Failed(shown + ": " + GdalMessage());
+    if (!output.Layer) return Failed(shown + ": " + companion::GdalReason());
     return true;
   }
 
   bool Add(Output& output, OGRFeature& feature) {
     if (output.Layer->CreateFeature(&feature) == OGRERR_NONE) return true;
-    return Failed(output.Path + ": " + GdalMessage());
+    return Failed(output.Path + ": " + companion::GdalReason());
   }
 
   bool Failed(std::string why) {
@@ -253,25 +246,16 @@ bool ReadExportedFile(const std::string& name, ExportedFile& exported, std::stri
   return true;
 }
 
-void StartGdal() {
-  static bool started = false;
-  if (started) return;
-  CPLPushErrorHandler(CPLQuietErrorHandler);
-  companion::FindGdalData();
-  GDALAllRegister();
-  started = true;
-}
-
 namespace {
 
 // Whether the file `path` holds, as GDAL reads it back, a layer `name` of `features` features:
 // what a driver that tells no failure of its own must have written.
 std::string CheckWritten(const fs::path& path, const std::string& shown, const char* name,
                          GIntBig features) {
-  CPLErrorReset();
+  companion::ClearGdalMessage();
   Dataset data(
       GDALDataset::Open(companion::NameOf(path).c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
-  if (!data) return shown + ": it cannot be read back: " + GdalMessage();
+  if (!data) return shown + ": it cannot be read back: " + companion::GdalReason();
   OGRLayer* layer = data->GetLayerByName(name);
   if (!layer && data->GetLayerCount() == 1) layer = data->GetLayer(0);  // GeoJSON: the file's
   if (!layer) return shown + ": it holds no layer " + name + " when read back";
@@ -334,7 +318,7 @@ std::string WriteGisLayers(const std::string& out, GisFormat format, bool points
                                           {"Yp", OFTReal},
                                           {"height", OFTReal},
                                           {"value", OFTReal}})));
-    if (!written && writer.Why().empty()) writer.Failed(out + ": " + GdalMessage());
+    if (!written && writer.Why().empty()) writer.Failed(out + ": " + companion::GdalReason());
     GDALDataset* data = polygon_output.Data.get();
     bool transaction = written && data && data->StartTransaction() == OGRERR_NONE;
     for (const ExportedFile& file : files) {
@@ -343,16 +327,16 @@ std::string WriteGisLayers(const std::string& out, GisFormat format, bool points
     }
     if (transaction) {
       if (written && data->CommitTransaction() != OGRERR_NONE)
-        written = writer.Failed(out + ": " + GdalMessage());
+        written = writer.Failed(out + ": " + companion::GdalReason());
       else if (!written)
         data->RollbackTransaction();  // before the close, which would write what was not
     }
     // Closing writes what is left; a GeoJSON file is complete only then.
-    CPLErrorReset();
+    companion::ClearGdalMessage();
     point_output.Data.reset();
     polygon_output.Data.reset();
     if (written && CPLGetLastErrorType() >= CE_Failure)
-      written = writer.Failed(out + ": " + GdalMessage());
+      written = writer.Failed(out + ": " + companion::GdalReason());
   }
   if (!written) {
     drop();

@@ -34,9 +34,6 @@ struct ExportedFile {
 /// Reads the file `name` for the export; false, with why in `error`, when it cannot be read.
 bool ReadExportedFile(const std::string& name, ExportedFile& exported, std::string& error);
 
-/// Makes GDAL ready: every driver, and its messages kept for ours instead of printed.
-void StartGdal();
-
 /// Writes the polygons of `files` (and with `points` their points) as layers "polygons" and
 /// "points" in longitude and latitude of WGS 84 to `out` in `format`: a GeoJSON output gets
 /// its points in PointsFileOf(out). Each file is written under a name of its own beside its

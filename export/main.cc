@@ -10,6 +10,7 @@
 #include "companion/exit_status.h"
 #include "companion/file_names.h"
 #include "companion/file_patterns.h"
+#include "companion/gdal_start.h"
 #include "companion/problem.h"
 #include "companion/unfinished_files.h"
 #include "export/gis_layers.h"
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
     // When no file could be read there is nothing to write: an empty output would only take the
     // place of one that may be there.
     if (files.empty()) companion::Fail(out + ": not written, as no file could be read");
-    lwm_export::StartGdal();
+    companion::StartGdal();
     std::string why = lwm_export::WriteGisLayers(out, *format, points, files, overwrite);
     if (!why.empty()) companion::Fail(why);
     std::cout << "wrote " << out << ": " << companion::Counted(polygons, "polygon", "polygons");

@@ -11,6 +11,7 @@
 
 #include "companion/file_names.h"
 #include "companion/gdal_data.h"
+#include "companion/gdal_start.h"
 #include "companion/problem.h"
 
 namespace import {
@@ -18,11 +19,6 @@ namespace import {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string GdalMessage() {
-  std::string message = CPLGetLastErrorMsg();
-  return message.empty() ? "GDAL gives no reason" : message;
-}
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -140,9 +136,9 @@ void Prepare(OpenLayer& layer, OGRLayer& source, const LayerChoice& choice) {
   LayerRead& read = layer.Read;
   LayerHandle& handle = layer.Handles.emplace_back();
   handle.Layer = &source;
-  CPLErrorReset();
+  companion::ClearGdalMessage();
   if (!choice.Where.empty() && source.SetAttributeFilter(choice.Where.c_str()) != OGRERR_NONE) {
-    read.Error = "--where " + choice.Where + ": " + GdalMessage();
+    read.Error = "--where " + choice.Where + ": " + companion::GdalReason();
     return;
   }
   OGRFeatureDefn* definition = source.GetLayerDefn();
@@ -171,7 +167,7 @@ void Prepare(OpenLayer& layer, OGRLayer& source, const LayerChoice& choice) {
       layer.ToLonLat.reset(OGRCreateCoordinateTransformation(srs, &LonLat()));
       handle.FromLonLat.reset(OGRCreateCoordinateTransformation(&LonLat(), srs));
       if (!layer.ToLonLat) {
-        read.Error = "no way from its coordinate system to WGS 84: " + GdalMessage();
+        read.Error = "no way from its coordinate system to WGS 84: " + companion::GdalReason();
         return;
       }
     }
@@ -197,25 +193,13 @@ const OGRSpatialReference& LonLat() {
   static const OGRSpatialReference wgs84 = [] {
     OGRSpatialReference srs;
     if (srs.importFromEPSG(4326) != OGRERR_NONE) {
-      std::string missing = companion::MissingProjDatabase();
       companion::Fail("no coordinate system can be set up, so no polygon can be placed: " +
-                      (missing.empty() ? "PROJ fails: " + GdalMessage() : missing));
+                      companion::ProjProblem());
     }
     srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     return srs;
   }();
   return wgs84;
-}
-
-void StartGdal() {
-  static bool started = false;
-  if (started) return;
-  CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
-  // On every thread: GDAL's messages are kept for ours, never printed.
-  CPLSetErrorHandler(CPLQuietErrorHandler);
-  companion::FindGdalData();
-  GDALAllRegister();
-  started = true;
 }
 
 bool HaveGeos() {
@@ -224,7 +208,7 @@ bool HaveGeos() {
 
 OpenFile OpenLayers(const std::string& path, const LayerChoice& choice, std::size_t& layers) {
   OpenFile file;
-  CPLErrorReset();
+  companion::ClearGdalMessage();
   file.Data.reset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
   if (!file.Data) {
     // GDAL reads OpenStreetMap data only with its osmconf.ini.
@@ -356,12 +340,12 @@ void ReadFeatures(const OpenLayer& layer, LayerHandle& handle, const LayerChoice
   OGRLayer& source = *handle.Layer;
   source.ResetReading();
   for (;;) {
-    CPLErrorReset();
+    companion::ClearGdalMessage();
     std::unique_ptr<OGRFeature> feature(source.GetNextFeature());
     if (!feature) {
       if (CPLGetLastErrorType() >= CE_Failure && read.Error.empty())
         read.Error = "reading stopped after " + std::to_string(read.Features) +
-                     " features: " + GdalMessage();
+                     " features: " + companion::GdalReason();
       return;
     }
     const GIntBig number = feature->GetFID() == OGRNullFID

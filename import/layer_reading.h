@@ -87,9 +87,6 @@ struct OpenFile {
   std::vector<OpenLayer> Layers;  ///< each with the error that keeps it from being read, or none
 };
 
-/// Makes GDAL ready: every driver, and its messages kept for ours instead of printed.
-void StartGdal();
-
 /// Whether GDAL has GEOS, which the clipping needs.
 bool HaveGeos();
 

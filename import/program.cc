@@ -12,6 +12,7 @@
 #include "companion/failure_texts.h"
 #include "companion/file_names.h"
 #include "companion/file_patterns.h"
+#include "companion/gdal_start.h"
 #include "companion/host_names.h"
 #include "companion/placed_file.h"
 #include "companion/problem.h"
@@ -149,7 +150,7 @@ int RunImportProgram(const std::vector<std::string>& args) {
   choice.SmallestArea = options.SmallestArea;
   choice.Tolerance = options.Tolerance;
 
-  StartGdal();
+  companion::StartGdal();
   if (!HaveGeos())
     companion::Fail(
         "this GDAL has no GEOS, which the clipping to areas needs (Debian's "

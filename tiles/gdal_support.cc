@@ -5,45 +5,11 @@
 #include <cpl_string.h>
 #include <ogr_srs_api.h>
 
-#include <map>
-#include <mutex>
-#include <thread>
-
-#include "companion/gdal_data.h"
 #include "companion/problem.h"
 
 namespace tiles {
 
 namespace {
-
-// The last failure and the last message of PROJ.
-struct Messages {
-  std::string Last;
-  std::string Proj;
-};
-
-// Those of each thread, and the latest of any thread, for the failures that GDAL raises on its
-// own worker threads on behalf of a thread of ours; all under `lock`. Kept by thread rather
-// than in a thread_local: on Windows the threads that GDAL starts itself end without running
-// the destructors of such objects safely.
-std::mutex lock;
-std::map<std::thread::id, Messages> own_messages;
-Messages any_messages;
-
-// Keeps failures and PROJ's messages, which come as warnings when its database is missing;
-// other warnings and debug messages are dropped.
-void KeepMessage(CPLErr level, CPLErrorNum, const char* message) {
-  std::string text = message ? message : "";
-  const bool proj = text.starts_with("PROJ: ");
-  const bool failure = level == CE_Failure || level == CE_Fatal;
-  if (!proj && !failure) return;
-  std::lock_guard<std::mutex> hold(lock);
-  Messages& own = own_messages[std::this_thread::get_id()];
-  if (proj) own.Proj = text.substr(6);
-  if (failure) own.Last = text;
-  if (proj) any_messages.Proj = text.substr(6);
-  if (failure) any_messages.Last = text;
-}
 
 // The calls of NamedDataset::Get on this thread so far.
 thread_local std::uint64_t uses = 0;
@@ -72,44 +38,6 @@ GDALDatasetH NamedDataset::Get() const {
   }
   last_use_ = ++uses;
   return open_.get();
-}
-
-void StartGdal() {
-  static std::once_flag started;
-  std::call_once(started, [] {
-    // No .aux.xml beside an input, however GDAL is set up on this machine.
-    CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
-    // Compressed inputs, such as Copernicus DEM's, decoded on every processor.
-    CPLSetConfigOption("GDAL_NUM_THREADS", "ALL_CPUS");
-    CPLSetErrorHandler(KeepMessage);
-    companion::FindGdalData();
-    GDALAllRegister();
-  });
-}
-
-void ClearGdalMessage() {
-  std::lock_guard<std::mutex> hold(lock);
-  own_messages.erase(std::this_thread::get_id());
-  any_messages = {};
-}
-
-std::string GdalMessage() {
-  std::lock_guard<std::mutex> hold(lock);
-  const Messages& own = own_messages[std::this_thread::get_id()];
-  return own.Last.empty() ? any_messages.Last : own.Last;
-}
-
-std::string ProjProblem() {
-  if (std::string missing = companion::MissingProjDatabase(); !missing.empty()) return missing;
-  std::string message;
-  {
-    std::lock_guard<std::mutex> hold(lock);
-    const Messages& own = own_messages[std::this_thread::get_id()];
-    message = own.Proj.empty() ? own.Last : own.Proj;
-    if (message.empty())
-      message = any_messages.Proj.empty() ? any_messages.Last : any_messages.Proj;
-  }
-  return "PROJ fails" + (message.empty() ? std::string() : ": " + message);
 }
 
 const OGRSpatialReference& LonLatWgs84() {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "companion/gdal_start.h"
+
 namespace tiles {
 
 /// Closes a GDAL dataset.
@@ -50,16 +52,10 @@ class NamedDataset {
   mutable std::uint64_t last_use_ = 0;
 };
 
-/// Makes GDAL ready once: every driver, no side files written next to the inputs, and GDAL's
-/// messages kept for ours instead of printed.
-void StartGdal();
-
-/// Forgets GDAL's last failure message on this thread.
-void ClearGdalMessage();
-
-/// GDAL's last failure message on this thread since ClearGdalMessage, or when there is none
-/// that of GDAL's own worker threads (the warper's, the decoders'); or "".
-std::string GdalMessage();
+// GDAL is started, and its messages read, as every program on it does.
+using companion::ClearGdalMessage;
+using companion::GdalMessage;
+using companion::ProjProblem;
 
 /// Geographic WGS 84 with longitude first, the order of a geotransform's x and y: the
 /// authority's latitude-first order would make a warp give an empty tile. Ends the program (a
@@ -68,9 +64,5 @@ const OGRSpatialReference& LonLatWgs84();
 
 /// LonLatWgs84 as WKT, as the transformers take it.
 const std::string& LonLatWgs84Wkt();
-
-/// Why PROJ could not set up a coordinate system: its database missing, with where PROJ looked
-/// for it, or PROJ's own message.
-std::string ProjProblem();
 
 }  // namespace tiles

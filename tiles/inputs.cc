@@ -413,7 +413,9 @@ std::string HgtSizeProblem(unsigned long long bytes) {
 }
 
 InputSet OpenInputs(const std::vector<std::string>& names, std::optional<HeightUnit> units) {
-  StartGdal();
+  // Compressed inputs, such as Copernicus DEM's, decoded on every processor.
+  CPLSetConfigOption("GDAL_NUM_THREADS", "ALL_CPUS");
+  companion::StartGdal();
   LonLatWgs84();  // no input can be placed without it
   InputSet set;
   Collector collect{set, units};
