@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "export/gis_layers.h"
-#include "export/polygon_facts.h"
+#include "companion/polygon_facts.h"
 #include "tests/run_command.h"
 #include "tests/scratch_folder.h"
 #include "tools/tile_writer.h"
@@ -290,7 +290,7 @@ TEST(FactsOfHeader, KindAndNameOfEitherForm) {
       {"lwmpoly2 3", false, 0, ""},
   };
   for (const auto& row : rows) {
-    lwm_export::HeaderFacts facts = lwm_export::FactsOfHeader(row.Line);
+    companion::HeaderFacts facts = companion::FactsOfHeader(row.Line);
     EXPECT_EQ(facts.HasKind, row.HasKind) << row.Line;
     EXPECT_EQ(facts.Kind, row.Kind) << row.Line;
     EXPECT_EQ(facts.Comment, row.Comment) << row.Line;

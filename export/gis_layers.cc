@@ -129,7 +129,7 @@ class Writer {
 
 // The common fields of a feature.
 void SetCommon(OGRFeature& feature, const ExportedFile& file, long line, float Xarea, float Yarea,
-               const HeaderFacts& header) {
+               const companion::HeaderFacts& header) {
   feature.SetField("file", file.Name.c_str());
   feature.SetField("line", static_cast<GIntBig>(line));
   if (file.File.Located.Found) feature.SetField("cell", CellText(file.File.Located.Cell).c_str());
@@ -143,7 +143,7 @@ bool WriteFile(Writer& writer, Output& polygons, Output* points, const ExportedF
   bool scaled = file.Form == companion::LwmForm::Output;
   for (std::size_t i = 0; i < lwm.Polygons.size(); ++i) {
     const companion::LwmPolygon& polygon = lwm.Polygons[i];
-    const HeaderFacts& header = file.Headers[i];
+    const companion::HeaderFacts& header = file.Headers[i];
     OGRFeature feature(polygons.Layer->GetLayerDefn());
     float Xarea = 0, Yarea = 0;
     if (polygon.Count > 0) {
@@ -237,8 +237,8 @@ bool ReadExportedFile(const std::string& name, ExportedFile& exported, std::stri
   std::vector<long> lines;
   for (const companion::LwmPolygon& polygon : exported.File.Polygons) lines.push_back(polygon.Line);
   try {
-    for (std::string& line : LinesOfFile(name, lines))
-      exported.Headers.push_back(FactsOfHeader(std::move(line)));
+    for (std::string& line : companion::LinesOfFile(name, lines))
+      exported.Headers.push_back(companion::FactsOfHeader(std::move(line)));
   } catch (const Failure& failure) {
     error = companion::FailureAbout(name, failure.Number);
     return false;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "companion/lwm_file.h"
-#include "export/polygon_facts.h"
+#include "companion/polygon_facts.h"
 
 namespace lwm_export {
 
@@ -28,7 +28,7 @@ struct ExportedFile {
   std::string Name;
   companion::LwmFile File;
   companion::LwmForm Form = companion::LwmForm::Source;
-  std::vector<HeaderFacts> Headers;
+  std::vector<companion::HeaderFacts> Headers;
 };
 
 /// Reads the file `name` for the export; false, with why in `error`, when it cannot be read.

@@ -5,11 +5,19 @@
 #include <span>
 #include <string>
 
+#include "companion/invented_samples.h"
 #include "terrain/tile_naming.h"
-#include "tiles/invented_samples.h"
 #include "tiles/tile_layout.h"
 
 namespace tiles {
+
+// The mask of invented samples beside a tile, as every program reads it.
+using companion::InventedCounts;
+using companion::InventedSample;
+using companion::kFilled;
+using companion::kMeasured;
+using companion::kSetOutside;
+using companion::MaskFileName;
 
 /// What the header of a tile records beyond its fixed layout.
 struct HeaderFacts {

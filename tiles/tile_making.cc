@@ -13,7 +13,7 @@
 #include "companion/file_names.h"
 #include "companion/placed_file.h"
 #include "companion/whole_files.h"
-#include "tiles/invented_samples.h"
+#include "tiles/tile_header.h"
 #include "tiles/number_texts.h"
 #include "tiles/sampling.h"
 #include "tiles/tile_header.h"

@@ -10,6 +10,7 @@
 #include "companion/file_names.h"
 #include "companion/host_names.h"
 #include "companion/problem.h"
+#include "companion/tile_masks.h"
 #include "companion/whole_files.h"
 #include "host/failure_numbers.h"
 #include "host/files.h"
@@ -42,23 +43,6 @@ std::string ReadTile(const std::string& path, const std::string& shown) {
   std::string bytes, error;
   if (!companion::ReadWholeFile(companion::PathOfHostName(found), bytes, error))
     companion::Fail("cannot read the tile " + error);
-  return bytes;
-}
-
-// The mask of invented samples beside the tile `path` ("N49E007.INV" beside "N49E007.DEM"),
-// found as the tile is; empty when there is none.
-std::string ReadMask(const std::string& path) {
-  std::string name = path.substr(0, path.find_last_of('.')) + ".INV";
-  std::string found;
-  bool exists = false;
-  if (int failure = host::Resolve(name, found, exists); failure != 0 || !exists) return "";
-  std::string bytes, error;
-  const std::filesystem::path file = companion::PathOfHostName(found);
-  if (!companion::ReadWholeFile(file, bytes, error))
-    companion::Fail("cannot read the mask " + error);
-  if (bytes.size() != 1201u * 1201u)
-    companion::Fail("the mask " + companion::NameOf(file) +
-                    " is not 1,442,401 bytes long, one for each sample");
   return bytes;
 }
 
@@ -136,18 +120,17 @@ Relief MakeRelief(const CellCorner& corner, const std::string& folder) {
   std::string into = companion::HostName(folder).value_or(folder), shown = folder;
   for (std::string* name : {&into, &shown})
     if (!name->empty() && name->back() != '/' && name->back() != '\\') *name += '/';
-  std::array<std::string, 4> bytes, masks;
+  std::array<std::string, 4> bytes;
   TileFiles tiles;
-  std::array<bool, 4> open = {};
   for (const NeededTile& tile : TilesOfCell(corner)) {
     auto place = static_cast<std::size_t>(tile.Place);
     bytes[place] = ReadTile(into + tile.FileName, shown + tile.FileName);
-    masks[place] = ReadMask(into + tile.FileName);
     tiles[place] = bytes[place];
-    open[place] = true;
   }
-  bool masked = false;
-  for (const std::string& mask : masks) masked = masked || !mask.empty();
+  companion::CellMasks masks;
+  std::string error;
+  if (!companion::ReadCellMasks(corner, folder, masks, error)) companion::Fail(error);
+  const bool masked = masks.Masked();
 
   // The samples whose places reach into the cell: from the one under its west edge to the one
   // before the first whose place begins at or beyond its east edge, and so from north to south.
@@ -178,16 +161,10 @@ Relief MakeRelief(const CellCorner& corner, const std::string& folder) {
       if (!h) companion::Fail("the relief reaches beyond the tiles of the cell");
       if (*h == kVoidHeight) ++relief.VoidSamples;
       if (masked) {
-        // The sample's first byte lies at 192 + 2402 c + 2 k of its tile; its mark at 1201 c + k.
-        std::optional<SamplePlace> at = LocateSample(corner.Xoffs, corner.Yoffs, Xpos, Ypos, open);
-        const std::string& mask = masks[static_cast<std::size_t>(at->Tile)];
-        if (!mask.empty()) {
-          auto mark =
-              static_cast<unsigned char>(mask[static_cast<std::size_t>(at->FilePos - 193) / 2]);
-          if (mark == 1 || mark == 2) {
-            relief.Marks[i] = mark == 1 ? Invented::Filled : Invented::Outside;
-            ++(mark == 1 ? relief.FilledSamples : relief.OutsideSamples);
-          }
+        companion::InventedSample mark = companion::InventedUnder(masks, Xpos, Ypos);
+        if (mark != companion::kMeasured) {
+          relief.Marks[i] = mark == companion::kFilled ? Invented::Filled : Invented::Outside;
+          ++(mark == companion::kFilled ? relief.FilledSamples : relief.OutsideSamples);
         }
       }
       heights[i++] = *h;

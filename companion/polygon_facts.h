@@ -6,7 +6,7 @@
 
 #include "companion/lwm_file.h"
 
-namespace lwm_export {
+namespace companion {
 
 /// What a polygon header says beyond what the passes take from it: the polygon's kind (its
 /// second argument; 1 water, 0 land) and its comment without the ";" (the name that
@@ -25,4 +25,4 @@ HeaderFacts FactsOfHeader(std::string line);
 /// and the reading.
 std::vector<std::string> LinesOfFile(std::string_view name, const std::vector<long>& numbers);
 
-}  // namespace lwm_export
+}  // namespace companion

@@ -1,4 +1,4 @@
-#include "export/polygon_facts.h"
+#include "companion/polygon_facts.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@
 #include "companion/host_names.h"
 #include "lifting/line_writer.h"
 
-namespace lwm_export {
+namespace companion {
 
 HeaderFacts FactsOfHeader(std::string line) {
   HeaderFacts facts;
@@ -54,4 +54,4 @@ std::vector<std::string> LinesOfFile(std::string_view name, const std::vector<lo
   return lines;
 }
 
-}  // namespace lwm_export
+}  // namespace companion
