@@ -137,6 +137,31 @@ TEST(Invented, TheReliefTintsWhatTheMasksMark) {
   EXPECT_EQ(TextOf(svg, "legend-filled"), "filled: 100 samples");
   EXPECT_EQ(TextOf(svg, "legend-outside"), "--outside: 119,286 samples");
   EXPECT_EQ(outside, 119286u);
+
+  // A file with heights counts its points on invented samples: three west of the raster (area
+  // 5/5), three in the block of voids (area 23/20, columns 1004 to 1005, row 705), three on
+  // measured ground (area 28/5).
+  std::string lifted = "lwmcellid        16, 400, 120\r\nlwmdataareadrawpolygons 1, 0, 0, 0, 0\r\n";
+  const int places[3][3][2] = {{{1280, 1280}, {1300, 1280}, {1300, 1300}},
+                               {{5888, 5243}, {5896, 5243}, {5896, 5250}},
+                               {{7168, 1280}, {7180, 1280}, {7180, 1300}}};
+  for (const auto& polygon : places) {
+    lifted += "    LWMPoly3 3, 1, 0,  0, 0, 0, 0\r\n";
+    for (const auto& point : polygon)
+      lifted += "      LWMPoint3 " + std::to_string(point[0]) + ", " + std::to_string(point[1]) +
+                ", 600\r\n";
+  }
+  WriteFileBytes(scratch.path() / "TEMP1.TMP", lifted);
+  drawn = RunCommandIn(scratch.path(), {OROLIFT_VIEW, "TEMP1.TMP", "--tiles", "tiles"});
+  ASSERT_EQ(drawn.Status, 0) << drawn.Err;
+  EXPECT_EQ(drawn.Out,
+            "wrote TEMP1.svg: 3 polygons, 9 points; marked: 0 voids, 0 outside the cell, 0 "
+            "polygons spread, 6 points on invented samples\n");
+  svg = ReadFileBytes(scratch.path() / "TEMP1.svg");
+  EXPECT_EQ(TextOf(svg, "title-marks"),
+            "marked: 0 voids (-32768), 0 points outside the cell, 0 polygons of water whose "
+            "heights differ by more than 50 m, 6 points on invented samples (3 filled, 3 set by "
+            "--outside)");
 }
 
 // A tile without a mask draws as before: no marks, no tinted shade, no entries in the legend;

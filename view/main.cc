@@ -3,12 +3,18 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/failures.h"
 #include "companion/command_line.h"
 #include "companion/exit_status.h"
+#include "companion/failure_texts.h"
 #include "companion/file_names.h"
 #include "companion/lwm_file.h"
+#include "companion/polygon_facts.h"
 #include "companion/problem.h"
+#include "companion/tile_masks.h"
 #include "companion/unfinished_files.h"
 #include "companion/whole_files.h"
 #include "view/marks.h"
@@ -57,6 +63,12 @@ std::string Done(const std::string& name, const companion::LwmFile& file,
   done += " outside the cell, ";
   view::AppendCount(done, marks.SpreadPolygons);
   done += marks.SpreadPolygons == 1 ? " polygon spread" : " polygons spread";
+  if (marks.InventedKnown) {
+    done += ", ";
+    view::AppendCount(done, marks.Invented.All());
+    done += marks.Invented.All() == 1 ? " point" : " points";
+    done += " on invented samples";
+  }
   return done;
 }
 
@@ -69,7 +81,18 @@ int Draw(const view::Options& options) {
   if (file.Lwm3 && options.Heights == view::HeightsRule::Scaled) form = companion::LwmForm::Output;
   if (file.Lwm3 && options.Heights == view::HeightsRule::Metres)
     form = companion::LwmForm::Temporary;
-  view::Marks marks = view::MarkFile(file, form, options.SpreadMetres);
+  // Each polygon's kind and name from its header, as the passes leave them.
+  std::vector<long> header_lines;
+  for (const companion::LwmPolygon& polygon : file.Polygons) header_lines.push_back(polygon.Line);
+  std::vector<companion::HeaderFacts> headers;
+  try {
+    for (std::string& line : companion::LinesOfFile(options.File, header_lines))
+      headers.push_back(companion::FactsOfHeader(std::move(line)));
+  } catch (const Failure& failure) {
+    companion::Fail("cannot read " + companion::FailureAbout(options.File, failure.Number));
+  }
+  view::Marks marks =
+      view::MarkFile(file, form, options.SpreadMetres, std::move(headers), !options.SpreadAny);
 
   view::PictureOptions drawing;
   drawing.FileName = options.File;
@@ -80,6 +103,14 @@ int Draw(const view::Options& options) {
     relief = view::MakeRelief(file.Corner, options.TileFolder);
     drawing.Shading = &relief;
     drawing.TileFolder = options.TileFolder;
+    if (form != companion::LwmForm::Source) {
+      companion::CellMasks masks;
+      std::string error;
+      if (!companion::ReadCellMasks(file.Corner, options.TileFolder, masks, error))
+        companion::Fail(error);
+      marks.InventedKnown = true;
+      marks.Invented = companion::CountInventedPoints(file, masks);
+    }
   }
 
   std::string picture = view::DrawPicture(file, marks, drawing);
@@ -100,6 +131,7 @@ int main(int argc, char** argv) {
     if (std::optional<int> status =
             companion::ReadCommandLine(*app, argc, argv, std::cout, std::cerr))
       return *status;
+    options.SpreadAny = app->count("--flag-spread") > 0;
 #ifndef OROLIFT_VIEW_RELIEF
     if (!options.TileFolder.empty())
       companion::Fail(

@@ -1,14 +1,24 @@
 #include "view/marks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "terrain/cell_size.h"
 
 namespace view {
 
-Marks MarkFile(const companion::LwmFile& file, companion::LwmForm form, double spread_metres) {
+int KindOf(const Marks& marks, std::size_t p) {
+  if (p >= marks.Headers.size() || !marks.Headers[p].HasKind) return -1;
+  int kind = marks.Headers[p].Kind;
+  return kind == 0 || kind == 1 ? kind : -1;
+}
+
+Marks MarkFile(const companion::LwmFile& file, companion::LwmForm form, double spread_metres,
+               std::vector<companion::HeaderFacts> headers, bool water_only) {
   Marks marks;
   marks.Form = form;
+  marks.Headers = std::move(headers);
+  marks.WaterOnly = water_only;
   if (form == companion::LwmForm::Output) {
     // Every header of an output carries the range of the whole file; the first one counts.
     for (const companion::LwmPolygon& polygon : file.Polygons) {
@@ -53,7 +63,7 @@ Marks MarkFile(const companion::LwmFile& file, companion::LwmForm form, double s
   if (form == companion::LwmForm::Source) return marks;
   for (std::size_t p = 0; p < file.Polygons.size(); ++p) {
     const companion::LwmPolygon& polygon = file.Polygons[p];
-    if (polygon.Count == 0) continue;
+    if (polygon.Count == 0 || (water_only && KindOf(marks, p) != 1)) continue;
     float low = file.Points[polygon.First].Height, high = low;
     for (std::size_t i = polygon.First; i < polygon.First + polygon.Count; ++i) {
       low = std::min(low, file.Points[i].Height);

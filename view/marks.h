@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "companion/lwm_file.h"
+#include "companion/polygon_facts.h"
+#include "companion/tile_masks.h"
 
 namespace view {
 
@@ -26,6 +28,16 @@ struct Marks {
   bool HasRange = false;
   float RangeLowest = 0, RangeHighest = 0;
 
+  /// Each polygon's kind and name, as its header gives them; empty when not read.
+  std::vector<companion::HeaderFacts> Headers;
+  /// Only water polygons are marked for a spread of heights (a lake's points should lie
+  /// level; on land a spread is the terrain's).
+  bool WaterOnly = false;
+  /// The points that took their height from an invented sample of the tiles (a void filled, a
+  /// place set by --outside), when the tiles' masks were read.
+  bool InventedKnown = false;
+  companion::InventedPoints Invented;
+
   std::vector<std::uint8_t> Points;  ///< PointMark bits of each point
   std::vector<bool> Spread;          ///< each polygon: its heights differ by more than the limit
   std::size_t Voids = 0, Outside = 0, SpreadPolygons = 0;
@@ -37,10 +49,15 @@ struct Marks {
 };
 
 /// Marks the points of `file`, read as `form`, and the polygons whose heights differ by more
-/// than `spread_metres` metres. In a temporary file a void is the height -32768; in an output,
+/// than `spread_metres` metres: with `headers` (each polygon's facts) and `water_only`, only
+/// those of water. In a temporary file a void is the height -32768; in an output,
 /// whose heights are scaled over the headers' range, a point at 0 of a range that starts at
 /// -32768. A point lies outside the cell when its place is west, east, north or south of it;
 /// the cell's edges belong to it.
-Marks MarkFile(const companion::LwmFile& file, companion::LwmForm form, double spread_metres);
+Marks MarkFile(const companion::LwmFile& file, companion::LwmForm form, double spread_metres,
+               std::vector<companion::HeaderFacts> headers = {}, bool water_only = false);
+
+/// Whether the polygon `p` of `marks` is water, land or neither (-1) by its header.
+int KindOf(const Marks& marks, std::size_t p);
 
 }  // namespace view

@@ -107,7 +107,8 @@ std::unique_ptr<CLI::App> CommandLine(Options& options) {
   AddParsedOption(*app, "--flag-spread", options.SpreadMetres, MetresOf, "METRES",
                   "metres, a number of 0 or more",
                   "mark a polygon whose heights differ by more than\n"
-                  "METRES (default 50: a lake should be nearly flat)");
+                  "METRES, of land too (by default water only, over 50:\n"
+                  "a lake should be nearly flat)");
   AddParsedOption(*app, "--heights", options.Heights, HeightsRuleOf, "metres|scaled",
                   "metres or scaled",
                   "read the heights of an LWM3 file as metres or as\n"

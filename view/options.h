@@ -23,6 +23,7 @@ struct Options {
   std::string TileFolder;  ///< the tiles that shade the relief; no relief when empty
   std::size_t DotLimit = 100000;
   double SpreadMetres = 50;
+  bool SpreadAny = false;  ///< --flag-spread given: any polygon is marked, not only water
   HeightsRule Heights = HeightsRule::ByName;
 };
 

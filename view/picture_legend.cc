@@ -63,7 +63,30 @@ void DrawLegend(SvgWriter& svg, const Drawing& drawing) {
   svg.Open("g", SvgWriter::Layout::Lines).Attribute("id", "legend");
   double y = Ramp(svg, drawing, x, map.Top);
 
-  // What the marks and lines mean.
+  // The kinds' fills, then what the marks and lines mean.
+  const struct {
+    const char* Fill;
+    const char* What;
+  } kinds[] = {{kWaterFill, "water (1)"}, {kLandFill, "land (0), an island"}};
+  for (const auto& kind : kinds) {
+    svg.Open("rect")
+        .Attribute("x", x)
+        .Attribute("y", y - 7)
+        .Attribute("width", 24.0)
+        .Attribute("height", 14.0)
+        .Attribute("fill", kind.Fill)
+        .Attribute("fill-opacity", "0.5")
+        .Attribute("stroke", "#303030")
+        .Attribute("stroke-width", "0.8")
+        .Close();
+    LegendText(svg, x + 32, y + 5, kind.What);
+    y += kEntryStep;
+  }
+  if (drawing.Heights) {
+    Line(svg, x, y, RampColourOf(drawing, drawing.Marked.Highest).c_str(), "1.6", "none");
+    LegendText(svg, x + 32, y + 5, "outline: the mean height");
+    y += kEntryStep;
+  }
   svg.Open("circle")
       .Attribute("cx", x + 12)
       .Attribute("cy", y)
@@ -84,9 +107,9 @@ void DrawLegend(SvgWriter& svg, const Drawing& drawing) {
   LegendText(svg, x + 32, y + 5, "outside the cell");
   y += kEntryStep;
   Line(svg, x, y, kSpreadColour, "2", "5 3");
-  LegendText(
-      svg, x + 32, y + 5,
-      "heights over " + Shown(static_cast<float>(drawing.Options.SpreadMetres)) + " m apart");
+  LegendText(svg, x + 32, y + 5,
+             std::string(drawing.Marked.WaterOnly ? "water, heights over " : "heights over ") +
+                 Shown(static_cast<float>(drawing.Options.SpreadMetres)) + " m apart");
   y += kEntryStep;
   Line(svg, x, y, kTileBorderColour, "1.4", kTileBorderDashes);
   LegendText(svg, x + 32, y + 5, "tile border");

@@ -14,7 +14,7 @@ namespace view {
 namespace {
 
 constexpr double kDotRadius = 1.6;
-constexpr char kFlatFill[] = "#9a9a9a";
+constexpr char kFlatFill[] = "#9a9a9a";  // a polygon of neither kind
 constexpr char kFlatDot[] = "#404040";
 
 // Opens a rect element of that place and size; its other attributes follow.
@@ -99,11 +99,15 @@ void TileNames(SvgWriter& svg, const Drawing& drawing) {
   svg.Close();
 }
 
-// The tooltip of a polygon: its line, its points and its heights.
+// The tooltip of a polygon: its kind and name, its line, its points and its heights.
 std::string PolygonTitle(const Drawing& drawing, std::size_t p, float low, float high) {
   const companion::LwmPolygon& polygon = drawing.File.Polygons[p];
-  std::string title = "polygon of line " + std::to_string(polygon.Line) + ": " +
-                      Plural(polygon.Count, "point", "points");
+  const int kind = KindOf(drawing.Marked, p);
+  std::string title = kind == 1 ? "water " : kind == 0 ? "land " : "";
+  if (p < drawing.Marked.Headers.size() && !drawing.Marked.Headers[p].Comment.empty())
+    title += "\"" + drawing.Marked.Headers[p].Comment + "\", ";
+  title += "polygon of line " + std::to_string(polygon.Line) + ": " +
+           Plural(polygon.Count, "point", "points");
   if (drawing.Heights) {
     title += ", heights " + Shown(low) + " to " + HeightText(drawing, high);
     if (drawing.Marked.Spread[p])
@@ -122,7 +126,7 @@ void Polygons(SvgWriter& svg, const Drawing& drawing) {
       .Attribute("stroke", "#303030")
       .Attribute("stroke-width", "0.8")
       .Attribute("stroke-linejoin", "round")
-      .Attribute("fill-opacity", "0.35");
+      .Attribute("fill-opacity", "0.5");
   std::string d;
   for (std::size_t p = 0; p < file.Polygons.size(); ++p) {
     const companion::LwmPolygon& polygon = file.Polygons[p];
@@ -148,17 +152,25 @@ void Polygons(SvgWriter& svg, const Drawing& drawing) {
       ++counted;
     }
     d += 'Z';
-    std::string fill =
-        !drawing.Heights ? kFlatFill
-        : counted == 0
-            ? "#c0c0c0"
-            : RampColourOf(drawing, static_cast<float>(sum / static_cast<double>(counted)));
-    svg.Open("path").Attribute("fill", fill);
-    if (marks.Spread[p])
-      svg.Attribute("class", "spread")
-          .Attribute("stroke", kSpreadColour)
+    // The fill tells the kind; the outline, in a file with heights, the ramp's colour of the
+    // mean height of its points that are no voids.
+    const int kind = KindOf(marks, p);
+    svg.Open("path").Attribute("fill", kind == 1 ? kWaterFill : kind == 0 ? kLandFill : kFlatFill);
+    std::string kinds = kind == 1 ? "water" : kind == 0 ? "land" : "";
+    if (marks.Spread[p]) kinds += kinds.empty() ? "spread" : " spread";
+    if (!kinds.empty()) svg.Attribute("class", kinds);
+    if (marks.Spread[p]) {
+      svg.Attribute("stroke", kSpreadColour)
           .Attribute("stroke-width", "2")
           .Attribute("stroke-dasharray", "5 3");
+    } else if (drawing.Heights) {
+      svg.Attribute(
+             "stroke",
+             counted == 0
+                 ? "#c0c0c0"
+                 : RampColourOf(drawing, static_cast<float>(sum / static_cast<double>(counted))))
+          .Attribute("stroke-width", "1.6");
+    }
     svg.Attribute("d", d).Title(PolygonTitle(drawing, p, low, high)).Close();
   }
   svg.Close();

@@ -18,6 +18,9 @@ namespace view {
 constexpr char kVoidColour[] = "#ff00ff";
 constexpr char kOutsideColour[] = "#ff8000";
 constexpr char kSpreadColour[] = "#d00000";
+// The fills of the kinds: water and land.
+constexpr char kWaterFill[] = "#2b7bd6";
+constexpr char kLandFill[] = "#b5894a";
 constexpr char kReliefVoidColour[] = "#f0aaf0";
 constexpr std::uint8_t kReliefVoid[3] = {240, 170, 240};
 // The tints of a relief's invented samples: filled ones green, ones set by --outside blue.

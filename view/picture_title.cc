@@ -75,9 +75,15 @@ std::string MarksLine(const Drawing& drawing) {
   const Marks& marks = drawing.Marked;
   return "marked: " + Plural(marks.Voids, "void", "voids") + " (-32768), " +
          Plural(marks.Outside, "point", "points") + " outside the cell, " +
-         Plural(marks.SpreadPolygons, "polygon", "polygons") +
+         Plural(marks.SpreadPolygons, marks.WaterOnly ? "polygon of water" : "polygon",
+                marks.WaterOnly ? "polygons of water" : "polygons") +
          " whose heights differ by more than " +
-         Shown(static_cast<float>(drawing.Options.SpreadMetres)) + " m";
+         Shown(static_cast<float>(drawing.Options.SpreadMetres)) + " m" +
+         (marks.InventedKnown
+              ? ", " + Plural(marks.Invented.All(), "point", "points") + " on invented samples (" +
+                    Plural(marks.Invented.Filled, "filled", "filled") + ", " +
+                    Plural(marks.Invented.Outside, "set by --outside", "set by --outside") + ")"
+              : std::string());
 }
 
 std::string DrawnLine(const Drawing& drawing) {

@@ -158,13 +158,13 @@ long CountIn(const std::string& text, const std::string& what, const std::string
 
 // A square polygon of four points over the areas from `x0`/`y0` to `x1`/`y1` (whole areas), in
 // the LWM3 form with one height.
-std::string Square(int x0, int y0, int x1, int y1, int height) {
+std::string Square(int x0, int y0, int x1, int y1, int height, int kind = 1) {
   std::ostringstream block;
   auto point = [&](int x, int y) {
     block << "lwmdataareadrawpolygons 1, 0, 0, " << x << ", " << y << "\r\n";
   };
   point(0, 0);
-  block << "    LWMPoly3 4, 1, 0,  0, 0, 0, 0\r\n \r\n";
+  block << "    LWMPoly3 4, " << kind << ", 0,  0, 0, 0, 0\r\n \r\n";
   int corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
   for (auto& corner : corners)
     block << "      LWMPoint3   " << corner[0] * 256 << ",   " << corner[1] * 256 << ",   "
@@ -279,17 +279,16 @@ TEST_F(ViewTest, TheCellAndItsTilesAsTheConverterFindsThem) {
   }
 }
 
-// Inside a polygon of one height the picture shows the ramp's colour of that height, at the
-// polygon's light fill over the white cell.
-TEST_F(ViewTest, APolygonOfOneHeightShowsTheRampsColourForIt) {
+// A polygon of water shows the fill of water, and its outline the ramp's colour of its height.
+TEST_F(ViewTest, APolygonShowsItsKindAndItsOutlineTheRampsColourOfItsHeight) {
   NEEDS_RENDERER();
   folder_.Put("TEMP2.TMP", "lwmcellid        16, 400, 120\r\n" + Square(2, 2, 10, 10, 100) +
                                Square(12, 2, 20, 10, 300) + Square(2, 14, 10, 22, 150) +
-                               Square(22, 22, 30, 30, 200));
+                               Square(22, 22, 30, 30, 200) + Square(22, 2, 30, 10, 200, 0));
   Ran ran = View(here(), {"TEMP2.TMP", "--points", "none"});
   ASSERT_EQ(ran.Status, 0) << ran.Err;
   EXPECT_EQ(ran.Out,
-            "wrote TEMP2.svg: 4 polygons, 16 points; marked: 0 voids, 0 outside the cell, 0 "
+            "wrote TEMP2.svg: 5 polygons, 20 points; marked: 0 voids, 0 outside the cell, 0 "
             "polygons spread\n");
   ExpectWellFormed(here() / "TEMP2.svg");
   std::string svg = folder_.Get("TEMP2.svg");
@@ -303,14 +302,25 @@ TEST_F(ViewTest, APolygonOfOneHeightShowsTheRampsColourForIt) {
     SCOPED_TRACE(row.Height);
     double x, y;
     PixelOf(cell, 128, 128, row.Xarea, row.Yarea, x, y);  // the middle of an area
+    auto over_white = [](int c) { return 255 - 0.5 * (255 - c); };
+    Rgb seen = image.At(x, y);
+    EXPECT_NEAR(seen.Red, over_white(0x2b), 2);  // the fill of water
+    EXPECT_NEAR(seen.Green, over_white(0x7b), 2);
+    EXPECT_NEAR(seen.Blue, over_white(0xd6), 2);
     const RampColour& ramp =
         kHeightRamp[static_cast<std::size_t>(view::RampIndex(row.Height, 100, 300))];
-    auto over_white = [](int c) { return 255 - 0.35 * (255 - c); };
-    Rgb seen = image.At(x, y);
-    EXPECT_NEAR(seen.Red, over_white(ramp.Red), 2);
-    EXPECT_NEAR(seen.Green, over_white(ramp.Green), 2);
-    EXPECT_NEAR(seen.Blue, over_white(ramp.Blue), 2);
+    char outline[40];
+    std::snprintf(outline, sizeof outline, "stroke=\"#%02x%02x%02x\" stroke-width=\"1.6\"",
+                  ramp.Red, ramp.Green, ramp.Blue);
+    EXPECT_NE(svg.find(outline), std::string::npos) << outline;
   }
+  // The land beside them, in the fill of land.
+  double x, y;
+  PixelOf(cell, 128, 128, 26, 6, x, y);
+  Rgb land = image.At(x, y);
+  EXPECT_NEAR(land.Red, 255 - 0.5 * (255 - 0xb5), 2);
+  EXPECT_NEAR(land.Green, 255 - 0.5 * (255 - 0x89), 2);
+  EXPECT_NEAR(land.Blue, 255 - 0.5 * (255 - 0x4a), 2);
   EXPECT_EQ(TitleLine(svg, "title-heights"), "heights 100 to 300 m");
 }
 
@@ -406,11 +416,12 @@ TEST_F(ViewTest, TheTitleBlockCountsWhatTheFileHolds) {
     std::istringstream lines(text);
     std::vector<double> heights;
     double lowest = 0, highest = 0;
+    bool water = false;  // the polygon's kind: only water is marked for a spread
     auto close = [&] {
       if (heights.empty()) return;
       auto [low, high] = std::minmax_element(heights.begin(), heights.end());
       double metres = (*high - *low) * (output ? (highest - lowest) / 256 : 1);
-      counted.Spread += metres > 50;
+      counted.Spread += water && metres > 50;
       heights.clear();
     };
     for (std::string line; std::getline(lines, line);) {
@@ -420,6 +431,7 @@ TEST_F(ViewTest, TheTitleBlockCountsWhatTheFileHolds) {
         std::vector<std::string> fields;
         std::istringstream split(line);
         for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+        water = std::stoi(fields.at(1)) == 1;
         lowest = std::stod(fields.at(3));
         highest = std::stod(fields.at(5));
       } else if (line.find("LWMPoint3") != std::string::npos) {
@@ -462,7 +474,7 @@ TEST_F(ViewTest, TheTitleBlockCountsWhatTheFileHolds) {
     EXPECT_EQ(CountIn(counts, "point"), row.Expected.Points);
     EXPECT_EQ(CountIn(marks, "void"), row.Expected.Voids);
     EXPECT_EQ(CountIn(marks, "point", " outside the cell"), 1);
-    EXPECT_EQ(CountIn(marks, "polygon", " whose heights"), row.Expected.Spread);
+    EXPECT_EQ(CountIn(marks, "polygon", " of water whose heights"), row.Expected.Spread);
   }
 }
 
@@ -667,15 +679,67 @@ TEST_F(ViewTest, APngPictureOrAnSvgOneAndNothingElse) {
           std::abs(a.Red - b.Red) + std::abs(a.Green - b.Green) + std::abs(a.Blue - b.Blue) > 6;
     }
   EXPECT_LT(differing, seen.Width * seen.Height / 1000);
-  // And the polygon of 300 m shows the top of the ramp.
+  // And the polygon of water shows the fill of water.
   view::MapPlace cell = CellOf(svg);
   double x, y;
   PixelOf(cell, 128, 128, 16, 6, x, y);
-  const RampColour& top = kHeightRamp[255];
   Rgb c = seen.At(x, y);
-  EXPECT_NEAR(c.Red, 255 - 0.35 * (255 - top.Red), 2);
-  EXPECT_NEAR(c.Blue, 255 - 0.35 * (255 - top.Blue), 2);
+  EXPECT_NEAR(c.Red, 255 - 0.5 * (255 - 0x2b), 2);
+  EXPECT_NEAR(c.Blue, 255 - 0.5 * (255 - 0xd6), 2);
 #endif
+}
+
+// Each polygon's tooltip tells its kind and name; a spread of heights is marked on water alone,
+// on land too with --flag-spread.
+TEST_F(ViewTest, KindsAndNamesInTooltipsAndASpreadMarkedOnWater) {
+  auto polygon = [](int kind, const std::string& comment, int low, int high) {
+    return "    LWMPoly3 3, " + std::to_string(kind) + ", 0,  0, 0, 0, 0" + comment +
+           "\r\n      LWMPoint3 256, 256, " + std::to_string(low) +
+           "\r\n      LWMPoint3 512, 256, " + std::to_string(high) +
+           "\r\n      LWMPoint3 512, 512, " + std::to_string(low) + "\r\n";
+  };
+  folder_.Put("TEMP1.TMP",
+              "lwmcellid        16, 400, 120\r\nlwmdataareadrawpolygons 1, 0, 0, 0, 0\r\n" +
+                  polygon(1, " ; Mooswald lake", 300, 380) +
+                  polygon(0, " ; island in it", 300, 380) + polygon(1, "", 300, 310) +
+                  polygon(7, "", 300, 300));
+  const struct {
+    std::vector<std::string> Args;
+    const char* Out;
+    long Spread;
+  } rows[] = {
+      {{}, "1 polygon spread", 1},
+      {{"--flag-spread", "50"}, "2 polygons spread", 2},
+      {{"--flag-spread", "5"}, "3 polygons spread", 3},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> args = {"TEMP1.TMP"};
+    args.insert(args.end(), row.Args.begin(), row.Args.end());
+    SCOPED_TRACE(args.size());
+    Ran ran = View(here(), args);
+    ASSERT_EQ(ran.Status, 0) << ran.Err;
+    EXPECT_EQ(ran.Out, std::string("wrote TEMP1.svg: 4 polygons, 12 points; marked: 0 voids, 0 "
+                                   "outside the cell, ") +
+                           row.Out + "\n");
+    std::string svg = folder_.Get("TEMP1.svg");
+    long spread = 0;
+    for (std::size_t at = svg.find(" spread\""); at != std::string::npos;
+         at = svg.find(" spread\"", at + 1))
+      ++spread;
+    for (std::size_t at = svg.find("\"spread\""); at != std::string::npos;
+         at = svg.find("\"spread\"", at + 1))
+      ++spread;
+    EXPECT_EQ(spread, row.Spread);
+    for (const char* title :
+         {"<title>water &quot;Mooswald lake&quot;, polygon of line 3: 3 points, heights 300 to 380 "
+          "m",
+          "<title>land &quot;island in it&quot;, polygon of line 7: 3 points, heights 300 to 380 m",
+          "<title>water polygon of line 11: 3 points, heights 300 to 310 m",
+          "<title>polygon of line 15: 3 points, heights 300 to 300 m"})
+      EXPECT_NE(svg.find(title), std::string::npos) << title;
+    EXPECT_NE(svg.find("class=\"water"), std::string::npos);
+    EXPECT_NE(svg.find("class=\"land"), std::string::npos);
+  }
 }
 
 // Dots and tooltips for every point of a file up to --points, marks always; names that XML
