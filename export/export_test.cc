@@ -244,7 +244,7 @@ TEST(Export, AnOutputIsWholeOrNotThereAndAnOldOneStaysUntilThen) {
     CommandRun cut = RunCommandIn(
         folder.path(), {OROLIFT_EXPORT, "LAKES.LWM", "-o", out, "--points", "--overwrite"}, full);
     EXPECT_EQ(cut.Status, 1) << out;
-    EXPECT_TRUE(cut.Err.starts_with("orolift-export: cannot write good.")) << cut.Err;
+    EXPECT_TRUE(cut.Err.starts_with("orolift-export: cannot write good")) << cut.Err;
     EXPECT_EQ(cut.Out, "LAKES.LWM: source, no heights, cell 401/116, 7 polygons, 64 points\n");
   }
   EXPECT_EQ(folder.Get("good.gpkg"), good);

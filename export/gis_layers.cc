@@ -1,5 +1,6 @@
 #include "export/gis_layers.h"
 
+#include <cpl_vsi.h>
 #include <gdal_priv.h>
 #include <ogr_feature.h>
 #include <ogr_spatialref.h>
@@ -250,11 +251,10 @@ namespace {
 
 // Whether the file `path` holds, as GDAL reads it back, a layer `name` of `features` features:
 // what a driver that tells no failure of its own must have written.
-std::string CheckWritten(const fs::path& path, const std::string& shown, const char* name,
+std::string CheckWritten(const std::string& path, const std::string& shown, const char* name,
                          GIntBig features) {
   companion::ClearGdalMessage();
-  Dataset data(
-      GDALDataset::Open(companion::NameOf(path).c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+  Dataset data(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
   if (!data) return shown + ": it cannot be read back: " + companion::GdalReason();
   OGRLayer* layer = data->GetLayerByName(name);
   if (!layer && data->GetLayerCount() == 1) layer = data->GetLayer(0);  // GeoJSON: the file's
@@ -279,45 +279,40 @@ std::string WriteGisLayers(const std::string& out, GisFormat format, bool points
     polygon_count += static_cast<GIntBig>(file.File.Polygons.size());
     point_count += static_cast<GIntBig>(file.File.Points.size());
   }
-  // Each output is written under a name of its own beside it, then read back, synced and
-  // renamed: a file under the output's name is always whole.
-  companion::AsideFile polygon_file, point_file;
+  // Each output is written by GDAL in memory, read back, then placed whole under its name by
+  // our own writes: GDAL's drivers do not all tell a write that failed (a GeoJSON file's
+  // stream, SQLite's journal), and a file placed by PlaceFile has every write, the sync and
+  // the rename checked.
+  const std::string memory = "/vsimem/orolift-export/";
+  const std::string polygon_file = memory + companion::NameOf(companion::PathOf(out).filename());
+  const std::string point_file =
+      memory + companion::NameOf(companion::PathOf(PointsFileOf(out)).filename());
   std::string why;
-  if (!companion::MakeAside(companion::PathOf(out), polygon_file, why)) return why;
-  if (points && geojson &&
-      !companion::MakeAside(companion::PathOf(PointsFileOf(out)), point_file, why)) {
-    companion::DropAside(polygon_file);
-    return why;
-  }
-  auto drop = [&] {
-    companion::DropAside(polygon_file);
-    if (points && geojson) companion::DropAside(point_file);
-  };
+  auto drop = [&] { VSIRmdirRecursive(memory.c_str()); };
+  drop();
   Writer writer(format, three_d);
   Output polygon_output, point_output;
   bool written = false;
   {
-    const std::string polygon_aside = companion::NameOf(polygon_file.Aside);
-    written =
-        writer.Open(polygon_output, polygon_aside, out, nullptr, "polygons", wkbPolygon) &&
-        AddCommonFields(*polygon_output.Layer) &&
-        AddFields(*polygon_output.Layer, {{"name", OFTString},
-                                          {"points", OFTInteger},
-                                          {"heights", OFTString},
-                                          {"height_low", OFTReal},
-                                          {"height_high", OFTReal},
-                                          {"value_low", OFTReal},
-                                          {"value_high", OFTReal}}) &&
-        (!points ||
-         (writer.Open(point_output, geojson ? companion::NameOf(point_file.Aside) : polygon_aside,
-                      geojson ? PointsFileOf(out) : out, geojson ? nullptr : &polygon_output,
-                      "points", wkbPoint) &&
-          AddCommonFields(*point_output.Layer) &&
-          AddFields(*point_output.Layer, {{"polygon", OFTInteger},
-                                          {"Xp", OFTReal},
-                                          {"Yp", OFTReal},
-                                          {"height", OFTReal},
-                                          {"value", OFTReal}})));
+    const std::string& polygon_aside = polygon_file;
+    written = writer.Open(polygon_output, polygon_aside, out, nullptr, "polygons", wkbPolygon) &&
+              AddCommonFields(*polygon_output.Layer) &&
+              AddFields(*polygon_output.Layer, {{"name", OFTString},
+                                                {"points", OFTInteger},
+                                                {"heights", OFTString},
+                                                {"height_low", OFTReal},
+                                                {"height_high", OFTReal},
+                                                {"value_low", OFTReal},
+                                                {"value_high", OFTReal}}) &&
+              (!points || (writer.Open(point_output, geojson ? point_file : polygon_aside,
+                                       geojson ? PointsFileOf(out) : out,
+                                       geojson ? nullptr : &polygon_output, "points", wkbPoint) &&
+                           AddCommonFields(*point_output.Layer) &&
+                           AddFields(*point_output.Layer, {{"polygon", OFTInteger},
+                                                           {"Xp", OFTReal},
+                                                           {"Yp", OFTReal},
+                                                           {"height", OFTReal},
+                                                           {"value", OFTReal}})));
     if (!written && writer.Why().empty()) writer.Failed(out + ": " + companion::GdalReason());
     GDALDataset* data = polygon_output.Data.get();
     bool transaction = written && data && data->StartTransaction() == OGRERR_NONE;
@@ -342,28 +337,39 @@ std::string WriteGisLayers(const std::string& out, GisFormat format, bool points
     drop();
     return "cannot write " + writer.Why();
   }
-  why = CheckWritten(polygon_file.Aside, out, "polygons", polygon_count);
+  why = CheckWritten(polygon_file, out, "polygons", polygon_count);
   if (why.empty() && points)
-    why = geojson ? CheckWritten(point_file.Aside, PointsFileOf(out), "points", point_count)
-                  : CheckWritten(polygon_file.Aside, out, "points", point_count);
+    why = geojson ? CheckWritten(point_file, PointsFileOf(out), "points", point_count)
+                  : CheckWritten(polygon_file, out, "points", point_count);
   if (!why.empty()) {
     drop();
     return "cannot write " + why;
   }
   // The points first: the polygons' file is the one a user looks for.
-  for (companion::AsideFile* file : {&point_file, &polygon_file}) {
+  for (const std::string* file : {&point_file, &polygon_file}) {
     if (file == &point_file && !(points && geojson)) continue;
-    switch (companion::PlaceAside(*file, replace, why)) {
+    const std::string name = file == &point_file ? PointsFileOf(out) : out;
+    vsi_l_offset length = 0;
+    const GByte* bytes = VSIGetMemFileBuffer(file->c_str(), &length, FALSE);
+    if (!bytes) {
+      drop();
+      return "cannot write " + name + ": it is not there when read back";
+    }
+    switch (companion::PlaceFile(
+        companion::PathOf(name),
+        {std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length))},
+        replace, why)) {
       case companion::Placing::Placed:
         break;
       case companion::Placing::Existed:
         drop();
-        return companion::NameOf(file->Path) + ": there already (--overwrite replaces it)";
+        return name + ": there already (--overwrite replaces it)";
       case companion::Placing::Failed:
         drop();
         return why;
     }
   }
+  drop();
   return "";
 }
 
