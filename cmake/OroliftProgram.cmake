@@ -5,7 +5,8 @@
 # section (cmake/OroliftInstall.cmake, at the end of the top CMakeLists.txt) then installs it
 # into bin/ with its manual page, made from NAME.1.scd beside the program's CMakeLists.txt or in
 # doc/, and its bash completion, made from the options of that page; and the tests check the
-# page against the program's --help and run the installed program.
+# page against the program's --help and run the installed program. A Windows program also gets
+# its version resource (cmake/version.rc.in): its name, the project's version, the licence.
 include_guard(GLOBAL)
 
 function(orolift_program)
@@ -16,4 +17,19 @@ function(orolift_program)
   set_target_properties(${arg_TARGET} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   set_property(GLOBAL APPEND PROPERTY OROLIFT_PROGRAMS ${arg_TARGET})
   set_property(GLOBAL PROPERTY OROLIFT_PROGRAM_FOLDER_${arg_TARGET} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(WIN32)
+    # Four numbers: 1.0 is 1,0,0,0.
+    string(REPLACE "." "," numbers "${PROJECT_VERSION}")
+    string(REGEX MATCHALL "," commas "${numbers}")
+    list(LENGTH commas count)
+    while(count LESS 3)
+      string(APPEND numbers ",0")
+      math(EXPR count "${count} + 1")
+    endwhile()
+    set(OROLIFT_RC_NUMBERS ${numbers})
+    set(OROLIFT_RC_PROGRAM ${arg_TARGET})
+    set(rc ${PROJECT_BINARY_DIR}/generated/${arg_TARGET}.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+    target_sources(${arg_TARGET} PRIVATE ${rc})
+  endif()
 endfunction()

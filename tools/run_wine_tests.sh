@@ -330,6 +330,25 @@ for exe in "$unzipped"/*.exe "$unzipped"/example/*.exe; do
     esac
   done
 done
+echo "-- each program's version resource, and the READMEs of the zip"
+version=${top#orolift-}
+version=${version%-windows-x64}
+for exe in "$unzipped"/*.exe; do
+  facts=$(strings -el -n 3 "$exe" | grep -A1 -x -E 'OriginalFilename|ProductVersion' |
+    grep -v -x -E 'OriginalFilename|ProductVersion|--' | tr '\n' ' ')
+  if [ "$facts" != "$(basename "$exe") $version " ]; then
+    echo "run_wine_tests.sh: $(basename "$exe"): version resource: $facts" >&2
+    exit 1
+  fi
+done
+[ -f "$unzipped/README.md" ] || {
+  echo "run_wine_tests.sh: the zip holds no README.md" >&2
+  exit 1
+}
+grep -q "set PATH=C:\\\\$top;%PATH%" "$unzipped/README.txt" || {
+  echo "run_wine_tests.sh: README.txt does not name the zip's folder $top in its PATH" >&2
+  exit 1
+}
 # A wine prefix of its own whose drive Z: (the machine's file system) is gone: the programs
 # reach only drive D:, which holds the unpacked zip and the inputs.
 cp "$scratch/companions/inputs/N49E007.hgt" "$scratch/companions/inputs/lake.osm" \

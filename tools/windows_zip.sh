@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lays out the Windows programs of a build as the zip a scenery designer unpacks:
 # orolift-VERSION-windows-x64.zip, holding one folder of that name with the stripped programs
-# (static: they need no DLL), PROJ's proj.db and GDAL's osmconf.ini beside them, README.txt,
+# (static: they need no DLL, each with its version resource), PROJ's proj.db and GDAL's
+# osmconf.ini beside them, README.txt and README.md,
 # the example, and LICENSES\ with the terms of everything linked in. Beside it goes
 # orolift-VERSION-windows-x64-sources.zip: the project's source at this commit and the source
 # package of GEOS that the programs link statically, which are to be offered with the zip
@@ -71,12 +72,13 @@ every point with its height from SRTM-3 elevation tiles (MICRODEM DEM files). Th
 it make those tiles from today's elevation data, check and draw what the converter makes, and
 carry polygons between GIS data and the converter's files.
 
-Unpack the zip anywhere, for instance to C:\\orolift, and keep the files together: proj.db
-and osmconf.ini must stay beside the programs, which find them there. The programs are
-console programs: start them in a console window (cmd or PowerShell), in the folder of your
-files, with the folder of the programs on the PATH or named in front:
+The zip holds one folder, $name. Unpack it anywhere, for instance into C:\\, which
+gives C:\\$name, and keep the files together: proj.db and osmconf.ini must stay beside
+the programs, which find them there. The programs are console programs: start them in a
+console window (cmd or PowerShell), in the folder of your files, with the folder of the
+programs on the PATH or named in front:
 
-    set PATH=C:\\orolift;%PATH%
+    set PATH=C:\\$name;%PATH%
 
 Every program answers --help and --version. Names with \\ or /, drive letters and letters
 beyond ASCII are taken as Windows takes them.
@@ -124,9 +126,11 @@ cannot find it says so and names the folders PROJ looked in. GDAL_DATA may name 
 folder of GDAL's data files (osmconf.ini) instead of the one beside the programs.
 
 The licences of OROLIFT and of every library built into the programs are in LICENSES\\;
-LICENSES\\VERSIONS.txt names the versions. The full documentation is the project's README.md.
+LICENSES\\VERSIONS.txt names the versions. The full documentation is README.md, beside this
+file (a text file; any editor shows it).
 EOF
 crlf "$stage/README.txt" "$top/README.txt"
+crlf "$repo/README.md" "$top/README.md"
 
 # ---- LICENSES ---------------------------------------------------------------------------------
 licences=$top/LICENSES
