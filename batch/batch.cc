@@ -209,15 +209,17 @@ std::string StartLine(const Options& options, const TileFolder& tiles, std::size
 }
 
 // The plan as far as it goes before the tiles are made: the jobs, each source checked by
-// `checker` (unless it is ""), and the tiles to make for those that are not refused.
+// `checker` (unless it is ""; a source's link for it goes into the batch's folder `work`), and the
+// tiles to make for those that are not refused.
 Plan MakePlan(const std::vector<Source>& sources, const Options& options, const TileFolder& tiles,
-              std::size_t threads, const std::string& checker, companion::Progress& progress,
-              Children& children) {
+              std::size_t threads, const std::string& checker, const std::string& work,
+              companion::Progress& progress, Children& children) {
   Plan plan;
   plan.Jobs = PlanJobs(sources, options, threads);
   const bool no_heights = options.Conversion == Mode::NoHeights;
   if (!checker.empty() && !Interrupt()) {
-    RunChecks(plan.Jobs, checker, no_heights, threads, progress, children);
+    RunChecks(plan.Jobs, {checker, work, no_heights, options.CheckLimit}, threads, progress,
+              children);
     RefuseChecked(plan.Jobs, options.Strict, no_heights);
   }
   if (MakesTiles(options))
@@ -330,7 +332,7 @@ int RunBatch(const Options& options, std::FILE* out) {
   progress.Line(StartLine(options, tiles, sources.size(), most));
 
   Children children;
-  Plan plan = MakePlan(sources, options, tiles, most, checker, progress, children);
+  Plan plan = MakePlan(sources, options, tiles, most, checker, work.Path(), progress, children);
   std::optional<TileReasons> reasons;
   if (MakesTiles(options) && !Interrupt())
     reasons = MakeTiles(plan.TilesToMake, options, tile_maker, tiles, progress, children);

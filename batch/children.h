@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace batch {
@@ -23,16 +25,28 @@ struct ChildCommand {
   std::string Folder;             ///< the folder it runs in
   std::string Input;              ///< the bytes on its standard input (they fit in a pipe)
   Capture Console = Capture::None;
+  /// When given, takes what the child writes into the pipe of Capture piece by piece as it
+  /// comes, instead of ChildEnd::Console; when it returns false, the child is stopped.
+  std::function<bool(std::string_view)> Take = {};
+  /// When above 0, with a pipe of Capture, the child is stopped after so many seconds.
+  double TimeLimit = 0;
 };
 
 /// How a child ended.
 struct ChildEnd {
-  bool Started = false;  ///< false when it could not be started, or an interrupt came first
-  std::string Error;     ///< why it could not be started, or its console not be read
-  int Status = 0;        ///< its exit status, or 128 and the number of the signal that ended it
-  std::string Console;   ///< what it wrote into the pipe of Capture
-  double Seconds = 0;    ///< from its start to its end
+  bool Started = false;   ///< false when it could not be started, or an interrupt came first
+  std::string Error;      ///< why it could not be started, or its console not be read
+  int Status = 0;         ///< its exit status, or 128 and the number of the signal that ended it
+  int Signal = 0;         ///< the signal that ended it (on Windows the code of its crash), or 0
+  bool Stopped = false;   ///< the batch stopped it: Take wanted no more
+  bool TimedOut = false;  ///< the batch stopped it: it ran past its TimeLimit
+  std::string Console;    ///< what it wrote into the pipe of Capture
+  double Seconds = 0;     ///< from its start to its end
 };
+
+/// What ended a child that did not exit by itself, as `signal` (ChildEnd::Signal) tells:
+/// "signal 11 (Segmentation fault)", on Windows "exception 0xC0000005 (access violation)".
+std::string SignalText(int signal);
 
 /// The children of the batch. Each is started and waited for on the thread that runs it, so
 /// that many start side by side; the batch's own thread reaches every one that runs with an
@@ -46,7 +60,9 @@ class Children {
   Children& operator=(const Children&) = delete;
 
   /// Runs `command` to its end: starts it, reads what it writes, waits for it. Safe on any thread.
-  /// Starts nothing once Interrupt was called.
+  /// Starts nothing once Interrupt was called. A child that can be stopped (by Take or its
+  /// TimeLimit) runs with its own children as one group (on Windows in a job of its own), and
+  /// is stopped with them all.
   ChildEnd Run(const ChildCommand& command);
 
   /// How many children run now.

@@ -1,11 +1,15 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "batch/children.h"
@@ -22,6 +26,8 @@ extern char** environ;
 namespace batch {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 #ifndef __linux__
 // Without pipe2, a pipe's ends are closed on exec only a moment after they exist: no child may
@@ -74,17 +80,25 @@ int Arrange(posix_spawn_file_actions_t& actions, const std::string& folder, Stre
   return error;
 }
 
-// The child starts with no signal held back, and with the broken pipe ending it as usual.
-int Prepare(posix_spawnattr_t& attributes) {
+// The child starts with no signal held back, and with the broken pipe ending it as usual; with
+// `group`, as the first of a process group of its own.
+int Prepare(posix_spawnattr_t& attributes, bool group) {
   sigset_t none, pipe_signal;
   sigemptyset(&none);
   sigemptyset(&pipe_signal);
   sigaddset(&pipe_signal, SIGPIPE);
   int error = posix_spawnattr_setsigmask(&attributes, &none);
   if (error == 0) error = posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
-  if (error == 0)
-    error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  if (error == 0 && group) error = posix_spawnattr_setpgroup(&attributes, 0);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (group) flags |= POSIX_SPAWN_SETPGROUP;
+  if (error == 0) error = posix_spawnattr_setflags(&attributes, flags);
   return error;
+}
+
+// Whether `command` can be stopped by the batch, so that it runs in a process group of its own.
+bool Stoppable(const ChildCommand& command) {
+  return command.Console != Capture::None && (command.Take || command.TimeLimit > 0);
 }
 
 // Starts the child; its process id, or 0 with the system's error in `error`.
@@ -100,7 +114,7 @@ pid_t Spawn(const ChildCommand& command, Streams streams, int& error) {
     return 0;
   }
   error = Arrange(actions, command.Folder, streams);
-  if (error == 0) error = Prepare(attributes);
+  if (error == 0) error = Prepare(attributes, Stoppable(command));
   pid_t pid = 0;
   if (error == 0)
     error = posix_spawn(&pid, command.Program.c_str(), &actions, &attributes, argv.data(), environ);
@@ -111,10 +125,12 @@ pid_t Spawn(const ChildCommand& command, Streams streams, int& error) {
 #else
 pid_t Spawn(const ChildCommand& command, Streams streams, int& error) {
   std::vector<char*> argv = ArgumentList(command.Args);
+  const bool group = Stoppable(command);
   std::lock_guard<std::mutex> lock(starting);
   pid_t pid = fork();
   if (pid == 0) {
     // The child: only calls that are safe after a fork until the program runs.
+    if (group) setpgid(0, 0);
     signal(SIGPIPE, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
@@ -126,6 +142,7 @@ pid_t Spawn(const ChildCommand& command, Streams streams, int& error) {
     _exit(127);
   }
   error = pid < 0 ? errno : 0;
+  if (pid > 0 && group) setpgid(pid, pid);  // before the batch may signal the group
   return pid < 0 ? 0 : pid;
 }
 #endif
@@ -172,17 +189,64 @@ void Start(const ChildCommand& command, Started& child, std::string& error) {
   }
 }
 
-// Waits for the child `pid` to end; its exit status, or 128 and its signal.
-int WaitFor(pid_t pid) {
+// Waits for the child `pid` to end; notes its exit status, or 128 and its signal, in `end`.
+void WaitFor(pid_t pid, ChildEnd& end) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     // Only an interrupted wait can fail here: the child is this thread's own.
-    if (errno != EINTR) return 128 + SIGKILL;
+    if (errno != EINTR) {
+      end.Signal = SIGKILL;
+      end.Status = 128 + SIGKILL;
+      return;
+    }
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  end.Signal = WIFEXITED(status) ? 0 : WTERMSIG(status);
+  end.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + end.Signal;
+}
+
+// Reads the console pipe `fd` of `command`'s child to its end: into end.Console, or piece by
+// piece through Take. The child is stopped with its group `group` when Take wants no more or
+// its TimeLimit from `start` is up; what it wrote after is not read. False when a read fails.
+bool ReadConsole(int fd, const ChildCommand& command, pid_t group, Clock::time_point start,
+                 ChildEnd& end) {
+  char buffer[1 << 16];
+  const auto deadline =
+      start + std::chrono::duration_cast<Clock::duration>(
+                  std::chrono::duration<double>(command.TimeLimit > 0 ? command.TimeLimit : 0));
+  for (;;) {
+    if (command.TimeLimit > 0) {
+      const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+      if (left <= 0) {
+        end.TimedOut = true;
+        kill(-group, SIGKILL);
+        return true;
+      }
+      pollfd ready{fd, POLLIN, 0};
+      const int waited = poll(&ready, 1, static_cast<int>(std::min(std::ceil(left * 1000), 1e9)));
+      if (waited < 0 && errno != EINTR) return false;
+      if (waited <= 0) continue;
+    }
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    const std::string_view piece(buffer, static_cast<std::size_t>(got));
+    if (!command.Take) {
+      end.Console += piece;
+    } else if (!command.Take(piece)) {
+      end.Stopped = true;
+      kill(-group, SIGKILL);
+      return true;
+    }
+  }
 }
 
 }  // namespace
+
+std::string SignalText(int signal_number) {
+  const char* name = strsignal(signal_number);
+  return "signal " + std::to_string(signal_number) + (name ? std::string(" (") + name + ")" : "");
+}
 
 bool MakePipe(int (&fds)[2]) {
 #ifdef __linux__
@@ -215,16 +279,19 @@ ChildEnd Children::Run(const ChildCommand& command) {
   Start(command, child, end.Error);
   if (child.Pid == 0) return end;
   end.Started = true;
-  Note(child.Pid);
-  if (child.Console.Fd >= 0 && !host::ReadAll(child.Console.Fd, end.Console))
+  // A child of a group of its own is reached through its group, with the children it starts.
+  const std::intptr_t reached = Stoppable(command) ? -child.Pid : child.Pid;
+  Note(reached);
+  if (child.Console.Fd >= 0 && !ReadConsole(child.Console.Fd, command, child.Pid, start, end))
     end.Error = Why("the console of " + command.Program + " cannot be read", errno);
   child.Console.Close();
-  end.Status = WaitFor(child.Pid);
-  Forget(child.Pid);
+  WaitFor(child.Pid, end);
+  Forget(reached);
   end.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return end;
 }
 
+// A negative `pid` names a process group (kill's own convention).
 void Children::Note(std::intptr_t pid) {
   std::lock_guard<std::mutex> lock(mutex_);
   running_.insert(pid);

@@ -1,9 +1,12 @@
 #include <windows.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "batch/children.h"
 #include "companion/file_names.h"
@@ -75,11 +78,19 @@ void Inheritable(DWORD which, Handle& copy) {
                   DUPLICATE_SAME_ACCESS);
 }
 
-// A child started: its process (none when it could not be started) and the batch's end of its
-// console pipe.
+using Clock = std::chrono::steady_clock;
+
+// Whether `command` can be stopped by the batch, so that it runs in a job of its own.
+bool Stoppable(const ChildCommand& command) {
+  return command.Console != Capture::None && (command.Take || command.TimeLimit > 0);
+}
+
+// A child started: its process (none when it could not be started), the batch's end of its
+// console pipe, and the job of its own of a child that can be stopped.
 struct Started {
   Handle Process;
   Handle Console;
+  Handle Job;
 };
 
 // Starts `command` in the job `job` with its input waiting in a pipe; says what went wrong in
@@ -140,30 +151,90 @@ void Start(const ChildCommand& command, HANDLE job, Started& child, std::string&
   }
   // A batch in a job that takes no other job (older Windows) runs its children all the same.
   if (job) AssignProcessToJobObject(job, process.hProcess);
+  // A child that can be stopped gets a job of its own inside the batch's, which ends it with
+  // every process it starts.
+  if (Stoppable(command)) {
+    child.Job.Value = CreateJobObjectW(nullptr, nullptr);
+    if (child.Job.Value && !AssignProcessToJobObject(child.Job.Value, process.hProcess))
+      child.Job.Close();
+  }
   ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   child.Process.Value = process.hProcess;
 }
 
-// Reads the pipe `pipe` to its end, appending to `bytes`; false when a read fails otherwise.
-bool ReadAll(HANDLE pipe, std::string& bytes) {
-  char buffer[1 << 14];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(pipe, buffer, sizeof buffer, &got, nullptr))
-      return GetLastError() == ERROR_BROKEN_PIPE;  // every writer has closed it
-    if (got == 0) return true;
-    bytes.append(buffer, got);
-  }
+// Ends the child `child` with every process of its own job (or alone, when it has none).
+void Stop(const Started& child) {
+  if (child.Job.Value)
+    TerminateJobObject(child.Job.Value, kEndedByBatch);
+  else
+    TerminateProcess(child.Process.Value, kEndedByBatch);
 }
 
-// Waits for the process `process` to end; its exit status, that of Ctrl-C as 128 and SIGINT.
-int WaitFor(HANDLE process) {
+// Reads the console pipe of `command`'s child `child` to its end: into end.Console, or piece by
+// piece through Take. The child is stopped with its job when Take wants no more or its
+// TimeLimit from `start` is up (a watch of its own stops it then, which ends the pipe); what it
+// wrote after is not read. False when a read fails otherwise.
+bool ReadConsole(const ChildCommand& command, const Started& child, Clock::time_point start,
+                 ChildEnd& end) {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool read = false;
+  bool late = false;
+  std::thread watch;
+  if (command.TimeLimit > 0) {
+    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(command.TimeLimit));
+    watch = std::thread([&] {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (ended.wait_until(lock, deadline, [&] { return read; })) return;
+      late = true;
+      Stop(child);
+    });
+  }
+  bool fine = true;
+  char buffer[1 << 16];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(child.Console.Value, buffer, sizeof buffer, &got, nullptr)) {
+      fine = GetLastError() == ERROR_BROKEN_PIPE;  // every writer has closed it
+      break;
+    }
+    if (got == 0) break;
+    const std::string_view piece(buffer, got);
+    if (!command.Take) {
+      end.Console += piece;
+    } else if (!command.Take(piece)) {
+      end.Stopped = true;
+      Stop(child);
+      break;
+    }
+  }
+  if (watch.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      read = true;
+    }
+    ended.notify_one();
+    watch.join();
+  }
+  end.TimedOut = late && !end.Stopped;
+  return fine || end.TimedOut;
+}
+
+// Waits for the process `process` to end; notes its exit status, that of Ctrl-C as 128 and
+// SIGINT, in `end`, and the code of a crash (an exception's, 0xC0000005) as its Signal.
+void WaitFor(HANDLE process, ChildEnd& end) {
   WaitForSingleObject(process, INFINITE);
   DWORD status = kEndedByBatch;
   GetExitCodeProcess(process, &status);
-  if (status == kEndedByControlC) return 128 + SIGINT;
-  return static_cast<int>(status);
+  if (status == kEndedByControlC) {
+    end.Status = 128 + SIGINT;
+    end.Signal = SIGINT;
+    return;
+  }
+  end.Status = static_cast<int>(status);
+  if (status >= 0xC0000000u) end.Signal = static_cast<int>(status);
 }
 
 HANDLE JobOf(std::intptr_t job) {
@@ -171,6 +242,25 @@ HANDLE JobOf(std::intptr_t job) {
 }
 
 }  // namespace
+
+std::string SignalText(int code) {
+  const struct {
+    DWORD Code;
+    const char* What;
+  } kCrashes[] = {
+      {0xC0000005u, "access violation"},         {0xC000001Du, "illegal instruction"},
+      {0xC0000094u, "integer division by zero"}, {0xC00000FDu, "stack overflow"},
+      {0xC0000409u, "stack buffer overrun"},
+  };
+  const DWORD status = static_cast<DWORD>(code);
+  if (status < 0xC0000000u) return "signal " + std::to_string(code);  // Ctrl-C, as SIGINT
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(status));
+  std::string text = std::string("exception ") + hex;
+  for (const auto& crash : kCrashes)
+    if (crash.Code == status) text += std::string(" (") + crash.What + ")";
+  return text;
+}
 
 Children::Children() {
   // Every child ends when the job's last handle goes: when the batch ends, however it ends.
@@ -199,10 +289,10 @@ ChildEnd Children::Run(const ChildCommand& command) {
   end.Started = true;
   const auto id = reinterpret_cast<std::intptr_t>(child.Process.Value);
   Note(id);
-  if (child.Console.Value && !ReadAll(child.Console.Value, end.Console))
+  if (child.Console.Value && !ReadConsole(command, child, start, end))
     end.Error = Why("the console of " + command.Program + " cannot be read", GetLastError());
   child.Console.Close();
-  end.Status = WaitFor(child.Process.Value);
+  WaitFor(child.Process.Value, end);
   Forget(id);
   end.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return end;

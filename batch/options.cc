@@ -14,6 +14,10 @@ constexpr const char* kModeNames[] = {"heights", "no-heights", "from-temp"};
 
 // The most conversions at once that -j takes; more only exhausts the system's processes.
 constexpr int kMostJobs = 4096;
+// The longest time a check may be given, a week, and the most it may write, 1 TiB: the limits
+// are there to end a checker that has gone wrong, not to hold back an honest one.
+constexpr int kLongestCheck = 7 * 24 * 3600;
+constexpr int kMostCheckOutput = 1 << 20;
 
 constexpr const char* kDescription =
     "Converts many scenery sources in one go, each by the converter orolift itself, so that\n"
@@ -27,23 +31,26 @@ constexpr const char* kDescription =
 #ifdef _WIN32
 #define OROLIFT_TILE_FOLDER "C:\\mapdata\\DEMs\\"
 #define OROLIFT_VARIABLE(name) "%" name "%"
-#define OROLIFT_INTERRUPTED \
-  "3221225786 (0xC000013A)\nwhen interrupted (Ctrl-C, Ctrl-Break, a closed console window), after the summary\nso far.\n"
+#define OROLIFT_INTERRUPTED                                                                   \
+  "3221225786 (0xC000013A)\nwhen interrupted (Ctrl-C, Ctrl-Break, a closed console window), " \
+  "after the summary\nso far.\n"
 #else
 #define OROLIFT_TILE_FOLDER "/mapdata/DEMs/"
 #define OROLIFT_VARIABLE(name) "$" name
-#define OROLIFT_INTERRUPTED \
-  "130,\n143 or 129 when interrupted (Ctrl-C, a kill, a closed terminal), after the summary so far.\n"
+#define OROLIFT_INTERRUPTED                                                                      \
+  "130,\n143 or 129 when interrupted (Ctrl-C, a kill, a closed terminal), after the summary so " \
+  "far.\n"
 #endif
 
 constexpr const char* kFooter =
-    "Without --tiles and --dem the converter reads its tiles from its built-in folder\n"
-    OROLIFT_TILE_FOLDER ". LAKES.LWM gives LAKES.ASM, or without --overwrite the first free name of\n"
+    "Without --tiles and --dem the converter reads its tiles from its built-in "
+    "folder\n" OROLIFT_TILE_FOLDER
+    ". LAKES.LWM gives LAKES.ASM, or without --overwrite the first free name of\n"
     "LAKES1.ASM to LAKES98.ASM; the summary goes to orolift-batch.csv beside the outputs.\n"
     "\n"
     "Exit status: 0 when every source converted, 1 when any failed (the others are converted),\n"
-    "2 for a wrong command line or sources, tiles or an output folder that cannot be used; "
-    OROLIFT_INTERRUPTED
+    "2 for a wrong command line or sources, tiles or an output folder that cannot be "
+    "used; " OROLIFT_INTERRUPTED
     "A source that its check refuses counts as one that failed; --strict without the checker\n"
     "ends with 2.";
 
@@ -128,6 +135,20 @@ void AddConversion(CLI::App& app, Options& options) {
       ->group(group);
   app.add_flag("--strict", options.Strict,
                "a source in which orolift-check finds anything is not converted")
+      ->group(group);
+  app.add_option("--check-time", options.CheckLimit.Seconds,
+                 "orolift-check is stopped after SECONDS on a source, and its\n"
+                 "findings are not known (default: " +
+                     std::to_string(CheckLimits().Seconds) + ")")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(1, kLongestCheck).description(""))
+      ->group(group);
+  app.add_option("--check-output", options.CheckLimit.Mebibytes,
+                 "orolift-check is stopped once it writes more than MIB MiB on a\n"
+                 "source, and its findings are not known (default: " +
+                     std::to_string(CheckLimits().Mebibytes) + ")")
+      ->type_name("MIB")
+      ->check(CLI::Range(1, kMostCheckOutput).description(""))
       ->group(group);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/source_check.h"
+
 namespace batch {
 
 /// What every source is converted with: the menu answer the converter gets.
@@ -35,6 +37,7 @@ struct Options {
   bool KeepTemp = false;
   bool Overwrite = false;                ///< outputs replace the files of their names
   bool Strict = false;                   ///< a source with findings of the checker is refused
+  CheckLimits CheckLimit;                ///< --check-time and --check-output
   std::optional<std::string> Converter;  ///< the converter program, when named
   std::optional<std::string> TileMaker;  ///< the tile maker program, when named
   std::optional<std::string> Checker;    ///< the checker program, when named

@@ -45,6 +45,13 @@ TEST(Options, TakeEveryFormOfTheirValues) {
   EXPECT_EQ(o.OutFolder, ".");
   EXPECT_FALSE(o.TileFolder);
   EXPECT_FALSE(o.Overwrite);
+  EXPECT_EQ(o.CheckLimit.Seconds, 600);
+  EXPECT_EQ(o.CheckLimit.Mebibytes, 4096);
+
+  o = Read({"--check-time", "1", "--check-output=2", "A.LWM"}, error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(o.CheckLimit.Seconds, 1);
+  EXPECT_EQ(o.CheckLimit.Mebibytes, 2);
 }
 
 TEST(Options, DemTakesEveryArgumentUpToTheNextOption) {
@@ -95,6 +102,12 @@ TEST(Options, WrongCommandLinesSayWhatIsWrong) {
       {{"--outside", "-32768", "A.LWM"},
        "orolift-batch: --outside: Value -32768 not in range -32767 to 32767"},
       {{"--voids", "drop", "A.LWM"}, "orolift-batch: --voids: drop not in {fill,keep}"},
+      {{"--check-time", "0", "A.LWM"},
+       "orolift-batch: --check-time: Value 0 not in range 1 to 604800"},
+      {{"--check-time", "1.5", "A.LWM"},
+       "orolift-batch: --check-time: Value 1.5 not in range 1 to 604800"},
+      {{"--check-output", "1048577", "A.LWM"},
+       "orolift-batch: --check-output: Value 1048577 not in range 1 to 1048576"},
       {{"--resampling", "lanczos", "A.LWM"},
        "orolift-batch: --resampling: lanczos not in {near,nearest,bilinear,cubic,average}"},
   };

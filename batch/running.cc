@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "batch/signals.h"
+#include "batch/source_cell.h"
 #include "batch/source_check.h"
 #include "batch/summary.h"
 #include "batch/workers.h"
@@ -37,20 +38,57 @@ class Forwarding {
   Clock::time_point passed_at_;
 };
 
+// Runs the checker on the source of job `index`, whose answer `answer` scans, and stops it past
+// the limits. Runs on a worker thread.
+ChildEnd Check(const CheckSetup& setup, const Job& job, std::size_t index, CheckScan& answer,
+               Children& children) {
+  ChildEnd end;
+  std::string folder = ".", path = job.From.Path;
+  if (!TakenAsItStands(path)) {
+    folder = setup.Work + "/check" + std::to_string(index + 1);
+    path = job.ConverterName;
+    end.Error = MakeScratchFolder(folder, "");
+    if (end.Error.empty()) end.Error = PutSource(job.From.Path, folder + "/" + path);
+    if (!end.Error.empty()) {
+      if (std::string left = RemoveScratchFolder(folder); !left.empty()) end.Error += "; " + left;
+      return end;
+    }
+  }
+  const std::uint64_t most = setup.Limits.Bytes();
+  ChildCommand command{setup.Checker,
+                       CheckerArguments(setup.Checker, path, setup.NoHeights),
+                       folder,
+                       "",
+                       Capture::All,
+                       [&answer, most](std::string_view piece) {
+                         answer.Take(piece);
+                         return answer.Bytes() <= most;
+                       },
+                       static_cast<double>(setup.Limits.Seconds)};
+  end = children.Run(command);
+  answer.Finish();
+  if (folder != ".") {
+    if (std::string left = RemoveScratchFolder(folder); !left.empty() && end.Error.empty())
+      end.Error = left;
+  }
+  return end;
+}
+
 }  // namespace
 
-void RunChecks(std::vector<Job>& jobs, const std::string& checker, bool no_heights,
-               std::size_t most, companion::Progress& progress, Children& children) {
+void RunChecks(std::vector<Job>& jobs, const CheckSetup& setup, std::size_t most,
+               companion::Progress& progress, Children& children) {
   std::vector<std::size_t> waiting;
   for (std::size_t i = 0; i < jobs.size(); ++i)
     if (jobs[i].Now == State::Waiting) waiting.push_back(i);
   if (waiting.empty()) return;
   std::vector<ChildEnd> ends(jobs.size());
+  std::vector<CheckScan> answers(jobs.size(), CheckAnswer());
   {
     Workers<bool> checkers(std::min(most, waiting.size()), WakeUp);
     for (std::size_t i : waiting)
-      checkers.Run([&, i, args = CheckerArguments(checker, jobs[i].From.Path, no_heights)] {
-        if (!Interrupt()) ends[i] = children.Run({checker, args, ".", "", Capture::All});
+      checkers.Run([&, i] {
+        if (!Interrupt()) ends[i] = Check(setup, jobs[i], i, answers[i], children);
         return true;
       });
     Forwarding forwarding;
@@ -64,7 +102,7 @@ void RunChecks(std::vector<Job>& jobs, const std::string& checker, bool no_heigh
     const ChildEnd& end = ends[i];
     SourceCheck& check = jobs[i].Check;
     if (end.Started) {
-      check = ReadCheck(end.Status, end.Console);
+      check = ReadCheck(end, answers[i], setup.Limits);
     } else {
       check.Ran = true;
       check.Trouble = "orolift-check cannot be started: " + end.Error;

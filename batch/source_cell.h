@@ -35,6 +35,11 @@ SourceRead ReadSource(const std::string& path, bool locate);
 std::string ReadAsTheConverter(const std::string& path,
                                const std::function<void(const std::string& name)>& read);
 
+/// Whether the converter's own readers (and the checker, which reads as they do) take the path
+/// `path` of this system as it stands: on POSIX one without a character that a DOS-form name
+/// refuses or reads otherwise (" * ? < > | \ :, a control character); on Windows every path.
+bool TakenAsItStands(const std::string& path);
+
 /// The name in DOS form under which the converter's own readers open the file `path` of this
 /// system, which is open as the descriptor `fd`: the path itself when they take it as it
 /// stands, else the name of the descriptor ("/dev/fd/5"), valid while `fd` is open. POSIX only.

@@ -26,11 +26,14 @@ std::string ReadAsTheConverter(const std::string& path,
   return why;
 }
 
-std::string DosNameOf(const std::string& path, int fd) {
+bool TakenAsItStands(const std::string& path) {
   // The converter's code takes "\" and ":" as parts of a DOS-form name and refuses some
   // characters that this system's names may hold.
-  if (host::CheckNameCharacters(path) == 0 && path.find_first_of("\\:") == std::string::npos)
-    return path;
+  return host::CheckNameCharacters(path) == 0 && path.find_first_of("\\:") == std::string::npos;
+}
+
+std::string DosNameOf(const std::string& path, int fd) {
+  if (TakenAsItStands(path)) return path;
   return "/dev/fd/" + std::to_string(fd);
 }
 

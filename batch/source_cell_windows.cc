@@ -9,6 +9,12 @@
 
 namespace batch {
 
+bool TakenAsItStands(const std::string&) {
+  // A name of this system holds none of the characters that a DOS-form name refuses, and its
+  // drive mark and separators are those of DOS.
+  return true;
+}
+
 std::string ReadAsTheConverter(const std::string& path,
                                const std::function<void(const std::string& name)>& read) {
   std::error_code error;

@@ -1,7 +1,6 @@
 #include "batch/source_check.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace batch {
 
@@ -13,17 +12,6 @@ constexpr int kClean = 0;
 constexpr int kFindings = 1;
 constexpr int kUnconvertible = 3;
 
-// Where the value of the member `key` begins, searching `json` from `from`; npos when there is
-// none. A quote inside a string is written \" in the document, so `"key":` is only ever a key.
-std::size_t ValueOf(std::string_view json, std::string_view key, std::size_t from) {
-  const std::string pattern = "\"" + std::string(key) + "\":";
-  std::size_t at = json.find(pattern, from);
-  if (at == std::string_view::npos) return at;
-  at += pattern.size();
-  while (at < json.size() && (json[at] == ' ' || json[at] == '\t')) ++at;
-  return at;
-}
-
 }  // namespace
 
 std::vector<std::string> CheckerArguments(const std::string& checker, const std::string& path,
@@ -34,42 +22,29 @@ std::vector<std::string> CheckerArguments(const std::string& checker, const std:
   return args;
 }
 
-std::optional<long> SummaryFindings(std::string_view json) {
-  // The summary is the document's last member, and its findings the first after its key.
-  std::size_t summary = ValueOf(json, "summary", 0);
-  if (summary == std::string_view::npos || summary >= json.size() || json[summary] != '{')
-    return std::nullopt;
-  std::size_t at = ValueOf(json, "findings", summary);
-  if (at == std::string_view::npos) return std::nullopt;
-  long count = 0;
-  auto [end, error] = std::from_chars(json.data() + at, json.data() + json.size(), count);
-  if (error != std::errc() || count < 0) return std::nullopt;
-  if (end != json.data() + json.size() && *end != ',' && *end != '\n' && *end != '\r' &&
-      *end != ' ' && *end != '}')
-    return std::nullopt;
-  return count;
+CheckScan CheckAnswer() {
+  return CheckScan("file-name");
 }
 
-long FindingsOfKind(std::string_view json, std::string_view kind) {
-  const std::string value = "\"" + std::string(kind) + "\"";
-  long count = 0;
-  for (std::size_t at = ValueOf(json, "kind", 0); at != std::string_view::npos;
-       at = ValueOf(json, "kind", at))
-    count += json.substr(at, value.size()) == value;
-  return count;
-}
-
-SourceCheck ReadCheck(int status, const std::string& console) {
+SourceCheck ReadCheck(const ChildEnd& end, const CheckScan& answer, const CheckLimits& limits) {
   SourceCheck check;
   check.Ran = true;
-  if (status != kClean && status != kFindings && status != kUnconvertible) {
+  const int status = end.Status;
+  if (end.Stopped) {
+    check.Trouble =
+        "orolift-check wrote more than " + std::to_string(limits.Mebibytes) + " MiB; stopped";
+  } else if (end.TimedOut) {
+    check.Trouble =
+        "orolift-check took longer than " + std::to_string(limits.Seconds) + " s; stopped";
+  } else if (end.Signal != 0) {
+    check.Trouble = "orolift-check was ended by " + SignalText(end.Signal);
+  } else if (status != kClean && status != kFindings && status != kUnconvertible) {
     check.Trouble = "orolift-check ended with status " + std::to_string(status);
-    return check;
   }
+  if (!check.Trouble.empty()) return check;
   check.Unconvertible = status == kUnconvertible;
-  check.Findings = SummaryFindings(console);
-  if (check.Findings)
-    *check.Findings -= std::min(*check.Findings, FindingsOfKind(console, "file-name"));
+  check.Findings = answer.SummaryFindings();
+  if (check.Findings) *check.Findings -= std::min(*check.Findings, answer.OfKind());
   if (!check.Findings) check.Trouble = "orolift-check wrote no summary of its findings";
   return check;
 }

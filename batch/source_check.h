@@ -1,11 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/check_scan.h"
+#include "batch/children.h"
+
 namespace batch {
+
+/// What a run of the checker may take: past them the batch stops it.
+struct CheckLimits {
+  int Seconds = 600;     ///< how long it may run
+  int Mebibytes = 4096;  ///< how much it may write, in MiB
+
+  /// The bytes it may write.
+  std::uint64_t Bytes() const { return static_cast<std::uint64_t>(Mebibytes) << 20; }
+};
 
 /// What the checker orolift-check said of a source before its conversion.
 struct SourceCheck {
@@ -20,17 +33,15 @@ struct SourceCheck {
 std::vector<std::string> CheckerArguments(const std::string& checker, const std::string& path,
                                           bool no_heights);
 
-/// The number of findings that the summary of the checker's JSON document `json` gives, or none
-/// when the document has no such summary.
-std::optional<long> SummaryFindings(std::string_view json);
+/// The scan of the checker's JSON document that ReadCheck reads: it counts the findings of
+/// the source's name.
+CheckScan CheckAnswer();
 
-/// The number of findings of the kind `kind` in the checker's JSON document `json`.
-long FindingsOfKind(std::string_view json, std::string_view kind);
-
-/// What a run of the checker that ended with `status` and wrote `console` says of its source,
-/// but for the findings of its name: the batch gives the converter a name of its own where the
-/// converter's name test refuses the source's.
-SourceCheck ReadCheck(int status, const std::string& console);
+/// What a run of the checker that ended as `end` and wrote what `answer` scanned (to its end:
+/// Finish) says of its source, but for the findings of its name: the batch gives the converter
+/// a name of its own where the converter's name test refuses the source's. A run that the batch
+/// stopped past `limits`, or that a signal ended, tells nothing but that.
+SourceCheck ReadCheck(const ChildEnd& end, const CheckScan& answer, const CheckLimits& limits);
 
 /// How the batch points to a source's check: "see orolift-check region/B.LWM", naming the
 /// source as `named` and, with `no_heights`, the checker's option for that mode.

@@ -20,30 +20,6 @@ std::string Document(const std::string& file, const std::string& message, long f
   return json;
 }
 
-TEST(SummaryFindings, TheCountIsTheSummarysAlone) {
-  const struct {
-    std::string Json;
-    std::optional<long> Findings;
-  } kCases[] = {
-      // A file's own count comes first in the document and is not the summary's.
-      {Document("A.LWM", "m", 5, 7), 7},
-      {Document("A.LWM", "m", 0, 0), 0},
-      {Document("A.LWM", "m", 12, 12, "\r\n"), 12},  // as written on Windows
-      // A file named summary, and a message that quotes a summary, are strings.
-      {Document("summary", "the field \\\"summary\\\": {\\\"findings\\\": 9", 1, 1), 1},
-      // No summary, or one that does not tell the count.
-      {"", std::nullopt},
-      {"orolift-check: the following argument was not expected: --json\n", std::nullopt},
-      {"{\n  \"files\": [],\n  \"findings\": []\n}\n", std::nullopt},
-      {"{\n  \"summary\": 3\n}\n", std::nullopt},
-      {"{\n  \"summary\": {\n    \"findings\": -1\n  }\n}\n", std::nullopt},
-      {"{\n  \"summary\": {\n    \"findings\": \"2\"\n  }\n}\n", std::nullopt},
-      {"{\n  \"summary\": {\n    \"findings\": 2x\n  }\n}\n", std::nullopt},
-      {"{\n  \"summary\": {\n    \"findings\": 4", 4},  // cut short after the count
-  };
-  for (const auto& c : kCases) EXPECT_EQ(SummaryFindings(c.Json), c.Findings) << c.Json;
-}
-
 // A document of two findings of the kinds `first` and `second`, whose messages quote a kind.
 std::string TwoFindings(const std::string& first, const std::string& second) {
   return "{\n  \"findings\": [\n    {\n      \"kind\": \"" + first +
@@ -52,41 +28,64 @@ std::string TwoFindings(const std::string& first, const std::string& second) {
          second + "\"\n    }\n  ],\n  \"summary\": {\n    \"findings\": 2\n  }\n}\n";
 }
 
-TEST(FindingsOfKind, TheKindsOfTheFindingsAloneAreCounted) {
-  EXPECT_EQ(FindingsOfKind(TwoFindings("file-name", "comment"), "file-name"), 1);
-  EXPECT_EQ(FindingsOfKind(TwoFindings("comment", "comment"), "file-name"), 0);
-  EXPECT_EQ(FindingsOfKind(TwoFindings("file-name-x", "file-name"), "file-name"), 1);
-  EXPECT_EQ(FindingsOfKind("", "file-name"), 0);
+// The end of a run of the checker that exited with `status`, or was ended by `signal`.
+ChildEnd Ended(int status, int signal = 0) {
+  ChildEnd end;
+  end.Started = true;
+  end.Status = signal != 0 ? 128 + signal : status;
+  end.Signal = signal;
+  return end;
+}
+
+ChildEnd Stopped(bool timed_out) {
+  ChildEnd end = Ended(128 + 9, 9);
+  (timed_out ? end.TimedOut : end.Stopped) = true;
+  return end;
 }
 
 TEST(ReadCheck, TheStatusSaysWhetherItConvertsAndTheSummaryHowMuchItFound) {
   const std::string two = Document("B.LWM", "m", 2, 2);
   const struct {
-    int Status;
+    ChildEnd End;
     std::string Console;
     std::optional<long> Findings;
     bool Unconvertible;
     std::string Trouble;
   } kCases[] = {
-      {0, Document("A.LWM", "m", 0, 0), 0, false, ""},
-      {1, two, 2, false, ""},
-      {3, two, 2, true, ""},
+      {Ended(0), Document("A.LWM", "m", 0, 0), 0, false, ""},
+      {Ended(1), two, 2, false, ""},
+      {Ended(3), two, 2, true, ""},
       // The converter is given a name of its own where its name test refuses the source's.
-      {1, TwoFindings("file-name", "comment"), 1, false, ""},
-      {1, TwoFindings("file-name", "file-name"), 0, false, ""},
-      {3, "", std::nullopt, true, "orolift-check wrote no summary of its findings"},
-      {1, "Segmentation fault\n", std::nullopt, false,
+      {Ended(1), TwoFindings("file-name", "comment"), 1, false, ""},
+      {Ended(1), TwoFindings("file-name", "file-name"), 0, false, ""},
+      {Ended(3), "", std::nullopt, true, "orolift-check wrote no summary of its findings"},
+      {Ended(1), "Segmentation fault\n", std::nullopt, false,
        "orolift-check wrote no summary of its findings"},
-      {2, "orolift-check: wrong usage\n", std::nullopt, false, "orolift-check ended with status 2"},
-      {139, two, std::nullopt, false, "orolift-check ended with status 139"},
+      {Ended(2), "orolift-check: wrong usage\n", std::nullopt, false,
+       "orolift-check ended with status 2"},
+      {Ended(139), two, std::nullopt, false, "orolift-check ended with status 139"},
+      // A checker that a signal ended, or that the batch stopped, tells nothing of its source,
+      // whatever it wrote before.
+      {Ended(0, 11), two, std::nullopt, false,
+       "orolift-check was ended by signal 11 (Segmentation fault)"},
+      {Stopped(false), two, std::nullopt, false, "orolift-check wrote more than 3 MiB; stopped"},
+      {Stopped(true), two, std::nullopt, false, "orolift-check took longer than 7 s; stopped"},
   };
   for (const auto& c : kCases) {
-    SourceCheck check = ReadCheck(c.Status, c.Console);
+    CheckScan answer = CheckAnswer();
+    answer.Take(c.Console);
+    answer.Finish();
+    SourceCheck check = ReadCheck(c.End, answer, {7, 3});
     EXPECT_TRUE(check.Ran);
-    EXPECT_EQ(check.Findings, c.Findings) << c.Status << " " << c.Console;
-    EXPECT_EQ(check.Unconvertible, c.Unconvertible) << c.Status;
-    EXPECT_EQ(check.Trouble, c.Trouble) << c.Status;
+    EXPECT_EQ(check.Findings, c.Findings) << c.End.Status << " " << c.Console;
+    EXPECT_EQ(check.Unconvertible, c.Unconvertible) << c.End.Status;
+    EXPECT_EQ(check.Trouble, c.Trouble) << c.End.Status;
   }
+}
+
+TEST(CheckLimits, TheBytesAreMebibytes) {
+  EXPECT_EQ((CheckLimits{1, 1}.Bytes()), 1u << 20);
+  EXPECT_EQ(CheckLimits().Bytes(), 4096ull << 20);
 }
 
 TEST(CheckerArguments, TheJsonDocumentAndTheModeOfTheConversion) {

@@ -246,6 +246,118 @@ TEST_F(Check, TheCheckerNamedOrByItsVariableAndOneThatTellsNothing) {
   }
 }
 
+// Checkers gone wrong: one that floods its console, one that never ends (and leaves a child
+// that holds its console), one that crashes. Each is stopped or named, and its source is
+// handled as one whose check told nothing: converted, its findings not known, or refused
+// with --strict.
+TEST_F(Check, ACheckerThatFloodsHangsOrCrashesIsStoppedOrNamed) {
+  const struct {
+    std::string Name;
+    std::string Script;
+    std::vector<std::string> Args;
+    std::string Trouble;
+  } kCases[] = {
+      {"flood",
+       "#!/bin/sh\nyes '{\"summary\": {\"findings\": 0}}'\n",
+       {"--check-output", "1"},
+       "orolift-check wrote more than 1 MiB; stopped"},
+      {"hang",
+       "#!/bin/sh\nsleep 60 &\nsleep 60\n",
+       {"--check-time", "1"},
+       "orolift-check took longer than 1 s; stopped"},
+      {"crash",
+       "#!/bin/sh\nulimit -c 0\nkill -SEGV $$\n",
+       {},
+       "orolift-check was ended by signal 11 (Segmentation fault)"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    Put(root_.path() / c.Name, c.Script);
+    fs::permissions(root_.path() / c.Name, fs::perms::owner_all);
+    // The batch into the folder `out`, with --strict or without.
+    auto args = [&](const std::string& out, bool strict) {
+      std::vector<std::string> list = {"--checker", c.Name, "--mode", "no-heights", "--out", out};
+      if (strict) list.push_back("--strict");
+      list.insert(list.end(), c.Args.begin(), c.Args.end());
+      list.push_back("CLEAN.LWM");
+      return list;
+    };
+    CommandRun run = RunBatch(root_.path(), args("out", false));
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(Timeless(run.Out),
+              "orolift-batch: 1 source, mode no-heights, 1 at once, into out\n"
+              "orolift-batch: CLEAN.LWM: " +
+                  c.Trouble +
+                  "; its findings are not known\n"
+                  "[1/1] CLEAN.LWM: CLEAN.ASM, T\n"
+                  "\n"
+                  "Source     Cell     Findings  Points  Heights (m)  0..255 (m)  Output     Time\n"
+                  "CLEAN.LWM  401/116  -         240     0..0         0..0        CLEAN.ASM  T\n"
+                  "\n"
+                  "1 converted, 0 failed, of 1 in T; the summary is in out/orolift-batch.csv\n");
+    EXPECT_EQ(Timeless(Csv()),
+              "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,"
+              "findings\r\n"
+              "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,\r\n");
+
+    // With --strict the source is refused, and nothing is converted.
+    run = RunBatch(root_.path(), args("strict", true));
+    EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(Timeless(run.Out),
+              "orolift-batch: 1 source, mode no-heights, 1 at once, into strict\n"
+              "orolift-batch: CLEAN.LWM: " +
+                  c.Trouble +
+                  "; its findings are not known\n"
+                  "[1/1] CLEAN.LWM failed: its findings are not known (" +
+                  c.Trouble +
+                  ")\n"
+                  "\n"
+                  "Source     Cell     Findings  Points  Heights (m)  0..255 (m)  Output  Time\n"
+                  "CLEAN.LWM  401/116  -         failed: its findings are not known (" +
+                  c.Trouble +
+                  ")\n"
+                  "\n"
+                  "0 converted, 1 failed, of 1 in T; the summary is in strict/orolift-batch.csv\n");
+    EXPECT_EQ(Entries(root_.path() / "strict"), (std::vector<std::string>{"orolift-batch.csv"}));
+    fs::remove_all(root_.path() / "out");
+    fs::remove_all(root_.path() / "strict");
+  }
+}
+
+TEST_F(Check, ASourceInAFolderTheCheckersNameTestRefusesIsCheckedAndConverted) {
+  // The checker reads names as the converter does, which refuses these characters: it is given
+  // the source as the converter is, linked into a folder of the batch's own.
+  const std::string odd = "odd: \"?*|<>\\\t";
+  Put(root_.path() / odd / "FOUND.LWM", SourceWithFindings());
+  CommandRun run = RunBatch(root_.path(), {"--mode", "no-heights", "--out", "out", odd});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(
+      Timeless(run.Out),
+      "orolift-batch: 1 source, mode no-heights, 1 at once, into out\n"
+      "[1/1] " +
+          odd +
+          "/FOUND.LWM: FOUND.ASM, T\n"
+          "\n"
+          "Source                   Cell     Findings  Points  Heights (m)  0..255 (m)  Output     "
+          "Time\n" +
+          odd +
+          "/FOUND.LWM  401/116  2         243     0..0         0..0        "
+          "FOUND.ASM  T\n"
+          "\n"
+          "1 converted, 0 failed, of 1 in T; the summary is in out/orolift-batch.csv\n");
+  // Its output is the one of the source in a plain folder.
+  Put(root_.path() / "plain" / "FOUND.LWM", SourceWithFindings());
+  run = RunBatch(root_.path(), {"--mode", "no-heights", "--out", "plain-out", "plain"});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(e2e::ReadFile(root_.path() / "out" / "FOUND.ASM"),
+            e2e::ReadFile(root_.path() / "plain-out" / "FOUND.ASM"));
+  EXPECT_EQ(Entries(root_.path() / "out"),
+            (std::vector<std::string>{"FOUND.ASM", "orolift-batch.csv"}));
+}
+
 TEST_F(Check, WithoutTheCheckerTheBatchNotesItAndConvertsUnchecked) {
   // A batch alone in its folder, with no checker on the PATH either.
   fs::path bin = root_.path() / "bin";

@@ -94,10 +94,11 @@ TEST(Usage, HelpAndVersion) {
   EXPECT_EQ(run.Status, 0);
   EXPECT_NE(run.Out.find("\nUsage: orolift-batch [OPTIONS] SOURCE...\n"), std::string::npos)
       << run.Out;
-  for (const char* option : {"--tiles DIR", "--dem DATA", "--outside HEIGHT", "--voids fill|keep",
-                             "--resampling METHOD", "--mode heights|no-heights|from-temp",
-                             "-j,--jobs N", "--out DIR", "--keep-temp", "--overwrite", "--strict",
-                             "--converter PROGRAM", "--tile-maker PROGRAM", "--checker PROGRAM"})
+  for (const char* option :
+       {"--tiles DIR", "--dem DATA", "--outside HEIGHT", "--voids fill|keep", "--resampling METHOD",
+        "--mode heights|no-heights|from-temp", "-j,--jobs N", "--check-time SECONDS",
+        "--check-output MIB", "--out DIR", "--keep-temp", "--overwrite", "--strict",
+        "--converter PROGRAM", "--tile-maker PROGRAM", "--checker PROGRAM"})
     EXPECT_NE(run.Out.find("\n  " + std::string(option)), std::string::npos) << option;
   EXPECT_NE(run.Out.find("\nExit status: 0 when every source converted"), std::string::npos);
   run = RunBatch(folder.path(), {"--version"});
