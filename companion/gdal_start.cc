@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "companion/checked_reading.h"
 #include "companion/gdal_data.h"
 
 namespace companion {
@@ -31,7 +32,7 @@ Messages any_messages;
 // Keeps failures and PROJ's messages, which come as warnings when its database is missing;
 // other warnings and debug messages are dropped.
 void KeepMessage(CPLErr level, CPLErrorNum, const char* message) {
-  std::string text = message ? message : "";
+  std::string text = WithoutCheckedNames(message ? message : "");
   const bool proj = text.starts_with("PROJ: ");
   const bool failure = level == CE_Failure || level == CE_Fatal;
   if (!proj && !failure) return;
@@ -53,6 +54,7 @@ void StartGdal() {
     CPLSetErrorHandler(KeepMessage);
     FindGdalData();
     GDALAllRegister();
+    InstallCheckedReading();
   });
 }
 

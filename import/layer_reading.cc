@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "companion/checked_reading.h"
 #include "companion/file_names.h"
 #include "companion/gdal_data.h"
 #include "companion/gdal_start.h"
@@ -209,11 +210,15 @@ bool HaveGeos() {
 OpenFile OpenLayers(const std::string& path, const LayerChoice& choice, std::size_t& layers) {
   OpenFile file;
   companion::ClearGdalMessage();
-  file.Data.reset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+  // SQLite tells a failed read of a GeoPackage itself (and reads it faster by its own means);
+  // every other driver reads the file through the checked reads.
+  std::string extension = Lower(path.substr(std::min(path.size(), path.find_last_of('.'))));
+  const bool sqlite = extension == ".gpkg" || extension == ".sqlite";
+  const std::string opened = sqlite ? path : companion::CheckedName(path);
+  file.Data.reset(GDALDataset::Open(opened.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
   if (!file.Data) {
     // GDAL reads OpenStreetMap data only with its osmconf.ini.
     std::string missing = companion::MissingOsmConfiguration();
-    std::string extension = Lower(path.substr(std::min(path.size(), path.find_last_of('.'))));
     std::string reason = CPLGetLastErrorMsg();
     std::error_code error;
     if (!path.starts_with("/vsi") && !fs::exists(companion::PathOf(path), error))

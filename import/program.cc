@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/failures.h"
+#include "companion/checked_reading.h"
 #include "companion/counted.h"
 #include "companion/exit_status.h"
 #include "companion/failure_texts.h"
@@ -269,6 +270,12 @@ int RunImportProgram(const std::vector<std::string>& args) {
       end.Line += ": nothing left to write";
       return end;
     }
+    // What a failed read left out of the layers could belong to any cell.
+    if (std::string failed = companion::FailedReadText(); !failed.empty()) {
+      end.Complaints.push_back(SourceFileName(cell.Cell) + ": not written: " + failed);
+      end.Failed = true;
+      return end;
+    }
     std::call_once(made, [&] {
       std::error_code error;
       fs::create_directories(folder, error);
@@ -338,6 +345,9 @@ int RunImportProgram(const std::vector<std::string>& args) {
     else
       progress.Line(LayerLine(read));
   }
+  // A read that failed left out what it did not give, whatever was written.
+  for (const std::string& name : companion::FailedReads())
+    complain("cannot read " + name + ": a read of it failed short of its end");
   progress.End();
 
   const PolygonTally& tally = cutter.Tally();

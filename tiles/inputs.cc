@@ -13,6 +13,7 @@
 #include <optional>
 #include <variant>
 
+#include "companion/checked_reading.h"
 #include "companion/file_names.h"
 #include "tiles/number_texts.h"
 #include "tiles/tile_layout.h"
@@ -282,8 +283,11 @@ std::string RawRowsOf(const Input& input, const std::string& gdal_name, const st
   return bytes;
 }
 
-Opened OpenRaster(const std::string& gdal_name, const std::string& name, const std::string& label,
+Opened OpenRaster(const std::string& plain_name, const std::string& name, const std::string& label,
                   Collector& collect) {
+  // Every read of a file GDAL reads by itself checked: its GeoTIFF reader takes a failed read for
+  // the end of the file.
+  const std::string gdal_name = companion::CheckedName(plain_name);
   ClearGdalMessage();
   GDALDatasetH data =
       GDALOpenEx(gdal_name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
@@ -351,8 +355,8 @@ void OpenFile(const std::string& path, const std::string& name, bool in_folder,
     bool any = false;
     for (const std::string& member : members) {
       std::string member_name = name + "/" + member;
-      Opened opened = OpenRaster("/vsizip/" + path + "/" + member, member_name,
-                                 Leaf(path) + "/" + member, collect);
+      Opened opened = OpenRaster("/vsizip/" + companion::CheckedName(path) + "/" + member,
+                                 member_name, Leaf(path) + "/" + member, collect);
       if (Input* input = std::get_if<Input>(&opened)) {
         set.Inputs.push_back(std::move(*input));
         any = true;
@@ -375,7 +379,7 @@ void OpenFile(const std::string& path, const std::string& name, bool in_folder,
 
   std::string gdal_name = path;
   if (EndsWith(path, ".gz") && !EndsWith(path, ".tar.gz")) {
-    gdal_name = "/vsigzip/" + path;
+    gdal_name = "/vsigzip/" + companion::CheckedName(path);
     VSIStatBufL info;
     if (VSIStatL(gdal_name.c_str(), &info) == 0) bytes = info.st_size;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "companion/checked_reading.h"
 #include "companion/exit_status.h"
 #include "companion/file_names.h"
 #include "companion/file_patterns.h"
@@ -125,6 +126,11 @@ int RunTilesProgram(const std::vector<std::string>& args) {
               tally.Failed);
   if (tally.Partial > 0) std::printf(", %d covered only in part passed over", tally.Partial);
   std::printf(", %.2f s\n", seconds);
+  // A read that failed gave wrong samples or none, whatever was made of them.
+  const std::vector<std::string> failed = companion::FailedReads();
+  for (const std::string& name : failed)
+    companion::Complain(kProgram, "cannot read " + name + ": a read of it failed short of its end");
+  if (!failed.empty()) return companion::kFailed;
   if (of_inputs && tally.Made + tally.Kept + tally.Failed == 0)
     companion::Fail("the inputs cover no tile wholly");
   return tally.Failed > 0 ? companion::kFailed : companion::kSucceeded;

@@ -10,10 +10,10 @@
 #include <set>
 #include <span>
 
+#include "companion/checked_reading.h"
 #include "companion/file_names.h"
 #include "companion/placed_file.h"
 #include "companion/whole_files.h"
-#include "tiles/tile_header.h"
 #include "tiles/number_texts.h"
 #include "tiles/sampling.h"
 #include "tiles/tile_header.h"
@@ -131,6 +131,11 @@ TileOutcome WriteMade(TileCorner tile, const Options& options,
     body = swapped;
   }
 
+  // A read of an input that failed may have given any sample of the tile.
+  if (std::string failed = companion::FailedReadText(); !failed.empty()) {
+    outcome.Line = name + ": not made: " + failed;
+    return outcome;
+  }
   std::string why;
   auto bytes = [](std::span<const unsigned char> part) {
     return std::string_view(reinterpret_cast<const char*>(part.data()), part.size());

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -307,12 +308,6 @@ bool ViewRendersPng() {
   return help.Out.find("PICTURE.svg|.png") != std::string::npos;
 }
 
-// GDAL's readers take a failed read of their stream (fread) for the end of the file: the input
-// is read short and the run goes on as if it were whole.
-bool GdalReadsShort(const Call& call, int status, const std::string&) {
-  return call.Function == "fread" && status == 0;
-}
-
 // orolift-check takes a file it cannot open or read at first for one without a cell line, and
 // with --json tells a file it cannot read only in the document.
 bool CheckReadsShort(const Call& call, int status, const std::string& err) {
@@ -324,14 +319,13 @@ std::vector<WholeRun> WholeRuns() {
   const Files lake = {{"lake.geojson", kLake}};
   const Files source = {{"C397114.LWM", kSource}};
   return {
-      {"import", OROLIFT_IMPORT, {"lake.geojson", "--out", "sources"}, lake, {}, 1, GdalReadsShort},
+      {"import", OROLIFT_IMPORT, {"lake.geojson", "--out", "sources"}, lake, {}, 1},
       {"import_overwrite",
        OROLIFT_IMPORT,
        {"lake.geojson", "--out", "sources", "--overwrite"},
        lake,
        {{"sources/C397114.LWM", "; an older source\r\n"}},
-       1,
-       GdalReadsShort},
+       1},
       {"export_geojson",
        OROLIFT_EXPORT,
        {"C397114.LWM", "-o", "lakes.geojson", "--points"},
@@ -348,8 +342,7 @@ std::vector<WholeRun> WholeRuns() {
        {"dem.tif", "--tile", "N49E007", "--out", "tiles"},
        {{"dem.tif", SmallGeoTiff()}},
        {},
-       1,
-       GdalReadsShort},
+       1},
       {"view_svg", OROLIFT_VIEW, {"C397114.LWM", "-o", "picture.svg"}, source, {}},
       {"view_png", OROLIFT_VIEW, {"C397114.LWM", "-o", "picture.png"}, source, {}},
       {"check_json",
@@ -411,6 +404,9 @@ TEST_P(EveryCallFailed, EndsCleanly) {
     outcome.Wrong = Judge(run, clean, folder, shown, call, outcome.Reached);
     if (!outcome.Wrong.empty() && run.Known && run.Known(call, shown.Status, shown.Err)) {
       outcome.Known = true;
+      if (std::getenv("OROLIFT_FAULTS_SHOW_KNOWN"))
+        std::cout << run.Name << ": known: " << outcome.Wrong << "(" << call.Function << " "
+                  << call.What << ", " << std::strerror(outcome.Number) << ")\n";
       outcome.Wrong.clear();
     }
     if (!outcome.Wrong.empty())

@@ -155,6 +155,12 @@ static int StreamCounts(FILE* stream) {
   return stream && DescriptorCounts(fileno(stream));
 }
 
+// A read of a stream counts unless the stream is at its end already: that end is sticky in the
+// C library, so such a read gives nothing without reading the file.
+static int ReadingCounts(FILE* stream) {
+  return StreamCounts(stream) && !feof(stream);
+}
+
 // Takes the next number of a call of `kind`; true when that call is the one to fail.
 static int Take(enum Kind kind, long* index) {
   pthread_mutex_lock(&lock);
@@ -422,7 +428,7 @@ ssize_t readv(int fd, const struct iovec* parts, int count) {
 
 size_t fread(void* buffer, size_t size, size_t count, FILE* stream) {
   REAL(fread);
-  if (StreamCounts(stream) && CountDescriptor(kRead, "fread", fileno(stream))) {
+  if (ReadingCounts(stream) && CountDescriptor(kRead, "fread", fileno(stream))) {
     SetStreamError(stream);
     return 0;
   }
@@ -431,7 +437,7 @@ size_t fread(void* buffer, size_t size, size_t count, FILE* stream) {
 
 char* fgets(char* buffer, int size, FILE* stream) {
   REAL(fgets);
-  if (StreamCounts(stream) && CountDescriptor(kRead, "fgets", fileno(stream))) {
+  if (ReadingCounts(stream) && CountDescriptor(kRead, "fgets", fileno(stream))) {
     SetStreamError(stream);
     return NULL;
   }
@@ -440,7 +446,7 @@ char* fgets(char* buffer, int size, FILE* stream) {
 
 int fgetc(FILE* stream) {
   REAL(fgetc);
-  if (StreamCounts(stream) && CountDescriptor(kRead, "fgetc", fileno(stream))) {
+  if (ReadingCounts(stream) && CountDescriptor(kRead, "fgetc", fileno(stream))) {
     SetStreamError(stream);
     return EOF;
   }
@@ -449,7 +455,7 @@ int fgetc(FILE* stream) {
 
 int getc(FILE* stream) {
   REAL(getc);
-  if (StreamCounts(stream) && CountDescriptor(kRead, "getc", fileno(stream))) {
+  if (ReadingCounts(stream) && CountDescriptor(kRead, "getc", fileno(stream))) {
     SetStreamError(stream);
     return EOF;
   }
@@ -458,7 +464,7 @@ int getc(FILE* stream) {
 
 ssize_t getdelim(char** line, size_t* size, int delimiter, FILE* stream) {
   REAL(getdelim);
-  if (StreamCounts(stream) && CountDescriptor(kRead, "getdelim", fileno(stream))) {
+  if (ReadingCounts(stream) && CountDescriptor(kRead, "getdelim", fileno(stream))) {
     SetStreamError(stream);
     return -1;
   }
