@@ -187,24 +187,30 @@ TEST_F(CheckE2e, FilesTheConverterCannotTake) {
   EXPECT_EQ(run.Status, 3);
 }
 
+// The findings come first, each written as it is found, then the files with their counts, and
+// last the summary, which orolift-batch reads.
 TEST_F(CheckE2e, Json) {
   fs::path here = Here("json");
   WriteFileBytes(here / "COMMENT.LWM", EditedExample({{"222, 182", "222, 182 ; \"corner\""}}));
   CommandRun run = Check(here, {"--json", "COMMENT.LWM", "MISSING.LWM"});
   EXPECT_EQ(
       run.Out,
-      "{\n  \"files\": [\n    {\n      \"file\": \"COMMENT.LWM\",\n      \"form\": \"source\",\n   "
-      "   \"lines\": 93,\n      \"polygons\": 7,\n      \"points\": 64,\n      \"findings\": 1,\n  "
-      "    \"converts\": true\n    },\n    {\n      \"file\": \"MISSING.LWM\",\n      \"form\": "
+      "{\n  \"findings\": [\n    {\n      \"file\": \"COMMENT.LWM\",\n      \"line\": 11,\n      "
+      "\"kind\": \"comment\",\n      \"message\": \"the comment \\\"; \\\\\\\"corner\\\\\\\"\\\" "
+      "on this "
+      "point line is dropped by the converter\"\n    },\n    {\n      \"file\": \"MISSING.LWM\",\n "
+      "     \"line\": 0,\n      \"kind\": \"unreadable\",\n      \"message\": \"cannot be read (no "
+      "such file), and the converter says \\\"File - MISSING.LWM - not found!!\\\"\"\n    }\n  "
+      "],\n "
+      " \"files\": [\n    {\n      \"file\": \"COMMENT.LWM\",\n      \"form\": \"source\",\n      "
+      "\"lines\": 93,\n      \"polygons\": 7,\n      \"points\": 64,\n      \"findings\": 1,\n     "
+      " "
+      "\"converts\": true\n    },\n    {\n      \"file\": \"MISSING.LWM\",\n      \"form\": "
       "\"source\",\n      \"lines\": 0,\n      \"polygons\": 0,\n      \"points\": 0,\n      "
-      "\"findings\": 1,\n      \"converts\": false\n    }\n  ],\n  \"findings\": [\n    {\n      "
-      "\"file\": \"COMMENT.LWM\",\n      \"line\": 11,\n      \"kind\": \"comment\",\n      "
-      "\"message\": \"the comment \\\"; \\\\\\\"corner\\\\\\\"\\\" on this point line is dropped "
-      "by the converter\"\n    },\n    {\n      \"file\": \"MISSING.LWM\",\n      \"line\": 0,\n   "
-      "   \"kind\": \"unreadable\",\n      \"message\": \"cannot be read (no such file), and the "
-      "converter says \\\"File - MISSING.LWM - not found!!\\\"\"\n    }\n  ],\n  \"summary\": {\n  "
-      "  \"files\": 2,\n    \"lines\": 93,\n    \"polygons\": 7,\n    \"points\": 64,\n    "
-      "\"findings\": 2,\n    \"unconvertible\": 1,\n    \"status\": 3\n  }\n}\n");
+      "\"findings\": 1,\n      \"converts\": false\n    }\n  ],\n  \"summary\": {\n    \"files\": "
+      "2,\n    \"lines\": 93,\n    \"polygons\": 7,\n    \"points\": 64,\n    \"findings\": 2,\n   "
+      " "
+      "\"unconvertible\": 1,\n    \"status\": 3\n  }\n}\n");
   EXPECT_EQ(run.Status, 3);
 }
 
