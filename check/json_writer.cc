@@ -1,5 +1,7 @@
 #include "check/json_writer.h"
 
+#include <algorithm>
+
 #include "check/field_text.h"
 
 namespace check {
@@ -117,7 +119,13 @@ void JsonWriter::Bool(bool value) {
 
 void JsonWriter::Escaped(std::string_view text) {
   text_ += '"';
-  AppendEscaped(text_, ValidUtf8(text), "\\u00", false);
+  // Nearly every text is ASCII, which needs no look at its characters.
+  bool ascii = std::all_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii)
+    AppendEscaped(text_, text, "\\u00", false);
+  else
+    AppendEscaped(text_, ValidUtf8(text), "\\u00", false);
   text_ += '"';
 }
 
