@@ -2,6 +2,7 @@
 
 #include <array>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -105,17 +106,33 @@ std::size_t NextMark(const Channel& channel) {
 // Chooses what ends the lines of the file that the channel's first window has just been read
 // from: CR in a file that holds one anywhere, LF in a file that holds none. Nearly every file
 // shows a CR in its first window, and nothing more is looked at then; only a file that does
-// not is looked at as a whole. A file that cannot be (a pipe) is read as one with a CR.
+// not is looked at as a whole, a window at a time, so that a file of any size takes no more
+// memory. A file that cannot be (a pipe) is read as one with a CR.
 void ChooseLineEnd(Channel& channel) {
   channel.LineEndKnown = true;
   if (std::memchr(channel.Buffer.get(), '\r', channel.End)) return;
-  host::Mapping whole;
-  if (host::Map(channel.File, whole) != 0) return;
-  // The window holds the file's first bytes; the rest is looked at where it lies.
-  const bool cr = whole.Size > channel.End &&
-                  std::memchr(whole.Data + channel.End, '\r', whole.Size - channel.End);
-  host::Unmap(whole);
+  // The window holds the file's first bytes; the rest is looked at behind them.
+  bool cr = false;
+  if (host::Holds(channel.File, channel.End, '\r', cr) != 0) return;
   if (!cr) channel.LineEnd = '\n';
+}
+
+// The first byte from `from` on, up to `end`, that is not a NUL, or `end`. A file of NULs (one
+// made larger than what was written to it, a sparse file) is passed over a word at a time.
+const char* PastNuls(const char* from, const char* end) {
+  while (from < end && reinterpret_cast<std::uintptr_t>(from) % sizeof(std::uint64_t) != 0 &&
+         *from == '\0')
+    ++from;
+  if (from < end && *from != '\0') return from;
+  constexpr std::ptrdiff_t kStep = 4 * sizeof(std::uint64_t);
+  while (end - from >= kStep) {
+    std::uint64_t words[4];
+    std::memcpy(words, from, sizeof words);
+    if ((words[0] | words[1] | words[2] | words[3]) != 0) break;
+    from += kStep;
+  }
+  while (from < end && *from == '\0') ++from;
+  return from;
 }
 
 // Moves the unread rest of the window to its start and reads more behind it. Returns false at
@@ -394,7 +411,9 @@ void ReadLine(Channels& channels, int number, std::string& line) {
 
     char c = *stop;
     if (c == '\0') {
-      ++channel.Pos;
+      // A run of NULs is dropped at once: byte by byte, a file of them would take a call of
+      // NextMark for each.
+      channel.Pos = static_cast<std::size_t>(PastNuls(stop + 1, end) - channel.Buffer.get());
       channel.Mark = NextMark(channel);
     } else if (c == kCtrlZ) {
       ++channel.Pos;

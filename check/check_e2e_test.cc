@@ -187,25 +187,174 @@ TEST_F(CheckE2e, FilesTheConverterCannotTake) {
   EXPECT_EQ(run.Status, 3);
 }
 
+// The findings come first, each written as it is found, then the files with their counts, and
+// last the summary, which orolift-batch reads.
 TEST_F(CheckE2e, Json) {
   fs::path here = Here("json");
   WriteFileBytes(here / "COMMENT.LWM", EditedExample({{"222, 182", "222, 182 ; \"corner\""}}));
   CommandRun run = Check(here, {"--json", "COMMENT.LWM", "MISSING.LWM"});
   EXPECT_EQ(
       run.Out,
-      "{\n  \"files\": [\n    {\n      \"file\": \"COMMENT.LWM\",\n      \"form\": \"source\",\n   "
-      "   \"lines\": 93,\n      \"polygons\": 7,\n      \"points\": 64,\n      \"findings\": 1,\n  "
-      "    \"converts\": true\n    },\n    {\n      \"file\": \"MISSING.LWM\",\n      \"form\": "
+      "{\n  \"findings\": [\n    {\n      \"file\": \"COMMENT.LWM\",\n      \"line\": 11,\n      "
+      "\"kind\": \"comment\",\n      \"message\": \"the comment \\\"; \\\\\\\"corner\\\\\\\"\\\" "
+      "on this "
+      "point line is dropped by the converter\"\n    },\n    {\n      \"file\": \"MISSING.LWM\",\n "
+      "     \"line\": 0,\n      \"kind\": \"unreadable\",\n      \"message\": \"cannot be read (no "
+      "such file), and the converter says \\\"File - MISSING.LWM - not found!!\\\"\"\n    }\n  "
+      "],\n "
+      " \"files\": [\n    {\n      \"file\": \"COMMENT.LWM\",\n      \"form\": \"source\",\n      "
+      "\"lines\": 93,\n      \"polygons\": 7,\n      \"points\": 64,\n      \"findings\": 1,\n     "
+      " "
+      "\"converts\": true\n    },\n    {\n      \"file\": \"MISSING.LWM\",\n      \"form\": "
       "\"source\",\n      \"lines\": 0,\n      \"polygons\": 0,\n      \"points\": 0,\n      "
-      "\"findings\": 1,\n      \"converts\": false\n    }\n  ],\n  \"findings\": [\n    {\n      "
-      "\"file\": \"COMMENT.LWM\",\n      \"line\": 11,\n      \"kind\": \"comment\",\n      "
-      "\"message\": \"the comment \\\"; \\\\\\\"corner\\\\\\\"\\\" on this point line is dropped "
-      "by the converter\"\n    },\n    {\n      \"file\": \"MISSING.LWM\",\n      \"line\": 0,\n   "
-      "   \"kind\": \"unreadable\",\n      \"message\": \"cannot be read (no such file), and the "
-      "converter says \\\"File - MISSING.LWM - not found!!\\\"\"\n    }\n  ],\n  \"summary\": {\n  "
-      "  \"files\": 2,\n    \"lines\": 93,\n    \"polygons\": 7,\n    \"points\": 64,\n    "
-      "\"findings\": 2,\n    \"unconvertible\": 1,\n    \"status\": 3\n  }\n}\n");
+      "\"findings\": 1,\n      \"converts\": false\n    }\n  ],\n  \"summary\": {\n    \"files\": "
+      "2,\n    \"lines\": 93,\n    \"polygons\": 7,\n    \"points\": 64,\n    \"findings\": 2,\n   "
+      " "
+      "\"unconvertible\": 1,\n    \"status\": 3\n  }\n}\n");
   EXPECT_EQ(run.Status, 3);
+}
+
+// Python's json module reads the JSON document `json_file` as strict UTF-8 and prints its
+// members, how many findings it holds and its summary counts, and whether each finding is told
+// as the report in lines `text_file` tells it, in the same order (its bytes that are not UTF-8
+// read as U+FFFD, as the document has them).
+constexpr char kJsonAgrees[] = R"(
+import json, sys
+document = json.loads(open(sys.argv[1], 'rb').read().decode('utf-8'))
+lines = open(sys.argv[2], 'rb').read().decode('utf-8', 'replace').split('\n')
+told = [f['file'] + (':%d' % f['line'] if f['line'] > 0 else '') + ': ' + f['message']
+        for f in document['findings']]
+print(list(document), len(told), document['summary']['findings'], told == lines[:-2])
+)";
+
+// The findings written as they are found keep the order of their lines, also where one is
+// known only after the lines behind it (what a polygon's count does, told at its header) and
+// where the cell locator found one before (the cell line's): in lines as in JSON.
+TEST_F(CheckE2e, FindingsWrittenAsFoundKeepTheOrderOfTheLines) {
+  fs::path here = Here("order");
+  WriteFileBytes(here / "ORDER.LWM", EditedExample({{"lwmpoly2 12,", "lwmpoly2 13,"},
+                                                    {"218, 128", "300, 128"},
+                                                    {"lwmpoly2 5, 1", "lwmpoly2 4, 1"},
+                                                    {"16, 401, 116", "16, 401,    116"}}));
+  // One polygon whose count is too small, known after 20000 points outside its area, each a
+  // finding that waits for it: more than wait in memory.
+  std::string many = "lwmcellid        16, 401, 116\r\nlwmpoly2 20000, 0, 0, 0\r\n";
+  for (int i = 0; i < 20001; ++i) many += "lwmpoint " + std::to_string(300 + i % 7) + ", 5\r\n";
+  WriteFileBytes(here / "MANY.LWM", many);
+
+  CommandRun text = Check(here, {"--no-heights", "ORDER.LWM", "MISSING.LWM"});
+  EXPECT_EQ(text.Out,
+            "ORDER.LWM:5: the row is read from the five characters \"    1\" alone: the converter "
+            "reads the cell 401/1 (without heights it reads no tile, and every height stays 0)\n"
+            "ORDER.LWM:9: the count 13 is larger than the polygon's 12 point lines, and the "
+            "converter reads on: it drops the polygon header of line 23 and takes 1 point of it "
+            "into this polygon\nORDER.LWM:10: the point 300, 128 lies outside its area (0 to 256 "
+            "each way), outside the cell: the converter gives it the height 0\nORDER.LWM:23: this "
+            "polygon header is dropped into the polygon of line 9, and the converter copies lines "
+            "25 to 29, the rest of its point lines, as plain lines, without heights\nORDER.LWM:57: "
+            "the count 4 is smaller than the polygon's 5 point lines: the converter ends the "
+            "polygon at line 61 and copies line 62 as a plain line, without height\nMISSING.LWM: "
+            "cannot be read (no such file), and the converter says \"File - MISSING.LWM - not "
+            "found!!\"\n2 files, 93 lines, 6 polygons, 58 points: 6 findings; the converter could "
+            "not convert 1 file\n");
+  EXPECT_EQ(text.Status, 3);
+  CommandRun json = Check(here, {"--json", "--no-heights", "ORDER.LWM", "MISSING.LWM"});
+  EXPECT_EQ(json.Status, 3);
+  WriteFileBytes(here / "order.json", json.Out);
+  WriteFileBytes(here / "order.txt", text.Out);
+  EXPECT_EQ(RunCommandIn(here, {"python3", "-c", kJsonAgrees, "order.json", "order.txt"}).Out,
+            "['findings', 'files', 'summary'] 6 6 True\n");
+
+  text = Check(here, {"--no-heights", "MANY.LWM"});
+  EXPECT_EQ(text.Status, 1);
+  EXPECT_EQ(text.Out.substr(0, text.Out.find('\n') + 1),
+            "MANY.LWM:2: the count 20000 is smaller than the polygon's 20001 point lines: the "
+            "converter ends the polygon at line 20002 and copies line 20003 as a plain line, "
+            "without height\n");
+  std::istringstream lines(text.Out);
+  std::string line;
+  std::getline(lines, line);
+  long expected = 3, told = 0;
+  while (std::getline(lines, line) && line.starts_with("MANY.LWM:")) {
+    std::string outside = "MANY.LWM:" + std::to_string(expected) + ": the point ";
+    ASSERT_EQ(line.substr(0, outside.size()), outside);
+    ++expected, ++told;
+  }
+  EXPECT_EQ(told, 20000);
+  EXPECT_EQ(line, "1 file, 20003 lines, 1 polygon, 20000 points: 20001 findings");
+  json = Check(here, {"--json", "--no-heights", "MANY.LWM"});
+  WriteFileBytes(here / "many.json", json.Out);
+  WriteFileBytes(here / "many.txt", text.Out);
+  EXPECT_EQ(RunCommandIn(here, {"python3", "-c", kJsonAgrees, "many.json", "many.txt"}).Out,
+            "['findings', 'files', 'summary'] 20001 20001 True\n");
+}
+
+// A name that is not UTF-8 (Latin-1, as an older system writes it) stays as it is in the lines,
+// and becomes U+FFFD in the JSON document, one for each maximal ill-formed part.
+TEST_F(CheckE2e, NamesThatAreNotUtf8AreValidInJson) {
+  fs::path here = Here("names-latin1");
+  const std::string cafe = "caf\xE9.LWM", cut = "n\xC3\xA4\xE2\x82.LWM";
+  WriteFileBytes(here / cafe, EditedExample({{"222, 182", "222, 182 ; caf\xE9"}}));
+  CommandRun text = Check(here, {cafe, cut});
+  EXPECT_EQ(text.Out,
+            "caf\xE9.LWM:11: the comment \"; caf\\xE9\" on this point line is dropped by the "
+            "converter\nn\xC3\xA4\xE2\x82.LWM: cannot be read (no such file), and the converter "
+            "says \"File - n\xC3\xA4\xE2\x82.LWM - not found!!\"\n2 files, 93 lines, 7 polygons, "
+            "64 points: 2 findings; the converter could not convert 1 file\n");
+  CommandRun json = Check(here, {"--json", cafe, cut});
+  EXPECT_EQ(json.Status, 3);
+  for (const char* member :
+       {"\"file\": \"caf\xEF\xBF\xBD.LWM\",", "\"file\": \"n\xC3\xA4\xEF\xBF\xBD.LWM\",",
+        "\"message\": \"cannot be read (no such file), and the converter says \\\"File - "
+        "n\xC3\xA4\xEF\xBF\xBD.LWM - not found!!\\\"\""})
+    EXPECT_NE(json.Out.find(member), std::string::npos) << member;
+  WriteFileBytes(here / "names.json", json.Out);
+  WriteFileBytes(here / "names.txt", text.Out);
+  EXPECT_EQ(RunCommandIn(here, {"python3", "-c", kJsonAgrees, "names.json", "names.txt"}).Out,
+            "['findings', 'files', 'summary'] 2 2 True\n");
+}
+
+// Files of NULs, as a file made larger than what was written to it holds: the converter drops
+// every NUL, so a file of them alone is one empty line, and NULs inside a line leave it as it
+// was. Read at the speed of reading them, with the line ends decided over the whole file.
+TEST_F(CheckE2e, NulsAreDroppedAsTheConverterDropsThem) {
+  const std::string nuls(std::size_t{4} << 20, '\0');
+  std::string lf;
+  for (char c : Example())
+    if (c != '\r') lf += c;
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    const char* Out;
+    int Status;
+  } cases[] = {
+      {"ZEROS.LWM", nuls,
+       "ZEROS.LWM: no cell line (\"lwmcellid\") that the cell locator can read: the converter "
+       "takes the corner at longitude 0, latitude 0 (without heights it reads no tile, and every "
+       "height stays 0)\n1 file, 1 line, 0 polygons, 0 points: 1 finding\n",
+       1},
+      {"INSIDE.LWM", EditedExample({{"222, 182", "22" + nuls + "2, 182"}}),
+       "1 file, 93 lines, 7 polygons, 64 points: no findings\n", 0},
+      // No CR anywhere, the NULs at the end: LF ends the lines, the CR looked for in vain.
+      {"LFNULS.LWM", lf + nuls, "1 file, 94 lines, 7 polygons, 64 points: no findings\n", 0},
+      // A CR behind the NULs, beyond the first window: CR ends the lines, an LF stays in them.
+      {"LATECR.LWM", "; note\n" + nuls + "\r",
+       "LATECR.LWM: no cell line (\"lwmcellid\") that the cell locator can read: the converter "
+       "takes the corner at longitude 0, latitude 0 (without heights it reads no tile, and every "
+       "height stays 0)\nLATECR.LWM:1: a bare LF (a line feed without CR) at character 7: the "
+       "converter ends no line there, and reads the line after it as part of this one\n1 file, 1 "
+       "line, 0 polygons, 0 points: 2 findings\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    fs::path here = Here(std::string("nuls-") + c.Name);
+    WriteFileBytes(here / c.Name, c.Bytes);
+    CommandRun run = Check(here, {"--no-heights", c.Name});
+    EXPECT_EQ(run.Out, c.Out) << c.Name;
+    EXPECT_EQ(run.Status, c.Status) << c.Name;
+    // The converter reads it so too, and converts it.
+    EXPECT_EQ(Convert(here, std::string("2\n") + c.Name + "\n").Status, 0) << c.Name;
+  }
 }
 
 TEST_F(CheckE2e, Usage) {

@@ -85,10 +85,29 @@ struct StrayRun {
   Block Before;
 };
 
+// The height range of a whole temporary file and the factor that scales it, for a quiet check
+// that takes the heights of its points.
+struct Scaling {
+  ::Heights Range;
+  float Factor = 0;
+};
+
 class FileChecker {
  public:
-  FileChecker(const std::string& path, const CheckOptions& options, FileReport& report)
-      : path_(path), options_(options), report_(report) {}
+  FileChecker(const std::string& path, const CheckOptions& options, FindingOrder& order,
+              FileReport& report)
+      : path_(path), options_(options), order_(order), report_(report) {}
+
+  // A check that tells nothing, for what a finding needs to know of the whole file; with
+  // `scaling`, it takes the heights of the points scaled by it.
+  static FileChecker Quiet(const std::string& path, const CheckOptions& options,
+                           FindingOrder& order, FileReport& report,
+                           const Scaling* scaling = nullptr) {
+    FileChecker quiet(path, options, order, report);
+    quiet.quiet_ = true;
+    quiet.scaling_ = scaling;
+    return quiet;
+  }
 
   void Check() {
     report_.File = path_;
@@ -106,12 +125,14 @@ class FileChecker {
     words_ = lwm3_ ? FormWords{"lwmpoly3", "lwmpoly3ex"} : FormWords{"lwmpoly2", "lwmpoly2ex"};
     if (!lwm3_) LocateTheCell();
     Pass();
-    if (report_.Form == FileForm::Temporary) TellVoids();
   }
 
  private:
   void Add(long line, Kind kind, std::string message) {
-    report_.Findings.push_back({line, kind, std::move(message)});
+    if (quiet_) return;
+    ++report_.Findings;
+    if (kind == Kind::EndsRun || kind == Kind::Unreadable) report_.Unconvertible = true;
+    order_.Add({line, kind, std::move(message)});
   }
 
   bool WithHeights() const { return !lwm3_ && !options_.NoHeights; }
@@ -162,7 +183,12 @@ class FileChecker {
 
   void LocateTheCell() {
     CellFindings cell = CheckCell(path_, WithHeights());
-    for (Finding& finding : cell.Findings) report_.Findings.push_back(std::move(finding));
+    // Found before the lines are read, each is told when the pass comes to its line.
+    for (Finding& finding : cell.Findings) {
+      ++report_.Findings;
+      if (finding.What == Kind::EndsRun) report_.Unconvertible = true;
+      order_.AddAhead(std::move(finding));
+    }
     cell_ = cell.Cell;
     corner_ = cell.Corner;
     cell_failed_ = cell.Failed;
@@ -182,6 +208,7 @@ class FileChecker {
     } catch (const Failure& failure) {
       stopped_ = true;
       report_.Lines = source_->Number();
+      order_.Reach(source_->Number());
       std::string what = failure.Number == kOutOfTextSpace
                              ? "the line is longer than 32767 characters"
                              : "the line cannot be read";
@@ -189,7 +216,10 @@ class FileChecker {
           what + ", and " + EndsTheRun(failure.Number) + "; no line after it is checked");
       return false;
     }
-    if (fresh) FreshLine(line);
+    if (fresh) {
+      order_.Reach(source_->Number());
+      FreshLine(line);
+    }
     return true;
   }
 
@@ -387,6 +417,8 @@ class FileChecker {
           "the first not right behind \"" +
               std::string(words_.ExHeader) + "\"), and " + EndsTheRun(failure.Number));
     }
+    // What the lines after the header show of the count is told at the header's line.
+    order_.Keep(n);
     ReadPoints(block);
     block.LastLine = source_->Number();
     TellBlock(block);
@@ -451,6 +483,7 @@ class FileChecker {
                 "the comment " + Quoted(comment) +
                     " on this point line is dropped by the "
                     "converter");
+          if (void_line_ == m && !quiet_) Add(m, Kind::Void, VoidMessage());
         } else if (!block.CountKnown) {
           source_->GiveBack();
           return;
@@ -469,6 +502,7 @@ class FileChecker {
       if (block.SwallowedLine == 0) {
         block.SwallowedLine = m;
         block.TakenBeforeSwallowed = block.Taken;
+        order_.Keep(m);  // for the rest of its point lines, should the polygon end before them
       }
     } else if (SearchLower(1, code, "lwmdataareadrawpolygons") > 0) {
       Add(m, Kind::DroppedLine,
@@ -503,12 +537,21 @@ class FileChecker {
       stray_.First = n;
       stray_.AfterBlock = just_after_block_ && last_block_.CountKnown;
       stray_.Before = last_block_;
+      // A run after a polygon is told at the polygon's lines, which have their places.
+      if (!stray_.AfterBlock) order_.Keep(n);
     }
     stray_.Last = n;
     ++stray_.Count;
   }
 
+  // Ends the run of point lines outside any polygon, if any; the places kept for the polygon
+  // before and for the run are then filled.
   void EndStrayRun() {
+    TellStrayRun();
+    order_.Settle();
+  }
+
+  void TellStrayRun() {
     just_after_block_ = false;
     if (stray_.Count == 0) return;
     std::string lines = stray_.Count == 1 ? "line " + std::to_string(stray_.First)
@@ -584,10 +627,14 @@ class FileChecker {
     ReadNumber("height field", texts[2], m);
     CheckSkipped(code, texts[0], Mid(code, q, 8), "x field", m);
     if (report_.Form == FileForm::Temporary) {
-      if (point.height == kVoid)
-        voids_.push_back(m);
-      else
-        heights_.push_back(point.height);
+      if (point.height == kVoid) {
+        void_line_ = m;
+      } else if (scaling_) {
+        float scaled = ScaleHeight(scaling_->Range, scaling_->Factor, point.height);
+        scaled_lowest_ = std::min(scaled_lowest_, scaled);
+        scaled_highest_ = std::max(scaled_highest_, scaled);
+        scaled_any_ = true;
+      }
     }
     PlaceInCell(point.x, point.y, m);
   }
@@ -628,34 +675,39 @@ class FileChecker {
   }
 
   // A void taken as a height makes it the lowest of the file's range, which squeezes every other
-  // height of the output near 255.
-  void TellVoids() {
-    if (voids_.empty()) return;
-    ::Heights range = range_;
-    float factor = ScaleFactorFor(range);
+  // height of the output near 255. The message of every void needs the height range of the
+  // whole file and the heights of all its points scaled by it: two quiet checks of the whole
+  // file give them when the first void is met, so that nothing of the file is held meanwhile.
+  const std::string& VoidMessage() {
+    if (!void_message_.empty()) return void_message_;
+    FindingOrder none([](const Finding&) {});
+    FileReport unused;
+    FileChecker range = Quiet(path_, options_, none, unused);
+    range.Check();
+    Scaling scaling{range.range_, 0};
+    scaling.Factor = ScaleFactorFor(scaling.Range);
+    FileChecker heights = Quiet(path_, options_, none, unused, &scaling);
+    heights.Check();
     std::string squeezed;
-    if (!heights_.empty()) {
-      float lowest = 255, highest = 0;
-      for (float h : heights_) {
-        float scaled = ScaleHeight(range, factor, h);
-        lowest = std::min(lowest, scaled);
-        highest = std::max(highest, scaled);
-      }
-      squeezed = ", and the output gets the other heights as " +
-                 (lowest == highest ? ValueText(lowest)
-                                    : ValueText(lowest) + " to " + ValueText(highest)) +
-                 " of 0..255";
-    }
-    for (long m : voids_)
-      Add(m, Kind::Void,
-          "the height -32768 is a void of the elevation data, which the converter takes as a "
-          "height: the file's height range runs from -32768 to " +
-              ValueText(range_.Highest) + squeezed);
+    if (heights.scaled_any_)
+      squeezed =
+          ", and the output gets the other heights as " +
+          (heights.scaled_lowest_ == heights.scaled_highest_
+               ? ValueText(heights.scaled_lowest_)
+               : ValueText(heights.scaled_lowest_) + " to " + ValueText(heights.scaled_highest_)) +
+          " of 0..255";
+    void_message_ =
+        "the height -32768 is a void of the elevation data, which the converter takes as a "
+        "height: the file's height range runs from -32768 to " +
+        ValueText(range.range_.Highest) + squeezed;
+    return void_message_;
   }
 
   const std::string& path_;
   const CheckOptions& options_;
+  FindingOrder& order_;
   FileReport& report_;
+  bool quiet_ = false;
   std::unique_ptr<LineSource> source_;
   bool stopped_ = false;
   bool lwm3_ = false;
@@ -673,23 +725,25 @@ class FileChecker {
   Block last_block_;
   StrayRun stray_;
 
-  // The range scan of an LWM3 file, and its heights.
+  // The range scan of an LWM3 file, the void of the point line being read, and what a void
+  // tells; in a quiet check with `scaling_`, the heights of the points scaled.
   ::Heights range_;
-  std::vector<long> voids_;
-  std::vector<float> heights_;
+  long void_line_ = 0;
+  std::string void_message_;
   bool told_output_void_ = false;
+  const Scaling* scaling_ = nullptr;
+  float scaled_lowest_ = 255, scaled_highest_ = 0;
+  bool scaled_any_ = false;
 };
 
 }  // namespace
 
-FileReport CheckFile(const std::string& path, const CheckOptions& options) {
+FileReport CheckFile(const std::string& path, const CheckOptions& options,
+                     const FindingOrder::Sink& write) {
   FileReport report;
-  FileChecker(path, options, report).Check();
-  std::stable_sort(report.Findings.begin(), report.Findings.end(),
-                   [](const Finding& a, const Finding& b) { return a.Line < b.Line; });
-  for (const Finding& finding : report.Findings)
-    if (finding.What == Kind::EndsRun || finding.What == Kind::Unreadable)
-      report.Unconvertible = true;
+  FindingOrder order(write);
+  FileChecker(path, options, order, report).Check();
+  order.Finish();
   return report;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "check/finding.h"
+#include "check/finding_order.h"
 
 namespace check {
 
@@ -15,7 +16,9 @@ struct CheckOptions {
 
 /// Reads the file `path` with the converter's own rules, as the converter would convert it (a
 /// source in the mode of `options`, an LWM3 file as the menu answer t takes it), and tells what
-/// it would do that the file's designer most likely did not mean.
-FileReport CheckFile(const std::string& path, const CheckOptions& options);
+/// it would do that the file's designer most likely did not mean: each finding handed to
+/// `write` as soon as its place in the order of the lines is sure. Returns the counts.
+FileReport CheckFile(const std::string& path, const CheckOptions& options,
+                     const FindingOrder::Sink& write);
 
 }  // namespace check

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace check {
 
@@ -52,7 +51,7 @@ struct FileReport {
   long Lines = 0;
   long Polygons = 0;
   long Points = 0;
-  std::vector<Finding> Findings;  ///< in the order of their lines
+  long Findings = 0;  ///< how many were found
   /// The converter could not convert the file: it would end the run, or cannot read it.
   bool Unconvertible = false;
 };

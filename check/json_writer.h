@@ -1,15 +1,19 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace check {
 
-/// Writes one JSON document: objects and arrays, each member or element on a line of its own,
-/// strings escaped.
+/// Writes one JSON document to a stream as it goes: objects and arrays, each member or element
+/// on a line of its own, strings escaped and made valid UTF-8.
 class JsonWriter {
  public:
+  /// Writes the document to `out`.
+  explicit JsonWriter(std::ostream& out) : out_(out) {}
+
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
   void BeginArray() { Open('['); }
@@ -22,9 +26,6 @@ class JsonWriter {
   void Number(long number);
   void Bool(bool value);
 
-  /// The document so far, ended by a line end once it is complete.
-  const std::string& Text() const { return text_; }
-
  private:
   void Open(char bracket);
   void Close(char bracket);
@@ -32,9 +33,14 @@ class JsonWriter {
   void BeginValue();
   void Escaped(std::string_view text);
 
-  std::string text_;
+  std::ostream& out_;
+  std::string text_;         // what is being written, handed to the stream once it is whole
   std::vector<bool> empty_;  // for each open object or array: nothing in it yet
   bool after_key_ = false;
 };
+
+/// `text` with each byte that is not part of a well-formed UTF-8 character made U+FFFD, one for
+/// each maximal part of a character that is cut short or ill-formed, as Unicode recommends.
+std::string ValidUtf8(std::string_view text);
 
 }  // namespace check

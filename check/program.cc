@@ -49,7 +49,7 @@ int RunCheck(int argc, char** argv) {
     bool json = false;
     CheckOptions options;
     app->add_option("SOURCE", files, "LWM2 sources, temporary files, outputs")->required();
-    app->add_flag("--json", json, "Write one JSON document: files, findings, summary");
+    app->add_flag("--json", json, "Write one JSON document: findings, files, summary");
     app->add_flag("--no-heights", options.NoHeights,
                   "Check sources as converted without heights (menu answer 2)");
     if (std::optional<int> status =
@@ -57,10 +57,14 @@ int RunCheck(int argc, char** argv) {
       return *status;
     companion::ExpandPatternsOrFail(files);
 
-    std::vector<FileReport> reports;
-    for (const std::string& file : files) reports.push_back(CheckFile(file, options));
-    std::cout << (json ? JsonText(reports) : ConsoleText(reports)) << std::flush;
-    return StatusOf(reports);
+    // Each finding is written as it is found: the check of a large file holds none of them.
+    Report report(std::cout, json);
+    for (const std::string& file : files)
+      report.Add(
+          CheckFile(file, options, [&](const Finding& finding) { report.Write(file, finding); }));
+    int status = report.Finish();
+    std::cout << std::flush;
+    return status;
   });
 }
 

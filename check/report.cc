@@ -3,28 +3,10 @@
 #include <utility>
 
 #include "check/field_text.h"
-#include "check/json_writer.h"
 
 namespace check {
 
 namespace {
-
-struct Totals {
-  long Files = 0, Lines = 0, Polygons = 0, Points = 0, Findings = 0, Unconvertible = 0;
-};
-
-Totals TotalsOf(const std::vector<FileReport>& reports) {
-  Totals totals;
-  for (const FileReport& report : reports) {
-    ++totals.Files;
-    totals.Lines += report.Lines;
-    totals.Polygons += report.Polygons;
-    totals.Points += report.Points;
-    totals.Findings += static_cast<long>(report.Findings.size());
-    if (report.Unconvertible) ++totals.Unconvertible;
-  }
-  return totals;
-}
 
 // The members that a file and the summary share.
 void Sizes(JsonWriter& json, long lines, long polygons, long points, long findings) {
@@ -39,76 +21,92 @@ void Sizes(JsonWriter& json, long lines, long polygons, long points, long findin
 
 }  // namespace
 
-int StatusOf(const std::vector<FileReport>& reports) {
-  Totals totals = TotalsOf(reports);
-  if (totals.Unconvertible > 0) return kUnconvertible;
-  return totals.Findings > 0 ? kFindings : kClean;
+Report::Report(std::ostream& out, bool json) : out_(out) {
+  if (!json) return;
+  // The findings come first, as they are found: each file's counts are known only after its
+  // findings, and the summary stays the last member, which a reader may look for alone.
+  json_ = std::make_unique<JsonWriter>(out);
+  json_->BeginObject();
+  json_->Key("findings");
+  json_->BeginArray();
 }
 
-std::string ConsoleText(const std::vector<FileReport>& reports) {
-  std::string text;
-  for (const FileReport& report : reports)
-    for (const Finding& finding : report.Findings) {
-      text += report.File;
-      if (finding.Line > 0) text += ":" + std::to_string(finding.Line);
-      text += ": " + finding.Message + "\n";
-    }
-  Totals totals = TotalsOf(reports);
-  text += Counted(totals.Files, "file") + ", " + Counted(totals.Lines, "line") + ", " +
-          Counted(totals.Polygons, "polygon") + ", " + Counted(totals.Points, "point") + ": " +
-          (totals.Findings == 0 ? "no findings" : Counted(totals.Findings, "finding"));
-  if (totals.Unconvertible > 0)
-    text += "; the converter could not convert " + Counted(totals.Unconvertible, "file");
-  return text + "\n";
+void Report::Write(const std::string& file, const Finding& finding) {
+  if (json_) {
+    json_->BeginObject();
+    json_->Key("file");
+    json_->String(file);
+    json_->Key("line");
+    json_->Number(finding.Line);
+    json_->Key("kind");
+    json_->String(KindName(finding.What));
+    json_->Key("message");
+    json_->String(finding.Message);
+    json_->EndObject();
+    return;
+  }
+  line_ = file;
+  if (finding.Line > 0) line_ += ":" + std::to_string(finding.Line);
+  line_ += ": ";
+  line_ += finding.Message;
+  line_ += '\n';
+  out_ << line_;
 }
 
-std::string JsonText(const std::vector<FileReport>& reports) {
-  JsonWriter json;
-  json.BeginObject();
+void Report::Add(const FileReport& file) {
+  ++totals_.Files;
+  totals_.Lines += file.Lines;
+  totals_.Polygons += file.Polygons;
+  totals_.Points += file.Points;
+  totals_.Findings += file.Findings;
+  if (file.Unconvertible) ++totals_.Unconvertible;
+  if (json_) files_.push_back(file);
+}
+
+int Report::Status() const {
+  if (totals_.Unconvertible > 0) return kUnconvertible;
+  return totals_.Findings > 0 ? kFindings : kClean;
+}
+
+int Report::Finish() {
+  if (!json_) {
+    std::string text =
+        Counted(totals_.Files, "file") + ", " + Counted(totals_.Lines, "line") + ", " +
+        Counted(totals_.Polygons, "polygon") + ", " + Counted(totals_.Points, "point") + ": " +
+        (totals_.Findings == 0 ? "no findings" : Counted(totals_.Findings, "finding"));
+    if (totals_.Unconvertible > 0)
+      text += "; the converter could not convert " + Counted(totals_.Unconvertible, "file");
+    out_ << text << '\n';
+    return Status();
+  }
+  JsonWriter& json = *json_;
+  json.EndArray();
   json.Key("files");
   json.BeginArray();
-  for (const FileReport& report : reports) {
+  for (const FileReport& file : files_) {
     json.BeginObject();
     json.Key("file");
-    json.String(report.File);
+    json.String(file.File);
     json.Key("form");
-    json.String(FormName(report.Form));
-    Sizes(json, report.Lines, report.Polygons, report.Points,
-          static_cast<long>(report.Findings.size()));
+    json.String(FormName(file.Form));
+    Sizes(json, file.Lines, file.Polygons, file.Points, file.Findings);
     json.Key("converts");
-    json.Bool(!report.Unconvertible);
+    json.Bool(!file.Unconvertible);
     json.EndObject();
   }
   json.EndArray();
-  json.Key("findings");
-  json.BeginArray();
-  for (const FileReport& report : reports)
-    for (const Finding& finding : report.Findings) {
-      json.BeginObject();
-      json.Key("file");
-      json.String(report.File);
-      json.Key("line");
-      json.Number(finding.Line);
-      json.Key("kind");
-      json.String(KindName(finding.What));
-      json.Key("message");
-      json.String(finding.Message);
-      json.EndObject();
-    }
-  json.EndArray();
-  Totals totals = TotalsOf(reports);
   json.Key("summary");
   json.BeginObject();
   json.Key("files");
-  json.Number(totals.Files);
-  Sizes(json, totals.Lines, totals.Polygons, totals.Points, totals.Findings);
+  json.Number(totals_.Files);
+  Sizes(json, totals_.Lines, totals_.Polygons, totals_.Points, totals_.Findings);
   json.Key("unconvertible");
-  json.Number(totals.Unconvertible);
+  json.Number(totals_.Unconvertible);
   json.Key("status");
-  json.Number(StatusOf(reports));
+  json.Number(Status());
   json.EndObject();
   json.EndObject();
-  return json.Text();
+  return Status();
 }
 
 }  // namespace check

@@ -84,4 +84,10 @@ struct Mapping {
 int Map(File file, Mapping& mapping);
 void Unmap(Mapping& mapping);
 
+/// Whether the bytes of `file` from byte `from` on (counting from 0) hold `byte`, in `found`: read
+/// a window at a time, so that a file of any size needs no more memory than a window, and
+/// without moving the place of the file's own reading. A file that is no file on a disk (a pipe)
+/// is failure 75, as for Map.
+int Holds(File file, std::uint64_t from, char byte, bool& found);
+
 }  // namespace host

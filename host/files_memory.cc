@@ -299,6 +299,18 @@ int Map(File file, Mapping& mapping) {
   return 0;
 }
 
+// Counted as the map that it stands in for where the line reading looks at a whole file.
+int Holds(File file, std::uint64_t from, char byte, bool& found) {
+  found = false;
+  if (int failure = Counted(memory::Call::Map)) return failure;
+  OpenFile* open = Opened(file);
+  if (!open) return kFileAccessError;
+  const std::string& bytes = *open->Of->Bytes;
+  found =
+      from < bytes.size() && bytes.find(byte, static_cast<std::size_t>(from)) != std::string::npos;
+  return 0;
+}
+
 void Unmap(Mapping& mapping) {
   Memory& files = Store();
   if (mapping.Handle >= 0 && static_cast<std::size_t>(mapping.Handle) < files.Mappings.size())

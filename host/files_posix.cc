@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "host/files.h"
@@ -243,6 +244,28 @@ int Close(File& file) {
   int result = ::close(static_cast<int>(file.Handle));
   file.Handle = -1;
   return result == 0 || errno == EINTR ? 0 : FailureOf(errno);
+}
+
+// The bytes that Holds reads at once.
+constexpr std::size_t kHoldsWindow = 1 << 16;
+
+int Holds(File file, std::uint64_t from, char byte, bool& found) {
+  found = false;
+  struct stat info;
+  int fd = static_cast<int>(file.Handle);
+  if (fstat(fd, &info) != 0) return FailureOf(errno);
+  if (!S_ISREG(info.st_mode)) return kFileAccessError;
+  std::vector<char> window(kHoldsWindow);
+  for (std::uint64_t at = from;;) {
+    std::size_t got = 0;
+    if (int failure = ReadAt(file, at, window.data(), window.size(), got)) return failure;
+    if (got == 0) return 0;
+    if (std::memchr(window.data(), byte, got)) {
+      found = true;
+      return 0;
+    }
+    at += got;
+  }
 }
 
 int Map(File file, Mapping& mapping) {

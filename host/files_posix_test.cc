@@ -160,4 +160,42 @@ TEST(FilesAtPlaces, ReadAtAndRewind) {
   EXPECT_EQ(host::Close(file), 0);
 }
 
+// Whether a byte is anywhere from a place on, in a file larger than the window Holds reads at
+// once, the place of the file's own reading left where it was; a device is no file for it.
+TEST(FilesAtPlaces, HoldsLooksAtTheRestOfTheFile) {
+  TempFolder folder;
+  std::string bytes(std::size_t{200000}, '\0');
+  bytes[3] = '\n';
+  bytes[150000] = '\r';
+  folder.Put("SPARSE.TXT", bytes);
+  host::File file;
+  host::FileKey key;
+  ASSERT_EQ(host::Open("SPARSE.TXT", host::Access::Read, file, key), 0);
+  char first[4];
+  std::size_t got = 0;
+  ASSERT_EQ(host::Read(file, first, sizeof first, got), 0);
+  const struct {
+    std::uint64_t From;
+    char Byte;
+    bool Found;
+  } cases[] = {
+      {0, '\r', true}, {150000, '\r', true}, {150001, '\r', false}, {4, '\n', false},
+      {0, '\n', true}, {199999, '\0', true}, {200000, '\0', false}, {900000, '\0', false},
+  };
+  for (const auto& c : cases) {
+    bool found = !c.Found;
+    ASSERT_EQ(host::Holds(file, c.From, c.Byte, found), 0) << c.From;
+    EXPECT_EQ(found, c.Found) << c.From << " " << int{c.Byte};
+  }
+  ASSERT_EQ(host::Read(file, first, 1, got), 0);
+  EXPECT_EQ(got, 1u);
+  EXPECT_EQ(first[0], '\0');  // byte 4, where the reading stood
+  EXPECT_EQ(host::Close(file), 0);
+
+  ASSERT_EQ(host::Open("/dev/null", host::Access::Read, file, key), 0);
+  bool found = false;
+  EXPECT_EQ(host::Holds(file, 0, '\r', found), kFileAccessError);
+  EXPECT_EQ(host::Close(file), 0);
+}
+
 }  // namespace

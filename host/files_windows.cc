@@ -1,6 +1,8 @@
 #include <windows.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/files.h"
 #include "host/names.h"
@@ -252,6 +254,32 @@ int Close(File& file) {
   bool closed = CloseHandle(HandleOf(file));
   file.Handle = -1;
   return closed ? 0 : LastFailure();
+}
+
+// The bytes that Holds reads at once.
+constexpr std::size_t kHoldsWindow = 1 << 16;
+
+int Holds(File file, std::uint64_t from, char byte, bool& found) {
+  found = false;
+  if (!IsDiskFile(file)) return kFileAccessError;
+  // A read at a place moves the file's own place here: it is put back after.
+  LARGE_INTEGER none{}, place{};
+  if (!SetFilePointerEx(HandleOf(file), none, &place, FILE_CURRENT)) return LastFailure();
+  std::vector<char> window(kHoldsWindow);
+  int failure = 0;
+  for (std::uint64_t at = from;;) {
+    std::size_t got = 0;
+    failure = ReadAt(file, at, window.data(), window.size(), got);
+    if (failure != 0 || got == 0) break;
+    if (std::memchr(window.data(), byte, got)) {
+      found = true;
+      break;
+    }
+    at += got;
+  }
+  if (!SetFilePointerEx(HandleOf(file), place, nullptr, FILE_BEGIN) && failure == 0)
+    failure = LastFailure();
+  return failure;
 }
 
 int Map(File file, Mapping& mapping) {
