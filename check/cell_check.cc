@@ -78,7 +78,13 @@ CellFindings CheckCell(const std::string& path, bool heights) {
     found.Failed = true;
     long n = channels->List[kReadChannel].LineNumber;
     CloseAllQuietly(*channels);
-    if (n > 0 && failure.Number != kOutOfTextSpace)
+    // The file's own failures are numbered from 50 on; below are those of the cell line's
+    // numbers.
+    if (n == 0 || failure.Number >= kBadFileNameOrNumber) {
+      found.ReadFailure = failure.Number;
+      return found;
+    }
+    if (failure.Number != kOutOfTextSpace)
       found.Findings.push_back(
           {n, Kind::EndsRun,
            "a number of the cell line is out of range, and the converter ends the run with \"" +

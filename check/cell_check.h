@@ -14,6 +14,7 @@ struct CellFindings {
   LocatedCell Cell;     ///< as the cell locator found it
   CellCorner Corner;    ///< the corner the converter goes on with
   bool Failed = false;  ///< the cell locator ended the run (or could not read the file)
+  int ReadFailure = 0;  ///< the failure of the file's opening or reading, when that ended it
   std::vector<Finding> Findings;
 };
 

@@ -183,7 +183,7 @@ TEST_F(CheckE2e, FilesTheConverterCannotTake) {
             "\"file name extention missing !!!\"\nMISSING.LWM: cannot be read (no such file), and "
             "the converter says \"File - MISSING.LWM - not found!!\"\n3 files, 186 lines, 14 "
             "polygons, 128 points: 3 findings; the converter could not convert 1 file\n");
-  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Err, "orolift-check: MISSING.LWM: cannot be read (no such file)\n");
   EXPECT_EQ(run.Status, 3);
 }
 

@@ -115,15 +115,18 @@ class FileChecker {
     try {
       source_ = std::make_unique<LineSource>(path_);
     } catch (const Failure& failure) {
+      report_.ReadFailure =
+          "cannot be read (" + std::string(companion::EnglishFailureText(failure.Number)) + ")";
       Add(0, Kind::Unreadable,
-          "cannot be read (" + std::string(companion::EnglishFailureText(failure.Number)) +
-              "), and the converter says \"File - " + path_ + " - not found!!\"");
+          report_.ReadFailure + ", and the converter says \"File - " + path_ + " - not found!!\"");
       return;
     }
     report_.Form = DecideForm();
+    if (form_failure_ != 0) return NotReadThrough(form_failure_);
     lwm3_ = report_.Form != FileForm::Source;
     words_ = lwm3_ ? FormWords{"lwmpoly3", "lwmpoly3ex"} : FormWords{"lwmpoly2", "lwmpoly2ex"};
     if (!lwm3_) LocateTheCell();
+    if (read_failure_ != 0) return NotReadThrough(read_failure_);
     Pass();
   }
 
@@ -174,15 +177,29 @@ class FileChecker {
           break;
         }
       }
-    } catch (const Failure&) {
-      // The pass meets the same failure and tells of it.
+    } catch (const Failure& failure) {
+      // A line too long is the pass's to tell; a failure of the file ends the check.
+      if (failure.Number != kOutOfTextSpace) form_failure_ = failure.Number;
     }
     if (!lwm3) return FileForm::Source;
     return EndsWithNoCase(path_, ".ASM") ? FileForm::Output : FileForm::Temporary;
   }
 
+  // A reading of the file before the pass failed (it is read more than once): what the file
+  // holds is not known, and nothing more of it is checked.
+  void NotReadThrough(int failure) {
+    report_.ReadFailure =
+        "cannot be read (" + std::string(companion::EnglishFailureText(failure)) + ")";
+    Add(0, Kind::Unreadable, report_.ReadFailure + ", so it is not checked");
+  }
+
   void LocateTheCell() {
     CellFindings cell = CheckCell(path_, WithHeights());
+    if (cell.ReadFailure != 0) {
+      cell_failed_ = true;
+      read_failure_ = cell.ReadFailure;
+      return;
+    }
     // Found before the lines are read, each is told when the pass comes to its line.
     for (Finding& finding : cell.Findings) {
       ++report_.Findings;
@@ -212,6 +229,9 @@ class FileChecker {
       std::string what = failure.Number == kOutOfTextSpace
                              ? "the line is longer than 32767 characters"
                              : "the line cannot be read";
+      if (failure.Number != kOutOfTextSpace && report_.ReadFailure.empty())
+        report_.ReadFailure = "line " + std::to_string(source_->Number()) + " cannot be read (" +
+                              std::string(companion::EnglishFailureText(failure.Number)) + ")";
       Add(source_->Number(), Kind::EndsRun,
           what + ", and " + EndsTheRun(failure.Number) + "; no line after it is checked");
       return false;
@@ -688,6 +708,9 @@ class FileChecker {
     scaling.Factor = ScaleFactorFor(scaling.Range);
     FileChecker heights = Quiet(path_, options_, none, unused, &scaling);
     heights.Check();
+    // A quiet reading that failed leaves the range unknown: the check is not whole.
+    if (!unused.ReadFailure.empty() && report_.ReadFailure.empty())
+      report_.ReadFailure = unused.ReadFailure;
     std::string squeezed;
     if (heights.scaled_any_)
       squeezed =
@@ -717,6 +740,8 @@ class FileChecker {
   LocatedCell cell_;
   CellCorner corner_;
   bool cell_failed_ = false;
+  int form_failure_ = 0;  // the failure of the reading that decides the form
+  int read_failure_ = 0;  // the failure of the cell locator's reading of the file
   std::array<bool, 4> open_{};
   std::array<std::string, 4> tile_names_;
 

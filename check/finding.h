@@ -54,6 +54,9 @@ struct FileReport {
   long Findings = 0;  ///< how many were found
   /// The converter could not convert the file: it would end the run, or cannot read it.
   bool Unconvertible = false;
+  /// Why the file could not be read through, when a reading of it failed ("cannot be read
+  /// (Input/output error)"): its check is not whole.
+  std::string ReadFailure;
 };
 
 }  // namespace check

@@ -59,9 +59,16 @@ int RunCheck(int argc, char** argv) {
 
     // Each finding is written as it is found: the check of a large file holds none of them.
     Report report(std::cout, json);
-    for (const std::string& file : files)
-      report.Add(
-          CheckFile(file, options, [&](const Finding& finding) { report.Write(file, finding); }));
+    for (const std::string& file : files) {
+      FileReport checked =
+          CheckFile(file, options, [&](const Finding& finding) { report.Write(file, finding); });
+      // A file that could not be read through is a failure of the run, told where failures go.
+      if (!checked.ReadFailure.empty()) {
+        checked.Unconvertible = true;
+        companion::Complain("orolift-check", file + ": " + checked.ReadFailure);
+      }
+      report.Add(checked);
+    }
     int status = report.Finish();
     std::cout << std::flush;
     return status;

@@ -143,6 +143,11 @@ void Prepare(OpenLayer& layer, OGRLayer& source, const LayerChoice& choice) {
     return;
   }
   OGRFeatureDefn* definition = source.GetLayerDefn();
+  // A definition read short (a failed read of a GeoPackage's schema) names no field right.
+  if (CPLGetLastErrorType() >= CE_Failure) {
+    read.Error = "its fields cannot be read: " + companion::GdalReason();
+    return;
+  }
   if (!choice.KindField.empty()) {
     layer.KindField = definition->GetFieldIndex(choice.KindField.c_str());
     if (layer.KindField < 0) {
@@ -210,16 +215,15 @@ bool HaveGeos() {
 OpenFile OpenLayers(const std::string& path, const LayerChoice& choice, std::size_t& layers) {
   OpenFile file;
   companion::ClearGdalMessage();
-  // SQLite tells a failed read of a GeoPackage itself (and reads it faster by its own means);
-  // every other driver reads the file through the checked reads.
-  std::string extension = Lower(path.substr(std::min(path.size(), path.find_last_of('.'))));
-  const bool sqlite = extension == ".gpkg" || extension == ".sqlite";
-  const std::string opened = sqlite ? path : companion::CheckedName(path);
+  // Every driver reads the file through the checked reads, SQLite's of a GeoPackage too: GDAL
+  // takes some of its failed reads for the end of the data.
+  const std::string opened = companion::CheckedName(path);
   file.Data.reset(GDALDataset::Open(opened.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
   if (!file.Data) {
     // GDAL reads OpenStreetMap data only with its osmconf.ini.
     std::string missing = companion::MissingOsmConfiguration();
-    std::string reason = CPLGetLastErrorMsg();
+    std::string extension = Lower(path.substr(std::min(path.size(), path.find_last_of('.'))));
+    std::string reason = companion::GdalMessage();
     std::error_code error;
     if (!path.starts_with("/vsi") && !fs::exists(companion::PathOf(path), error))
       file.Error = path + ": no such file or folder";
@@ -279,7 +283,8 @@ void ShareLayer(OpenLayer& layer, const std::string& path, const LayerChoice& ch
   std::vector<LayerHandle> more;
   for (std::size_t k = 1; k < count; ++k) {
     LayerHandle& handle = more.emplace_back();
-    handle.Own.reset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+    handle.Own.reset(
+        GDALDataset::Open(companion::CheckedName(path).c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
     handle.Layer = handle.Own ? handle.Own->GetLayerByName(first.GetName()) : nullptr;
     if (!handle.Layer || handle.Layer->SetAttributeFilter(share(k).c_str()) != OGRERR_NONE)
       return;  // one handle, as it is

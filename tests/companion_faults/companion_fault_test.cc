@@ -15,10 +15,10 @@
 //   which may stay behind then, under the name the failed call named and nothing else,
 // - an open that failed in the clean run as well (a file looked for that is not there),
 // - an open of a folder to read it (whether a folder the program made is empty, to take it
-//   away then).
-// Faults found and not mended yet are told apart as known (each run's `Known`): they are
-// counted and shown, and only a failed call they name may end so.
+//   away then),
+// - a read whose outputs came out whole all the same (a library that read again).
 #include <gdal.h>
+#include <gdal_utils.h>
 #include <gtest/gtest.h>
 #include <ogr_srs_api.h>
 
@@ -79,9 +79,6 @@ struct WholeRun {
   Files Inputs;  // laid out before; every one keeps its bytes
   Files Old;     // laid out before; an output that --overwrite may replace, else kept
   int FailedStatus = 1;
-  // A fault found and not mended yet: whether a run with `call` failed that ended with
-  // `status` and `err` shows it.
-  bool (*Known)(const struct Call& call, int status, const std::string& err) = nullptr;
 };
 
 // A call the library counted: "write 3 fwrite w 7" or "open 2 open sources/C397114.LWM ENOENT".
@@ -173,8 +170,7 @@ struct Outcome {
   int Number = 0;
   bool Reached = false;  // the call was made (threads may order calls of a kind otherwise)
   int Status = 0;
-  std::string Wrong;   // what was wrong, "" when all was right
-  bool Known = false;  // a fault found and not mended yet
+  std::string Wrong;  // what was wrong, "" when all was right
 };
 
 bool Shrugged(const Call& call) {
@@ -227,7 +223,10 @@ std::string Judge(const WholeRun& run, const CleanRun& clean, const fs::path& fo
     if (shown.Err.empty()) wrong += "no message; ";
   } else if (shown.Status == 0) {
     if (!outputs_whole) wrong += "status 0 without the outputs; ";
-    if (reached && !Shrugged(call)) wrong += "status 0: the failure went unreported; ";
+    // A read that failed and was made again (GDAL's own reading of a GeoPackage does so) left
+    // the outputs whole: nothing was lost, and there is nothing to report.
+    if (reached && !Shrugged(call) && !(call.Kind == "read" && outputs_whole))
+      wrong += "status 0: the failure went unreported; ";
   } else {
     wrong += "status " + std::to_string(shown.Status) + "; ";
   }
@@ -303,16 +302,52 @@ std::string SmallGeoTiff() {
   return bytes;
 }
 
-bool ViewRendersPng() {
-  CommandRun help = RunCommandIn(MakeScratchFolder("faults-help"), {OROLIFT_VIEW, "--help"});
-  return help.Out.find("PICTURE.svg|.png") != std::string::npos;
+// The lake of kLake in a GeoPackage, written through GDAL.
+std::string LakeGeoPackage() {
+  static const std::string bytes = [] {
+    GDALAllRegister();
+    fs::path folder = MakeScratchFolder("faults-gpkg");
+    WriteFileBytes(folder / "lake.geojson", kLake);
+    GDALDatasetH from =
+        GDALOpenEx((folder / "lake.geojson").c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+    EXPECT_NE(from, nullptr);
+    GDALVectorTranslateOptions* options = GDALVectorTranslateOptionsNew(
+        std::vector<char*>{const_cast<char*>("-f"), const_cast<char*>("GPKG"), nullptr}.data(),
+        nullptr);
+    GDALDatasetH to =
+        GDALVectorTranslate((folder / "lake.gpkg").c_str(), nullptr, 1, &from, options, nullptr);
+    GDALVectorTranslateOptionsFree(options);
+    EXPECT_NE(to, nullptr);
+    GDALClose(to);
+    GDALClose(from);
+    std::string gpkg = ReadFileBytes(folder / "lake.gpkg");
+    fs::remove_all(folder);
+    return gpkg;
+  }();
+  return bytes;
 }
 
-// orolift-check takes a file it cannot open or read at first for one without a cell line, and
-// with --json tells a file it cannot read only in the document.
-bool CheckReadsShort(const Call& call, int status, const std::string& err) {
-  return (call.Kind == "open" || call.Kind == "read") &&
-         (status == 0 || (status == 3 && err.empty()));
+// The synthetic tile N49E006.DEM that make_tiles writes, the one cell 397/114 needs.
+std::string TileOfTheSource() {
+  static const std::string bytes = [] {
+    fs::path folder = MakeScratchFolder("faults-tile");
+    CommandRun made = RunCommandIn(folder, {OROLIFT_MAKE_TILES, ".", "6", "49"});
+    EXPECT_EQ(made.Status, 0) << made.Err;
+    std::string tile = ReadFileBytes(folder / "N49E006.DEM");
+    fs::remove_all(folder);
+    return tile;
+  }();
+  return bytes;
+}
+
+bool ViewRendersPng() {
+  static const bool renders = [] {
+    fs::path folder = MakeScratchFolder("faults-help");
+    CommandRun help = RunCommandIn(folder, {OROLIFT_VIEW, "--help"});
+    fs::remove_all(folder);
+    return help.Out.find("PICTURE.svg|.png") != std::string::npos;
+  }();
+  return renders;
 }
 
 std::vector<WholeRun> WholeRuns() {
@@ -320,6 +355,12 @@ std::vector<WholeRun> WholeRuns() {
   const Files source = {{"C397114.LWM", kSource}};
   return {
       {"import", OROLIFT_IMPORT, {"lake.geojson", "--out", "sources"}, lake, {}, 1},
+      {"import_gpkg",
+       OROLIFT_IMPORT,
+       {"lake.gpkg", "--out", "sources"},
+       {{"lake.gpkg", LakeGeoPackage()}},
+       {},
+       1},
       {"import_overwrite",
        OROLIFT_IMPORT,
        {"lake.geojson", "--out", "sources", "--overwrite"},
@@ -345,13 +386,13 @@ std::vector<WholeRun> WholeRuns() {
        1},
       {"view_svg", OROLIFT_VIEW, {"C397114.LWM", "-o", "picture.svg"}, source, {}},
       {"view_png", OROLIFT_VIEW, {"C397114.LWM", "-o", "picture.png"}, source, {}},
-      {"check_json",
-       OROLIFT_CHECK,
-       {"--json", "--no-heights", "C397114.LWM"},
-       source,
-       {},
-       3,
-       CheckReadsShort},
+      {"view_tiles",
+       OROLIFT_VIEW,
+       {"C397114.LWM", "--tiles", "tiles", "-o", "picture.svg"},
+       {{"C397114.LWM", kSource}, {"tiles/N49E006.DEM", TileOfTheSource()}},
+       {}},
+      {"check_text", OROLIFT_CHECK, {"--no-heights", "C397114.LWM"}, source, {}, 3},
+      {"check_json", OROLIFT_CHECK, {"--json", "--no-heights", "C397114.LWM"}, source, {}, 3},
   };
 }
 
@@ -402,13 +443,6 @@ TEST_P(EveryCallFailed, EndsCleanly) {
     for (const Call& made : ReadCalls(log)) outcome.Reached = outcome.Reached || made.Failed;
     outcome.Status = shown.Status;
     outcome.Wrong = Judge(run, clean, folder, shown, call, outcome.Reached);
-    if (!outcome.Wrong.empty() && run.Known && run.Known(call, shown.Status, shown.Err)) {
-      outcome.Known = true;
-      if (std::getenv("OROLIFT_FAULTS_SHOW_KNOWN"))
-        std::cout << run.Name << ": known: " << outcome.Wrong << "(" << call.Function << " "
-                  << call.What << ", " << std::strerror(outcome.Number) << ")\n";
-      outcome.Wrong.clear();
-    }
     if (!outcome.Wrong.empty())
       outcome.Wrong += "(" + call.Function + " " + call.What + ", " +
                        std::strerror(outcome.Number) + "; status " + std::to_string(shown.Status) +
@@ -419,11 +453,10 @@ TEST_P(EveryCallFailed, EndsCleanly) {
 
   std::map<std::string, long> per_kind;
   for (const Call& call : clean.Calls) ++per_kind[call.Kind];
-  long reached = 0, clean_ends = 0, zero = 0, known = 0;
+  long reached = 0, clean_ends = 0, zero = 0;
   for (const Outcome& outcome : outcomes) {
     reached += outcome.Reached;
-    known += outcome.Known;
-    clean_ends += outcome.Wrong.empty() && !outcome.Known;
+    clean_ends += outcome.Wrong.empty();
     zero += outcome.Status == 0;
     EXPECT_EQ(outcome.Wrong, "") << outcome.Target->Kind << " " << outcome.Target->Index;
   }
@@ -431,7 +464,7 @@ TEST_P(EveryCallFailed, EndsCleanly) {
   for (const auto& [kind, count] : per_kind) kinds << " " << kind << " " << count;
   std::cout << run.Name << ": " << clean.Calls.size() << " calls (" << kinds.str().substr(1)
             << "), " << outcomes.size() << " failed, " << reached << " reached, " << clean_ends
-            << " clean ends, " << known << " known faults, " << zero << " ended 0\n";
+            << " clean ends, " << zero << " ended 0\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Companions, EveryCallFailed, testing::ValuesIn(WholeRuns()),
