@@ -369,7 +369,86 @@ TEST_F(CheckE2e, Usage) {
   EXPECT_EQ(none.Err,
             "orolift-check: SOURCE is required\nUsage: orolift-check [OPTIONS] SOURCE...\nTry "
             "'orolift-check --help'.\n");
-  EXPECT_EQ(Check(here, {"--tiles", "x", "LAKES.LWM"}).Status, 2);
+  EXPECT_EQ(Check(here, {"--colour", "LAKES.LWM"}).Status, 2);
+  CommandRun both = Check(here, {"--tiles", "x", "--no-heights", "LAKES.LWM"});
+  EXPECT_EQ(both.Status, 2);
+  EXPECT_TRUE(
+      both.Err.starts_with("orolift-check: --tiles checks the heights a source gets from "
+                           "the tiles; --no-heights gets none\n"))
+      << both.Err;
+}
+
+// With --tiles, a tile of the cell missing from the folder is a finding of the file, and every
+// point whose height sampling reads a sample that a tile's mask marks as invented is one of its
+// line. The masks here mark every sample of a tile alike.
+TEST_F(CheckE2e, TilesMissingAndHeightsInvented) {
+  const char* kTiles[] = {"N49E007", "N49E008", "N48E007", "N48E008"};
+  const struct {
+    const char* Name;
+    char Mark;            // of every sample of every mask; 0 for no masks at all
+    const char* Missing;  // a tile taken out of the folder, or none
+    long Invented;        // the invented-height findings
+    const char* Says;     // the end of each of them
+    long Tiles;           // the tiles findings
+    int Status;
+  } rows[] = {
+      {"nomask", 0, nullptr, 0, "", 0, 0},
+      {"measured", '\0', nullptr, 0, "", 0, 0},
+      {"filled", '\1', nullptr, 64, "that orolift-tiles filled from the heights around it", 0, 1},
+      {"outside", '\2', nullptr, 64, "which orolift-tiles set to its --outside height", 0, 1},
+      {"primary", 0, "N49E007", 0, "", 1, 1},
+      {"east", 0, "N49E008", 0, "", 1, 3},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    fs::path here = Here(std::string("tiles-") + row.Name);
+    WriteFileBytes(here / "LAKES.LWM", Example());
+    fs::create_directory(here / "tiles");
+    for (const char* tile : kTiles) {
+      if (row.Missing && std::string(tile) == row.Missing) continue;
+      fs::copy_file(*folder_ / "tiles" / (std::string(tile) + ".DEM"),
+                    here / "tiles" / (std::string(tile) + ".DEM"));
+      if (std::string(row.Name) != "nomask" && !row.Missing)
+        WriteFileBytes(here / "tiles" / (std::string(tile) + ".INV"),
+                       std::string(1201u * 1201u, row.Mark));
+    }
+    CommandRun run = Check(here, {"--json", "--tiles", "tiles", "LAKES.LWM"});
+    EXPECT_EQ(run.Status, row.Status) << run.Err;
+    auto count = [&](const std::string& what) {
+      long n = 0;
+      for (std::size_t at = run.Out.find(what); at != std::string::npos;
+           at = run.Out.find(what, at + 1))
+        ++n;
+      return n;
+    };
+    EXPECT_EQ(count("\"kind\": \"invented-height\""), row.Invented);
+    if (row.Invented > 0) {
+      EXPECT_EQ(count(std::string(row.Says) + "\""), row.Invented);
+    }
+    EXPECT_EQ(count("\"kind\": \"tiles\""), row.Tiles);
+    if (row.Missing) {
+      EXPECT_NE(run.Out.find(std::string("the tile ") + row.Missing +
+                             ".DEM is not in tiles, and "
+                             "the converter "),
+                std::string::npos)
+          << run.Out;
+    }
+  }
+  // A mask of another length is a finding of the tiles, and the heights are not looked at.
+  fs::path here = Here("tiles-short");
+  WriteFileBytes(here / "LAKES.LWM", Example());
+  fs::create_directory(here / "tiles");
+  for (const char* tile : kTiles)
+    fs::copy_file(*folder_ / "tiles" / (std::string(tile) + ".DEM"),
+                  here / "tiles" / (std::string(tile) + ".DEM"));
+  WriteFileBytes(here / "tiles" / "N49E007.INV", std::string(1201, '\1'));
+  CommandRun run = Check(here, {"--tiles", "tiles", "LAKES.LWM"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_TRUE(
+      run.Out.starts_with("LAKES.LWM: the mask tiles/N49E007.INV is not 1,442,401 bytes "
+                          "long, one for each sample: the points of its tile are not "
+                          "looked at for invented heights\n"))
+      << run.Out;
 }
 
 // One faulty copy of the example for each kind of finding: what the check says, its status, and

@@ -14,6 +14,7 @@
 #include "check/field_text.h"
 #include "check/line_source.h"
 #include "companion/failure_texts.h"
+#include "companion/tile_masks.h"
 #include "lifting/line_writer.h"
 #include "lifting/point_conversion.h"
 #include "lifting/polygon_header.h"
@@ -212,6 +213,32 @@ class FileChecker {
     for (const NeededTile& tile : TilesOfCell(corner_)) {
       open_[static_cast<std::size_t>(tile.Place)] = true;
       tile_names_[static_cast<std::size_t>(tile.Place)] = tile.FileName;
+    }
+    if (WithHeights() && !cell_failed_ && !options_.TileFolder.empty()) LookAtTheTiles();
+  }
+
+  // The tiles of the cell in the tile folder: each one missing is a finding of the file, told
+  // first; the masks of those there mark the points whose heights are invented.
+  void LookAtTheTiles() {
+    std::string error;
+    const std::string& folder = options_.TileFolder;
+    auto ahead = [&](std::string message) {
+      if (quiet_) return;
+      ++report_.Findings;
+      order_.AddAhead({0, Kind::Tiles, std::move(message)});
+    };
+    if (!companion::ReadCellMasks(corner_, folder, masks_, error)) {
+      ahead(error + ": the points of its tile are not looked at for invented heights");
+      masks_ = companion::CellMasks{};
+      return;
+    }
+    for (const std::string& name : masks_.Missing) {
+      const bool primary = name == tile_names_[0];
+      if (!primary) report_.Unconvertible = true;
+      ahead("the tile " + name + " is not in " + folder +
+            (primary ? ", and the converter asks for the folder of the tiles (\"Give disk and "
+                       "dirctory of your DEM-files\")"
+                     : ", and the converter ends the run, saying it is not found"));
     }
   }
 
@@ -685,6 +712,24 @@ class FileChecker {
                 " lies outside its area (0 to 256 each way), outside the cell: the "
                 "converter samples the height there, in the tile " +
                 tile_names_[static_cast<std::size_t>(place->Tile)]);
+      const std::string& mask = masks_.Masks[static_cast<std::size_t>(place->Tile)];
+      if (!mask.empty()) {
+        const std::string& tile = tile_names_[static_cast<std::size_t>(place->Tile)];
+        switch (companion::MarkOfSample(mask, place->FilePos)) {
+          case companion::kFilled:
+            Add(m, Kind::Invented,
+                point + " takes its height from a void of " + tile +
+                    " that orolift-tiles filled from the heights around it");
+            break;
+          case companion::kSetOutside:
+            Add(m, Kind::Invented,
+                point + " takes its height from a place of " + tile +
+                    " outside every input, which orolift-tiles set to its --outside height");
+            break;
+          case companion::kMeasured:
+            break;
+        }
+      }
       return;
     }
     if (outside_area)
@@ -740,8 +785,9 @@ class FileChecker {
   LocatedCell cell_;
   CellCorner corner_;
   bool cell_failed_ = false;
-  int form_failure_ = 0;  // the failure of the reading that decides the form
-  int read_failure_ = 0;  // the failure of the cell locator's reading of the file
+  companion::CellMasks masks_;  // of the tile folder's tiles of the cell, with --tiles
+  int form_failure_ = 0;        // the failure of the reading that decides the form
+  int read_failure_ = 0;        // the failure of the cell locator's reading of the file
   std::array<bool, 4> open_{};
   std::array<std::string, 4> tile_names_;
 

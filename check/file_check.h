@@ -12,6 +12,10 @@ struct CheckOptions {
   /// As with the menu answer 2: every height 0, no tile read. Otherwise with heights read from
   /// the tiles (the menu answer Enter).
   bool NoHeights = false;
+  /// The folder of the elevation tiles a source is converted with: a tile its cell needs that
+  /// is not there, and a point whose height comes from a sample the tiles' masks mark as
+  /// invented, are findings. None when empty.
+  std::string TileFolder;
 };
 
 /// Reads the file `path` with the converter's own rules, as the converter would convert it (a

@@ -7,10 +7,11 @@ namespace check {
 namespace {
 
 // In the order of Kind.
-constexpr std::array<std::string_view, 18> kKindNames = {
-    "unreadable",   "file-name",       "cell-line",       "line-ends",    "file-header", "area",
-    "count",        "count-too-large", "count-too-small", "dropped-line", "stray-point", "number",
-    "outside-cell", "few-points",      "comment",         "void",         "range-scan",  "ends-run",
+constexpr std::array<std::string_view, 20> kKindNames = {
+    "unreadable",  "file-name",  "cell-line",       "line-ends",       "file-header",
+    "area",        "count",      "count-too-large", "count-too-small", "dropped-line",
+    "stray-point", "number",     "outside-cell",    "few-points",      "comment",
+    "void",        "range-scan", "tiles",           "invented-height", "ends-run",
 };
 static_assert(kKindNames.size() == static_cast<std::size_t>(Kind::EndsRun) + 1);
 

@@ -24,6 +24,8 @@ enum class Kind {
   Comment,        ///< a comment that the converter drops
   Void,           ///< a height of -32768, a void of the elevation data
   RangeScan,      ///< a height that the range scan takes from a line the output pass drops
+  Tiles,          ///< a tile the cell needs is not in the tile folder, or its mask is bad
+  Invented,       ///< a point whose height the tiles invented: a void filled, or --outside
   EndsRun,        ///< the converter ends the run on this line
 };
 

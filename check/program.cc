@@ -8,6 +8,7 @@
 #include "check/file_check.h"
 #include "check/report.h"
 #include "companion/command_line.h"
+#include "companion/exit_status.h"
 #include "companion/file_patterns.h"
 #include "companion/problem.h"
 
@@ -52,9 +53,18 @@ int RunCheck(int argc, char** argv) {
     app->add_flag("--json", json, "Write one JSON document: findings, files, summary");
     app->add_flag("--no-heights", options.NoHeights,
                   "Check sources as converted without heights (menu answer 2)");
+    app->add_option("--tiles", options.TileFolder,
+                    "The folder of the tiles a source is converted with: tiles missing there,\n"
+                    "and points whose height the tiles invented, are findings")
+        ->type_name("DIR");
     if (std::optional<int> status =
             companion::ReadCommandLine(*app, argc, argv, std::cout, std::cerr))
       return *status;
+    if (options.NoHeights && !options.TileFolder.empty())
+      companion::Fail(
+          "--tiles checks the heights a source gets from the tiles; --no-heights gets none\n" +
+              companion::UsageLine(*app) + "\nTry 'orolift-check --help'.",
+          companion::kWrongUsage);
     companion::ExpandPatternsOrFail(files);
 
     // Each finding is written as it is found: the check of a large file holds none of them.
