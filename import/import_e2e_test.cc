@@ -168,10 +168,25 @@ TEST(Import, ALayerThatCannotBeReadEndsWithStatus1) {
 
   CommandRun junk = Import(folder.path(), {"junk.geojson"});
   EXPECT_EQ(junk.Status, 1);
-  EXPECT_EQ(junk.Err, "orolift-import: junk.geojson: not vector data that GDAL reads\n");
+  EXPECT_EQ(junk.Err,
+            "orolift-import: junk.geojson: not vector data that GDAL reads\n"
+            "orolift-import: no source written, as the layer could not be read\n");
+  // A region's empty sources are not written when no layer could be read: with --overwrite
+  // they would take the place of those there.
+  folder.Put("kept/C397114.LWM", "; a source of before\r\n");
+  CommandRun region = Import(folder.path(), {"nope.gpkg", "--cell", "397/114", "--cell",
+                                             "398/114", "--out", "kept", "--overwrite"});
+  EXPECT_EQ(region.Status, 1);
+  EXPECT_EQ(region.Err,
+            "orolift-import: nope.gpkg: no such file or folder\n"
+            "orolift-import: no source written, as the layer could not be read\n");
+  EXPECT_EQ(folder.Get("kept/C397114.LWM"), "; a source of before\r\n");
+  EXPECT_FALSE(fs::exists(folder.path() / "kept" / "C398114.LWM"));
   CommandRun field = Import(folder.path(), {"lake.geojson", "--kind-field", "kind"});
   EXPECT_EQ(field.Status, 1);
-  EXPECT_EQ(field.Err, "orolift-import: lake.geojson, layer lake: no field kind (--kind-field)\n");
+  EXPECT_EQ(field.Err,
+            "orolift-import: lake.geojson, layer lake: no field kind (--kind-field)\n"
+            "orolift-import: no source written, as the layer could not be read\n");
   CommandRun filter = Import(folder.path(), {"lake.geojson", "--where", "size >"});
   EXPECT_EQ(filter.Status, 1);
   EXPECT_TRUE(filter.Err.starts_with("orolift-import: lake.geojson, layer lake: --where size >: "))
@@ -206,7 +221,8 @@ TEST(Import, WithoutTheDataOfPROJOrGDALSaysWhichIsMissing) {
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err,
             "orolift-import: lake.osm: GDAL's osmconf.ini is missing (not in /nonexistent, which "
-            "GDAL_DATA names)\n");
+            "GDAL_DATA names)\n"
+            "orolift-import: no source written, as the layer could not be read\n");
 }
 
 TEST(Import, WrongUsageEndsWithStatus2) {

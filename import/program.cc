@@ -201,6 +201,14 @@ int RunImportProgram(const std::vector<std::string>& args) {
     }
   }
 
+  // With no layer to read there is nothing to write: the empty sources of a region would only
+  // take the place of those there.
+  if (layers.empty()) {
+    progress.End();
+    companion::Fail((options.Inputs.size() == 1
+                         ? "no source written, as the layer could not be read"
+                         : "no source written, as no layer could be read"));
+  }
   Cutter cutter(choice, progress);
   const Region& region = choice.Cells;
   const std::vector<GridBounds> in_region =

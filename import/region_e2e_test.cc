@@ -318,7 +318,8 @@ TEST(ImportRegion, WhatIsLeftOutIsNamedCountedAndFails) {
   EXPECT_EQ(metres.Err,
             "orolift-import: metres.csv, layer metres: it has no coordinate system (a Shapefile's "
             ".prj file is missing?), and its coordinates, from 300000, 5500000 to 301000, 5501000, "
-            "are no longitudes and latitudes\n");
+            "are no longitudes and latitudes\n"
+            "orolift-import: no source written, as the layer could not be read\n");
 }
 
 TEST(ImportRegion, PolygonsWithoutAreaAreCountedSoAndAFileNamedTwiceIsReadOnce) {
