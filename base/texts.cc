@@ -19,6 +19,14 @@ std::string LowerCase(std::string_view t) {
   return lower;
 }
 
+bool EndsWithNoCase(std::string_view t, std::string_view end) {
+  if (t.size() < end.size()) return false;
+  t.remove_prefix(t.size() - end.size());
+  for (std::size_t i = 0; i < end.size(); ++i)
+    if (LowerLetter(t[i]) != LowerLetter(end[i])) return false;
+  return true;
+}
+
 std::string_view DropLeadingBlanks(std::string_view t) {
   std::size_t first = t.find_first_not_of(' ');
   return first == std::string_view::npos ? std::string_view{} : t.substr(first);

@@ -75,6 +75,9 @@ inline long SearchLower(long s, std::string_view t, std::string_view keyword) {
 /// `t` with A to Z turned into a to z; every other byte, 128 to 255 included, unchanged.
 std::string LowerCase(std::string_view t);
 
+/// Whether `t` ends with `end`, A to Z and a to z taken alike ("LAKES.asm" ends with ".ASM").
+bool EndsWithNoCase(std::string_view t, std::string_view end);
+
 /// `t` without the blanks at its start; tabs and every other character stay.
 std::string_view DropLeadingBlanks(std::string_view t);
 

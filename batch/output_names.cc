@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/texts.h"
 #include "companion/file_names.h"
 #include "host/names.h"
 
@@ -11,9 +12,7 @@ namespace batch {
 namespace {
 
 std::string Lowered(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = host::LowerAscii(c);
-  return lower;
+  return LowerCase(name);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/texts.h"
 #include "companion/file_names.h"
 #include "host/names.h"
 
@@ -16,11 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
-  if (name.size() <= end.size()) return false;  // ".LWM" alone names no source
-  name.remove_prefix(name.size() - end.size());
-  for (std::size_t i = 0; i < end.size(); ++i)
-    if (host::LowerAscii(name[i]) != host::LowerAscii(end[i])) return false;
-  return true;
+  return name.size() > end.size() && EndsWithNoCase(name, end);  // ".LWM" alone names no source
 }
 
 // The folder `folder` as named, joined with `name` for the console.

@@ -51,14 +51,6 @@ std::string_view LastPart(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool EndsWithNoCase(std::string_view name, std::string_view upper) {
-  if (name.size() < upper.size()) return false;
-  std::string_view end = name.substr(name.size() - upper.size());
-  for (std::size_t i = 0; i < end.size(); ++i)
-    if (LowerLetter(end[i]) != LowerLetter(upper[i])) return false;
-  return true;
-}
-
 // The keywords of a polygon block in each form.
 struct FormWords {
   std::string_view Header;    // "lwmpoly2"

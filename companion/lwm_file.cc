@@ -166,10 +166,7 @@ class Reader {
 };
 
 bool EndsWithAsm(std::string_view name) {
-  if (name.size() < 4) return false;
-  std::string_view end = name.substr(name.size() - 4);
-  return end[0] == '.' && LowerLetter(end[1]) == 'a' && LowerLetter(end[2]) == 's' &&
-         LowerLetter(end[3]) == 'm';
+  return EndsWithNoCase(name, ".asm");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "base/failures.h"
+#include "base/texts.h"
 #include "companion/failure_texts.h"
 #include "companion/file_names.h"
 #include "companion/gdal_data.h"
@@ -24,12 +25,6 @@ namespace lwm_export {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
 
 const char* HeightsOf(companion::LwmForm form) {
   switch (form) {
@@ -206,7 +201,7 @@ bool WriteFile(Writer& writer, Output& polygons, Output* points, const ExportedF
 }  // namespace
 
 std::optional<GisFormat> FormatOfName(std::string_view name) {
-  std::string extension = Lower(fs::path(name).extension().string());
+  std::string extension = LowerCase(fs::path(name).extension().string());
   if (extension == ".gpkg") return GisFormat::GeoPackage;
   if (extension == ".geojson" || extension == ".json") return GisFormat::GeoJson;
   return std::nullopt;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/texts.h"
 #include "companion/checked_reading.h"
 #include "companion/file_names.h"
 #include "companion/gdal_data.h"
@@ -21,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The kind that the field `index` of `feature` names: 1 or "water", 0 or "land"; -1 for any
 // other value and for none.
 int KindOf(const OGRFeature& feature, int index) {
@@ -35,7 +31,7 @@ int KindOf(const OGRFeature& feature, int index) {
     double value = feature.GetFieldAsDouble(index);
     return value == kWater ? kWater : value == kLand ? kLand : -1;
   }
-  std::string text = Lower(feature.GetFieldAsString(index));
+  std::string text = LowerCase(feature.GetFieldAsString(index));
   text.erase(0, text.find_first_not_of(' '));
   text.erase(text.find_last_not_of(' ') + 1);
   if (text == "1" || text == "water") return kWater;
@@ -222,7 +218,7 @@ OpenFile OpenLayers(const std::string& path, const LayerChoice& choice, std::siz
   if (!file.Data) {
     // GDAL reads OpenStreetMap data only with its osmconf.ini.
     std::string missing = companion::MissingOsmConfiguration();
-    std::string extension = Lower(path.substr(std::min(path.size(), path.find_last_of('.'))));
+    std::string extension = LowerCase(path.substr(std::min(path.size(), path.find_last_of('.'))));
     std::string reason = companion::GdalMessage();
     std::error_code error;
     if (!path.starts_with("/vsi") && !fs::exists(companion::PathOf(path), error))

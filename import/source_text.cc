@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "base/texts.h"
 #include "lifting/source_lines.h"
 
 namespace import {
@@ -22,9 +23,7 @@ std::string CommentText(std::string_view text, bool* broken) {
   }
   // Every keyword of the converter begins with "lwm".
   for (std::size_t at = 0; at + 3 <= comment.size(); ++at) {
-    auto lower = [&](std::size_t i) {
-      return static_cast<char>(std::tolower(static_cast<unsigned char>(comment[i])));
-    };
+    auto lower = [&](std::size_t i) { return LowerLetter(comment[i]); };
     if (lower(at) == 'l' && lower(at + 1) == 'w' && lower(at + 2) == 'm') {
       comment.insert(at + 2, 1, ' ');
       if (broken) *broken = true;

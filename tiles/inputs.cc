@@ -13,6 +13,7 @@
 #include <optional>
 #include <variant>
 
+#include "base/texts.h"
 #include "companion/checked_reading.h"
 #include "companion/file_names.h"
 #include "tiles/number_texts.h"
@@ -24,15 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
 bool EndsWith(std::string_view text, std::string_view end) {
-  return Lower(text).ends_with(end);
+  return EndsWithNoCase(text, end);
 }
 
 // Names that promise elevation data: in a folder, such a file that cannot be read is a problem,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/texts.h"
 #include "companion/command_line.h"
 
 namespace view {
@@ -120,9 +121,7 @@ std::optional<PictureKind> PictureKindOf(std::string_view name) {
   std::size_t slash = name.find_last_of("/\\");
   if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
   if (name.size() <= 4 || name[name.size() - 4] != '.') return std::nullopt;
-  std::string extension;
-  for (char c : name.substr(name.size() - 3))
-    extension += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string extension = LowerCase(name.substr(name.size() - 3));
   if (extension == "svg") return PictureKind::Svg;
   if (extension == "png") return PictureKind::Png;
   return std::nullopt;
