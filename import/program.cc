@@ -66,9 +66,11 @@ std::string CellLineText(const CellPieces& cell) {
                      companion::Counted(cell.Polygons, "polygon", "polygons") + ", " +
                      companion::Counted(cell.Pieces.size(), "piece", "pieces") + ", " +
                      companion::Counted(cell.Points(), "point", "points") + ", " +
-                     std::to_string(cell.Dropped) + " dropped";
-  if (cell.MadeValid > 0) line += ", " + std::to_string(cell.MadeValid) + " made valid";
-  if (cell.LeftOut > 0) line += ", " + std::to_string(cell.LeftOut) + " left out";
+                     companion::Grouped(static_cast<long long>(cell.Dropped)) + " dropped";
+  if (cell.MadeValid > 0)
+    line += ", " + companion::Grouped(static_cast<long long>(cell.MadeValid)) + " made valid";
+  if (cell.LeftOut > 0)
+    line += ", " + companion::Grouped(static_cast<long long>(cell.LeftOut)) + " left out";
   return line;
 }
 
@@ -365,7 +367,8 @@ int RunImportProgram(const std::vector<std::string>& args) {
               << " smaller than " << options.SmallestArea << " square metres left out\n";
   if (options.Tolerance > 0)
     std::cout << "--simplify: " << companion::Counted(tally.PointsBefore, "point", "points")
-              << " simplified to " << tally.PointsAfter << "\n";
+              << " simplified to " << companion::Grouped(static_cast<long long>(tally.PointsAfter))
+              << "\n";
   if (broken_sources > 0)
     std::cout << "in " << companion::Counted(broken_sources, "source", "sources")
               << " a keyword of the converter in a name or a file name was broken with a blank "
@@ -383,13 +386,17 @@ int RunImportProgram(const std::vector<std::string>& args) {
     if (tally.NotCut > 0) status = companion::kFailed;
   }
   std::cout << companion::Counted(written, "source", "sources") << " written";
-  if (not_written > 0) std::cout << ", " << not_written << " not";
+  if (not_written > 0)
+    std::cout << ", " << companion::Grouped(static_cast<long long>(not_written)) << " not";
   std::cout << " (" << companion::Counted(polygons, "polygon", "polygons") << " in "
             << companion::Counted(cells, "cell", "cells") << ": "
             << companion::Counted(pieces, "piece", "pieces") << ", "
-            << companion::Counted(points, "point", "points") << ", " << dropped << " dropped";
-  if (made_valid > 0) std::cout << ", " << made_valid << " made valid";
-  if (left_out > 0) std::cout << ", " << left_out << " left out";
+            << companion::Counted(points, "point", "points") << ", "
+            << companion::Grouped(static_cast<long long>(dropped)) << " dropped";
+  if (made_valid > 0)
+    std::cout << ", " << companion::Grouped(static_cast<long long>(made_valid)) << " made valid";
+  if (left_out > 0)
+    std::cout << ", " << companion::Grouped(static_cast<long long>(left_out)) << " left out";
   std::cout << ")\n";
   std::cout.flush();
   return status;

@@ -239,7 +239,7 @@ TEST(ImportRegion, AGeoPackageReadRowByRowGivesTheSameSources) {
     EXPECT_TRUE(as_from_geojson(FilesOf(folder, std::string("rows") + jobs)) ==
                 FilesOf(folder, "once"))
         << jobs;
-    EXPECT_NE(rows.Out.find("\nmany.gpkg, layer many: 3002 features, 3002 polygons; all water, "
+    EXPECT_NE(rows.Out.find("\nmany.gpkg, layer many: 3,002 features, 3,002 polygons; all water, "
                             "named by the field name\n"),
               std::string::npos)
         << rows.Out;
@@ -360,7 +360,7 @@ TEST(ImportRegion, SmallPolygonsAndHolesLeftOutAndPolygonsSimplified) {
 
   CommandRun simple = Import(folder.path(), {"lakes.geojson", "--out", "b", "--simplify", "20"});
   EXPECT_EQ(simple.Status, 0) << simple.Err;
-  EXPECT_NE(simple.Out.find("\n--simplify: 2011 points simplified to 53\n"), std::string::npos)
+  EXPECT_NE(simple.Out.find("\n--simplify: 2,011 points simplified to 53\n"), std::string::npos)
       << simple.Out;
   const std::string whole = Import(folder.path(), {"lakes.geojson", "--out", "c"}).Out;
   EXPECT_LT(folder.Get("b/C397114.LWM").size(), folder.Get("c/C397114.LWM").size() / 2);
@@ -380,8 +380,8 @@ TEST(ImportRegion, AProgressLineOnATerminalOnly) {
   EXPECT_NE(screen.find(" of 12; "), std::string::npos) << screen;
   EXPECT_NE(screen.find("\r\033[K"), std::string::npos) << screen;
   EXPECT_TRUE(
-      screen.ends_with("12 sources written (302 polygons in 12 cells: 2592 pieces, "
-                       "23670 points, 6 dropped)\n"))
+      screen.ends_with("12 sources written (302 polygons in 12 cells: 2,592 pieces, "
+                       "23,670 points, 6 dropped)\n"))
       << screen;
   // Not on a file: the lines alone (the other tests' exact consoles).
   CommandRun plain =

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "companion/counted.h"
 #include "terrain/cell_size.h"
 #include "terrain/tile_opening.h"
 #include "view/height_ramp.h"
@@ -140,11 +141,7 @@ const std::string& RampColourOf(const Drawing& drawing, float height) {
 }
 
 std::string Plural(std::size_t n, const char* one, const char* many) {
-  std::string text;
-  AppendCount(text, n);
-  text += ' ';
-  text += n == 1 ? one : many;
-  return text;
+  return companion::Counted(n, one, many);
 }
 
 std::string Degrees(double v, char positive, char negative) {

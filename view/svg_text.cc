@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "companion/counted.h"
 
 namespace view {
 
@@ -28,11 +29,7 @@ void AppendTenths(std::string& out, double v) {
 }
 
 void AppendCount(std::string& out, std::size_t n) {
-  std::string digits = std::to_string(n);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
+  out += companion::Grouped(static_cast<long long>(n));
 }
 
 std::string Shown(float v) {
