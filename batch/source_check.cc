@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "companion/checker_statuses.h"
+
 namespace batch {
 
-namespace {
-
-// The checker's exit statuses: no findings, findings, and a file the converter could not
-// convert (2 is wrong usage).
-constexpr int kClean = 0;
-constexpr int kFindings = 1;
-constexpr int kUnconvertible = 3;
-
-}  // namespace
+using companion::kFindings;
+using companion::kNoFindings;
+using companion::kUnconvertible;
 
 std::vector<std::string> CheckerArguments(const std::string& checker, const std::string& path,
                                           bool no_heights) {
@@ -38,7 +34,7 @@ SourceCheck ReadCheck(const ChildEnd& end, const CheckScan& answer, const CheckL
         "orolift-check took longer than " + std::to_string(limits.Seconds) + " s; stopped";
   } else if (end.Signal != 0) {
     check.Trouble = "orolift-check was ended by " + SignalText(end.Signal);
-  } else if (status != kClean && status != kFindings && status != kUnconvertible) {
+  } else if (status != kNoFindings && status != kFindings && status != kUnconvertible) {
     check.Trouble = "orolift-check ended with status " + std::to_string(status);
   }
   if (!check.Trouble.empty()) return check;

@@ -65,7 +65,7 @@ void Report::Add(const FileReport& file) {
 
 int Report::Status() const {
   if (totals_.Unconvertible > 0) return kUnconvertible;
-  return totals_.Findings > 0 ? kFindings : kClean;
+  return totals_.Findings > 0 ? kFindings : kNoFindings;
 }
 
 int Report::Finish() {

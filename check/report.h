@@ -6,16 +6,14 @@
 #include <vector>
 
 #include "check/finding.h"
+#include "companion/checker_statuses.h"
 #include "check/json_writer.h"
 
 namespace check {
 
-/// The exit statuses of orolift-check beside those every companion shares (2, wrong usage).
-enum CheckStatus : int {
-  kClean = 0,          ///< no findings
-  kFindings = 1,       ///< findings, but the converter converts every file
-  kUnconvertible = 3,  ///< a file the converter could not convert
-};
+using companion::kFindings;
+using companion::kNoFindings;
+using companion::kUnconvertible;
 
 /// The report of a check, written as the check goes: each finding as soon as it is handed on,
 /// then the summary. In lines, one for each finding ("LAKES.LWM:12: what, and what the
