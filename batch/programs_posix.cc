@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "batch/programs.h"
+#include "companion/program_folder.h"
 
 namespace batch {
 
@@ -20,11 +21,10 @@ void NoteProgramName(const char* argv0) {
 }
 
 std::string OwnFolder() {
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error) return self.parent_path().string();
+  if (fs::path folder = companion::ProgramFolder(); !folder.empty()) return folder.string();
   // Without /proc: the name it was started by, when that names a path rather than the PATH.
   if (program_name.find('/') == std::string::npos) return "";
+  std::error_code error;
   fs::path absolute = fs::absolute(program_name, error);
   return (error ? fs::path(program_name) : absolute).lexically_normal().parent_path().string();
 }
