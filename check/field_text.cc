@@ -4,6 +4,7 @@
 
 #include "base/failures.h"
 #include "base/numbers.h"
+#include "companion/json_writer.h"
 
 namespace check {
 
@@ -57,37 +58,9 @@ std::optional<float> ValueOf(std::string_view text) {
   }
 }
 
-void AppendEscaped(std::string& out, std::string_view text, std::string_view hex_prefix,
-                   bool high_bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  auto plain = [&](char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return c != '"' && c != '\\' && byte >= 0x20 && !(high_bytes && byte > 0x7E);
-  };
-  std::size_t from = 0;
-  while (from < text.size()) {
-    // A run of plain characters at once: a message is nearly all of them.
-    std::size_t to = from;
-    while (to < text.size() && plain(text[to])) ++to;
-    out.append(text.substr(from, to - from));
-    if (to == text.size()) break;
-    char c = text[to];
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else {
-      out += hex_prefix;
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    }
-    from = to + 1;
-  }
-}
-
 std::string Quoted(std::string_view text) {
   std::string quoted = "\"";
-  AppendEscaped(quoted, text, "\\x", true);
+  companion::AppendEscaped(quoted, text, "\\x", true);
   quoted += '"';
   return quoted;
 }

@@ -22,11 +22,6 @@ std::string_view Trimmed(std::string_view text);
 /// end the run (a number out of range).
 std::optional<float> ValueOf(std::string_view text);
 
-/// Appends `text` to `out` with a double quote and a backslash escaped by a backslash, and each
-/// byte below 32 (and with `high_bytes` each above 126) as `hex_prefix` and two hex digits.
-void AppendEscaped(std::string& out, std::string_view text, std::string_view hex_prefix,
-                   bool high_bytes);
-
 /// `text` in double quotes, a double quote, a backslash and every byte that is not printable
 /// ASCII escaped ("\"", "\\", "\x0A"), so that a message stays on one line of ASCII.
 std::string Quoted(std::string_view text);

@@ -7,10 +7,11 @@
 
 #include "check/finding.h"
 #include "companion/checker_statuses.h"
-#include "check/json_writer.h"
+#include "companion/json_writer.h"
 
 namespace check {
 
+using companion::JsonWriter;
 using companion::kFindings;
 using companion::kNoFindings;
 using companion::kUnconvertible;

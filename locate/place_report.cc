@@ -1,10 +1,10 @@
 #include "locate/place_report.h"
 
-#include <cpl_json.h>
-
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
+#include "companion/json_writer.h"
 #include "lifting/source_lines.h"
 
 namespace locate {
@@ -103,41 +103,65 @@ std::string ReportText(const PlaceReport& report) {
 }
 
 std::string ReportJson(const PlaceReport& report) {
-  CPLJSONObject json;
+  std::ostringstream out;
+  companion::JsonWriter json(out);
+  json.BeginObject();
   if (report.Place) {
-    CPLJSONObject place;
-    place.Add("longitude", report.Place->Longitude);
-    place.Add("latitude", report.Place->Latitude);
-    json.Add("place", place);
+    json.Key("place");
+    json.BeginObject();
+    json.Key("longitude");
+    json.Number(report.Place->Longitude);
+    json.Key("latitude");
+    json.Number(report.Place->Latitude);
+    json.EndObject();
   }
-  CPLJSONObject cell;
-  cell.Add("column", static_cast<int>(report.Cell.XCell1));
-  cell.Add("row", static_cast<int>(report.Cell.YCell1));
-  cell.Add("line", CellLine(report.Cell));
-  cell.Add("west", report.Bounds.West);
-  cell.Add("east", report.Bounds.East);
-  cell.Add("north", report.Bounds.North);
-  cell.Add("south", report.Bounds.South);
-  json.Add("cell", cell);
+  json.Key("cell");
+  json.BeginObject();
+  json.Key("column");
+  json.Number(static_cast<int>(report.Cell.XCell1));
+  json.Key("row");
+  json.Number(static_cast<int>(report.Cell.YCell1));
+  json.Key("line");
+  json.String(CellLine(report.Cell));
+  for (auto [name, value] : {std::pair{"west", report.Bounds.West},
+                             {"east", report.Bounds.East},
+                             {"north", report.Bounds.North},
+                             {"south", report.Bounds.South}}) {
+    json.Key(name);
+    json.Number(value);
+  }
+  json.EndObject();
   if (report.Place) {
     const LatticePoint& point = report.Point;
-    CPLJSONObject area;
-    area.Add("Xarea", point.Xarea);
-    area.Add("Yarea", point.Yarea);
-    area.Add("line", AreaLine(point.Xarea, point.Yarea));
-    json.Add("area", area);
-    CPLJSONObject lattice;
-    lattice.Add("Xp", point.Xp);
-    lattice.Add("Yp", point.Yp);
-    lattice.Add("line", PointLine(point.Xp, point.Yp));
-    lattice.Add("longitude", report.OnLattice.Longitude);
-    lattice.Add("latitude", report.OnLattice.Latitude);
-    json.Add("point", lattice);
+    json.Key("area");
+    json.BeginObject();
+    json.Key("Xarea");
+    json.Number(point.Xarea);
+    json.Key("Yarea");
+    json.Number(point.Yarea);
+    json.Key("line");
+    json.String(AreaLine(point.Xarea, point.Yarea));
+    json.EndObject();
+    json.Key("point");
+    json.BeginObject();
+    json.Key("Xp");
+    json.Number(point.Xp);
+    json.Key("Yp");
+    json.Number(point.Yp);
+    json.Key("line");
+    json.String(PointLine(point.Xp, point.Yp));
+    json.Key("longitude");
+    json.Number(report.OnLattice.Longitude);
+    json.Key("latitude");
+    json.Number(report.OnLattice.Latitude);
+    json.EndObject();
   }
-  CPLJSONArray tiles;
-  for (const NeededTile& tile : report.Tiles) tiles.Add(tile.FileName);
-  json.Add("tiles", tiles);
-  return json.Format(CPLJSONObject::PrettyFormat::Pretty) + "\n";
+  json.Key("tiles");
+  json.BeginArray();
+  for (const NeededTile& tile : report.Tiles) json.String(tile.FileName);
+  json.EndArray();
+  json.EndObject();
+  return out.str();
 }
 
 }  // namespace locate

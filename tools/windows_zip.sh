@@ -163,7 +163,7 @@ GEOS and these programs
 =======================
 
 GEOS $geos_version is under the GNU Lesser General Public License 2.1 (COPYING.txt here), and
-orolift-tiles, orolift-locate, orolift-import and orolift-export contain it, linked
+orolift-tiles, orolift-import and orolift-export contain it, linked
 statically into each program with GDAL, which calls it.
 
 Linked statically, so that each program is one file that needs no DLL beside it: the way of

@@ -1,10 +1,10 @@
-#include "check/json_writer.h"
+#include "companion/json_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-namespace check {
+namespace companion {
 namespace {
 
 // Each maximal part of an ill-formed character becomes one U+FFFD; well-formed characters,
@@ -47,4 +47,4 @@ TEST(JsonWriter, WritesStringsEscapedAndValid) {
 }
 
 }  // namespace
-}  // namespace check
+}  // namespace companion

@@ -1,10 +1,37 @@
-#include "check/json_writer.h"
+#include "companion/json_writer.h"
 
 #include <algorithm>
+#include <cstdio>
 
-#include "check/field_text.h"
+namespace companion {
 
-namespace check {
+void AppendEscaped(std::string& out, std::string_view text, std::string_view hex_prefix,
+                   bool high_bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  auto plain = [&](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return c != '"' && c != '\\' && byte >= 0x20 && !(high_bytes && byte > 0x7E);
+  };
+  std::size_t from = 0;
+  while (from < text.size()) {
+    // A run of plain characters at once: a message is nearly all of them.
+    std::size_t to = from;
+    while (to < text.size() && plain(text[to])) ++to;
+    out.append(text.substr(from, to - from));
+    if (to == text.size()) break;
+    char c = text[to];
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else {
+      out += hex_prefix;
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    }
+    from = to + 1;
+  }
+}
 
 namespace {
 
@@ -112,6 +139,13 @@ void JsonWriter::Number(long number) {
   text_ += std::to_string(number);
 }
 
+void JsonWriter::Number(double number) {
+  BeginValue();
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", number);
+  text_ += text;
+}
+
 void JsonWriter::Bool(bool value) {
   BeginValue();
   text_ += value ? "true" : "false";
@@ -129,4 +163,4 @@ void JsonWriter::Escaped(std::string_view text) {
   text_ += '"';
 }
 
-}  // namespace check
+}  // namespace companion

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace check {
+namespace companion {
 
 /// Writes one JSON document to a stream as it goes: objects and arrays, each member or element
 /// on a line of its own, strings escaped and made valid UTF-8.
@@ -24,6 +24,10 @@ class JsonWriter {
 
   void String(std::string_view text);
   void Number(long number);
+  /// A number as the shortest text of 17 significant digits at most ("-75.5",
+  /// "-75.499992370605469").
+  void Number(double number);
+  void Number(int number) { Number(static_cast<long>(number)); }
   void Bool(bool value);
 
  private:
@@ -39,8 +43,13 @@ class JsonWriter {
   bool after_key_ = false;
 };
 
+/// Appends `text` to `out` with a double quote and a backslash escaped by a backslash, and each
+/// byte below 32 (and with `high_bytes` each above 126) as `hex_prefix` and two hex digits.
+void AppendEscaped(std::string& out, std::string_view text, std::string_view hex_prefix,
+                   bool high_bytes);
+
 /// `text` with each byte that is not part of a well-formed UTF-8 character made U+FFFD, one for
 /// each maximal part of a character that is cut short or ill-formed, as Unicode recommends.
 std::string ValidUtf8(std::string_view text);
 
-}  // namespace check
+}  // namespace companion
