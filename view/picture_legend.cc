@@ -13,6 +13,16 @@ void LegendText(SvgWriter& svg, double x, double y, const std::string& text) {
   svg.Open("text").Attribute("x", x).Attribute("y", y).Text(text).Close();
 }
 
+// A swatch of `fill` beside an entry at `y`, 24 by 14; open for more attributes (an outline).
+SvgWriter& Swatch(SvgWriter& svg, double x, double y, const char* fill) {
+  return svg.Open("rect")
+      .Attribute("x", x)
+      .Attribute("y", y - 7)
+      .Attribute("width", 24.0)
+      .Attribute("height", 14.0)
+      .Attribute("fill", fill);
+}
+
 // A line as the map draws it, 24 long, its dashes and colour in `stroke` and `dashes`.
 void Line(SvgWriter& svg, double x, double y, const char* stroke, const char* width,
           const char* dashes) {
@@ -69,12 +79,7 @@ void DrawLegend(SvgWriter& svg, const Drawing& drawing) {
     const char* What;
   } kinds[] = {{kWaterFill, "water (1)"}, {kLandFill, "land (0), an island"}};
   for (const auto& kind : kinds) {
-    svg.Open("rect")
-        .Attribute("x", x)
-        .Attribute("y", y - 7)
-        .Attribute("width", 24.0)
-        .Attribute("height", 14.0)
-        .Attribute("fill", kind.Fill)
+    Swatch(svg, x, y, kind.Fill)
         .Attribute("fill-opacity", "0.5")
         .Attribute("stroke", "#303030")
         .Attribute("stroke-width", "0.8")
@@ -115,13 +120,7 @@ void DrawLegend(SvgWriter& svg, const Drawing& drawing) {
   LegendText(svg, x + 32, y + 5, "tile border");
   y += kEntryStep;
   if (drawing.Options.Shading) {
-    svg.Open("rect")
-        .Attribute("x", x)
-        .Attribute("y", y - 7)
-        .Attribute("width", 24.0)
-        .Attribute("height", 14.0)
-        .Attribute("fill", kReliefVoidColour)
-        .Close();
+    Swatch(svg, x, y, kReliefVoidColour).Close();
     LegendText(svg, x + 32, y + 5, "relief: a void of the data");
     const Relief& relief = *drawing.Options.Shading;
     if (!relief.Marks.empty()) {
@@ -136,13 +135,7 @@ void DrawLegend(SvgWriter& svg, const Drawing& drawing) {
       };
       for (const auto& tint : tints) {
         y += kEntryStep;
-        svg.Open("rect")
-            .Attribute("x", x)
-            .Attribute("y", y - 7)
-            .Attribute("width", 24.0)
-            .Attribute("height", 14.0)
-            .Attribute("fill", tint.Colour)
-            .Close();
+        Swatch(svg, x, y, tint.Colour).Close();
         svg.Open("text")
             .Attribute("id", tint.Id)
             .Attribute("x", x + 32)
