@@ -95,9 +95,10 @@ TEST_F(Check, TheFindingsOfEachSourceAreCountedAndASourceWithFindingsStillConver
             "\n"
             "2 converted, 0 failed, of 2 in T; the summary is in out/orolift-batch.csv\n");
   EXPECT_EQ(Timeless(Csv()),
-            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings\r\n"
-            "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,0\r\n"
-            "FOUND.LWM,converted,401/116,243,0,0,0..0,FOUND.ASM,,T,,2\r\n");
+            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings,"
+            "invented,filled,outside\r\n"
+            "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,0,,,\r\n"
+            "FOUND.LWM,converted,401/116,243,0,0,0..0,FOUND.ASM,,T,,2,,,\r\n");
   // The count is the checker's own.
   CommandRun check = RunCommandIn(root_.path(), {OROLIFT_BUILD "/orolift-check", "FOUND.LWM"});
   EXPECT_EQ(check.Status, 1);
@@ -123,10 +124,11 @@ TEST_F(Check, StrictRefusesASourceWithFindingsAndSaysWhere) {
   EXPECT_EQ(Entries(root_.path() / "out"),
             (std::vector<std::string>{"CLEAN.ASM", "orolift-batch.csv"}));
   EXPECT_EQ(Timeless(Csv()),
-            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings\r\n"
+            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings,"
+            "invented,filled,outside\r\n"
             "FOUND.LWM,failed,401/116,,,,,,,,2 findings; see orolift-check --no-heights "
-            "FOUND.LWM,2\r\n"
-            "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,0\r\n");
+            "FOUND.LWM,2,,,\r\n"
+            "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,0,,,\r\n");
 
   // With heights from the tiles the source is checked so, and pointed to so; refused, it needs
   // no tile, while the clean one fails for the tile that the empty folder lacks.
@@ -298,8 +300,8 @@ TEST_F(Check, ACheckerThatFloodsHangsOrCrashesIsStoppedOrNamed) {
                   "1 converted, 0 failed, of 1 in T; the summary is in out/orolift-batch.csv\n");
     EXPECT_EQ(Timeless(Csv()),
               "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,"
-              "findings\r\n"
-              "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,\r\n");
+              "findings,invented,filled,outside\r\n"
+              "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,,,,\r\n");
 
     // With --strict the source is refused, and nothing is converted.
     run = RunBatch(root_.path(), args("strict", true));
@@ -385,9 +387,10 @@ TEST_F(Check, WithoutTheCheckerTheBatchNotesItAndConvertsUnchecked) {
             "\n"
             "2 converted, 0 failed, of 2 in T; the summary is in out/orolift-batch.csv\n");
   EXPECT_EQ(Timeless(Csv()),
-            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings\r\n"
-            "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,\r\n"
-            "FOUND.LWM,converted,401/116,243,0,0,0..0,FOUND.ASM,,T,,\r\n");
+            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings,"
+            "invented,filled,outside\r\n"
+            "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,,,,\r\n"
+            "FOUND.LWM,converted,401/116,243,0,0,0..0,FOUND.ASM,,T,,,,,\r\n");
 
   // --strict cannot keep its word without the checker: the batch does not start.
   run = RunCommandIn(root_.path(),
