@@ -305,6 +305,7 @@ int EndBatch(std::vector<Job>& jobs, OutputFolder& folder, const std::string& wo
   line +=
       ", of " + std::to_string(counts.Total) + " in " + companion::ClockText(progress.Elapsed());
   if (Interrupt()) line = "interrupted: " + line;
+  line += InventedSources(jobs);
   line += WriteSummary(jobs, folder, work);
   std::fputs((line + "\n").c_str(), out);
   std::fflush(out);
@@ -345,7 +346,7 @@ int RunBatch(const Options& options, std::FILE* out) {
   ShowPlannedFailures(plan.Jobs, progress);
 
   ConversionSetup setup{converter,    work.Path(),        tiles.Path, tiles.Shown,
-                        tiles.Answer, options.Conversion, keep_temp};
+                        tiles.Answer, options.Conversion, keep_temp,  options.Strict};
   if (!Interrupt()) RunConversions(plan.Jobs, setup, most, folder, progress, children);
   return EndBatch(plan.Jobs, folder, work.Path(), progress, out);
 }

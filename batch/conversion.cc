@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "batch/invented_heights.h"
 #include "batch/output_names.h"
 #include "companion/file_names.h"
 
@@ -34,6 +35,18 @@ void TakeOutputs(const ConversionSetup& setup, const std::string& folder,
   if (setup.KeepTemp) end.ProducedTemp = waiting + ".TMP";
 }
 
+// Counts the points of the conversion in `folder` whose heights came from invented samples
+// into `facts`; why the source is refused all the same, or "".
+std::string CountInvented(const ConversionSetup& setup, const std::string& folder,
+                          const std::string& built_in, OutputFacts& facts) {
+  // The tile folder as the user named it, so that a mask's trouble names it so too.
+  std::string why =
+      CountInventedHeights(folder + "/TEMP1.TMP", built_in, setup.TilesShown, facts.Invented);
+  if (!why.empty()) return why;
+  facts.InventedKnown = true;
+  return setup.Strict && facts.Invented.All() > 0 ? InventedRefusal(facts.Invented) : "";
+}
+
 }  // namespace
 
 std::string ScratchFolders::Take(std::string& error) {
@@ -61,7 +74,8 @@ void ScratchFolders::Give(const std::string& folder, bool reusable, std::string&
 }
 
 ConversionEnd Convert(const ConversionSetup& setup, Children& children, ScratchFolders& folders,
-                      std::size_t index, const std::string& source, const std::string& name) {
+                      std::size_t index, const std::string& source, const std::string& name,
+                      const std::string& built_in) {
   ConversionEnd end;
   end.Index = index;
   const std::string folder = folders.Take(end.Child.Error);
@@ -81,13 +95,18 @@ ConversionEnd Convert(const ConversionSetup& setup, Children& children, ScratchF
     const bool again = setup.Conversion == Mode::FromTemp;
     end.Facts = ReadOutputFacts(folder + "/" + end.Outcome.OutputName,
                                 again ? source : folder + "/TEMP1.TMP", again);
-    TakeOutputs(setup, folder, setup.Work + "/" + std::to_string(index + 1), end);
+    if (setup.Conversion == Mode::Heights)
+      end.Refused = CountInvented(setup, folder, built_in, end.Facts);
+    if (end.Refused.empty())
+      TakeOutputs(setup, folder, setup.Work + "/" + std::to_string(index + 1), end);
   }
-  // What a conversion that did not end well left goes with its folder; one that did leaves
-  // the temporary file, which the next conversion writes over, and no other output.
+  // What a conversion that did not end well left goes with its folder, as does the output of a
+  // refused one; one that did leaves the temporary file, which the next conversion writes
+  // over, and no other output.
   std::error_code removed;
   const bool reusable = std::filesystem::remove(companion::PathOf(link), removed) &&
-                        end.Outcome.Converted && end.Outcome.OutputName == "OUTPUT.ASM";
+                        end.Outcome.Converted && end.Refused.empty() &&
+                        end.Outcome.OutputName == "OUTPUT.ASM";
   folders.Give(folder, reusable, end.Note);
   return end;
 }

@@ -22,6 +22,7 @@ struct ConversionSetup {
   std::string TileAnswer;  ///< the answer to the converter's tile-folder prompt (TileAnswer)
   Mode Conversion = Mode::Heights;
   bool KeepTemp = false;  ///< whether the temporary file is kept beside the output
+  bool Strict = false;    ///< a source with points on invented samples of its tiles is refused
 };
 
 /// How one conversion ended.
@@ -34,6 +35,9 @@ struct ConversionEnd {
   std::string Produced, ProducedTemp;
   OutputFacts Facts;
   std::string Note;  ///< what went wrong after it that the user should know
+  /// Why a source the converter converted fails all the same: its points on invented samples
+  /// cannot be counted, or with Strict there are some. Its outputs are not kept then.
+  std::string Refused;
 };
 
 /// The scratch folders of the conversions, in the batch's folder, each with a link to the tile
@@ -81,9 +85,11 @@ std::string PutSource(const std::string& source, const std::string& path);
 
 /// Converts the source of job `index`, the file `source` (absolute), given to the converter as
 /// `name`: in a scratch folder of `folders`, into which the source is linked, with the answers
-/// of the dialogue piped. Reads the facts of the output and moves what is kept out of the
-/// folder. Runs on a worker thread.
+/// of the dialogue piped. Reads the facts of the output, with heights from the tiles counts its
+/// points on invented samples (the converter's built-in tile folder, in its own form, is
+/// `built_in`), and moves what is kept out of the folder. Runs on a worker thread.
 ConversionEnd Convert(const ConversionSetup& setup, Children& children, ScratchFolders& folders,
-                      std::size_t index, const std::string& source, const std::string& name);
+                      std::size_t index, const std::string& source, const std::string& name,
+                      const std::string& built_in);
 
 }  // namespace batch

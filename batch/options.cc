@@ -134,7 +134,9 @@ void AddConversion(CLI::App& app, Options& options) {
       ->check(CLI::Range(1, kMostJobs).description(""))
       ->group(group);
   app.add_flag("--strict", options.Strict,
-               "a source in which orolift-check finds anything is not converted")
+               "a source in which orolift-check finds anything is not converted,\n"
+               "nor kept when some of its heights came from invented samples\n"
+               "(voids filled, places set by --outside) of its tiles")
       ->group(group);
   app.add_option("--check-time", options.CheckLimit.Seconds,
                  "orolift-check is stopped after SECONDS on a source, and its\n"

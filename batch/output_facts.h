@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "companion/tile_masks.h"
+
 namespace batch {
 
 /// A height range as the converter writes it, in metres ("150", "-12.5"); both empty when
@@ -19,6 +21,9 @@ struct OutputFacts {
   HeightSpan Heights;  ///< the lowest and highest height of the data
   HeightSpan Scaled;   ///< what 0..255 span in the output: the range of its polygon headers,
                        ///< which the converter widens to 256 m before it scales
+  /// Whether the points on invented samples were counted: only of a conversion that read tiles.
+  bool InventedKnown = false;
+  companion::InventedPoints Invented;  ///< the points whose heights came from invented samples
 };
 
 /// What a scan of the polygons of an LWM3 file finds.

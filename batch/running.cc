@@ -173,8 +173,9 @@ void Conversions::HandOver() {
     if (job.Now != State::Waiting) continue;
     job.Now = State::Running;
     ++handed_;
-    workers_.Run([this, index, source = job.From.Path, name = job.ConverterName] {
-      return Convert(setup_, children_, folders_, index, source, name);
+    workers_.Run([this, index, source = job.From.Path, name = job.ConverterName,
+                  built_in = job.Cell.DefaultFolder] {
+      return Convert(setup_, children_, folders_, index, source, name, built_in);
     });
   }
 }
@@ -196,6 +197,11 @@ void Conversions::Collect(const ConversionEnd& end) {
     else
       Fail(job, RestoreNames(end.Outcome.Message, job.ConverterName, job.From.FileName,
                              setup_.TilesShown, setup_.TileAnswer));
+    return;
+  }
+  if (!end.Refused.empty()) {
+    job.Facts = end.Facts;  // what was counted of it
+    Fail(job, end.Refused);
     return;
   }
   if (std::string why = PlaceOutputs(job, end.Produced, end.ProducedTemp, folder_); !why.empty()) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "batch/invented_heights.h"
+
 namespace batch {
 
 namespace {
@@ -98,7 +100,8 @@ std::vector<std::string> TableRow(const Job& job) {
     return row;
   }
   row.push_back(job.Facts.Points < 0 ? "-" : std::to_string(job.Facts.Points));
-  row.push_back(OrDash(SpanText(job.Facts.Heights)));
+  row.push_back(OrDash(SpanText(job.Facts.Heights)) +
+                (job.Facts.InventedKnown ? InventedText(job.Facts.Invented) : ""));
   row.push_back(OrDash(SpanText(job.Facts.Scaled)));
   row.push_back(OutputText(job));
   row.push_back(SecondsText(job.Seconds));
@@ -151,11 +154,14 @@ std::string CsvField(const std::string& text) {
 }
 
 std::string SummaryCsv(const std::vector<Job>& jobs) {
-  // The findings came last to the summary: after the columns that were there before them.
+  // The findings came last to the summary, then the points on invented samples: each after the
+  // columns that were there before them.
   std::string csv =
-      "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings\r\n";
+      "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings,"
+      "invented,filled,outside\r\n";
   for (const Job& job : jobs) {
     bool converted = job.Now == State::Converted;
+    bool invented = job.Facts.InventedKnown;  // also of a source refused for them
     std::string message = job.Message;
     if (converted && !job.Wanted.empty()) message = job.Wanted + " is taken";
     char seconds[32] = "";
@@ -173,6 +179,9 @@ std::string SummaryCsv(const std::vector<Job>& jobs) {
         seconds,
         message,
         job.Check.Findings ? std::to_string(*job.Check.Findings) : "",
+        invented ? std::to_string(job.Facts.Invented.All()) : "",
+        invented ? std::to_string(job.Facts.Invented.Filled) : "",
+        invented ? std::to_string(job.Facts.Invented.Outside) : "",
     };
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (i > 0) csv += ',';
@@ -181,6 +190,14 @@ std::string SummaryCsv(const std::vector<Job>& jobs) {
     csv += "\r\n";
   }
   return csv;
+}
+
+std::string InventedSources(const std::vector<Job>& jobs) {
+  std::size_t sources = 0;
+  for (const Job& job : jobs) sources += job.Facts.InventedKnown && job.Facts.Invented.All() > 0;
+  if (sources == 0) return "";
+  return "; " + std::to_string(sources) + (sources == 1 ? " source has" : " sources have") +
+         " points on invented samples";
 }
 
 }  // namespace batch

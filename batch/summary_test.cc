@@ -5,13 +5,17 @@
 namespace batch {
 namespace {
 
-// The last field of every line of comma-separated values whose last field is not quoted.
-std::vector<std::string> LastField(const std::string& csv) {
+// The field `back` places from the last of every line of comma-separated values whose last
+// fields are not quoted (0 for the last).
+std::vector<std::string> FieldFromTheEnd(const std::string& csv, std::size_t back) {
   std::vector<std::string> fields;
   for (std::size_t start = 0; start < csv.size();) {
     std::size_t end = csv.find("\r\n", start);
     std::string line = csv.substr(start, end - start);
-    fields.push_back(line.substr(line.rfind(',') + 1));
+    std::size_t after = line.size();
+    for (std::size_t i = 0; i < back; ++i) after = line.rfind(',', after - 1);
+    std::size_t before = line.rfind(',', after - 1);
+    fields.push_back(line.substr(before + 1, after - before - 1));
     start = end + 2;
   }
   return fields;
@@ -75,18 +79,58 @@ TEST(Summary, WithoutTheCheckerTheFindingsColumnStaysEmpty) {
       "                           Time\n"
       "region/LAKES.LWM          401/116            10000   150..340  "))
       << table;
-  EXPECT_EQ(LastField(SummaryCsv(jobs)), std::vector<std::string>({"findings", "", "", ""}));
+  EXPECT_EQ(FieldFromTheEnd(SummaryCsv(jobs), 3),
+            std::vector<std::string>({"findings", "", "", ""}));
 }
 
 TEST(Summary, TheCsvHoldsARowPerSourceQuotedWhereNeeded) {
   EXPECT_EQ(SummaryCsv(Jobs()),
             "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,"
-            "findings\r\n"
+            "findings,invented,filled,outside\r\n"
             "region/LAKES.LWM,converted,401/116,10000,150,340,150..406,LAKES1.ASM,,0.041,"
-            "LAKES.ASM is taken,2\r\n"
+            "LAKES.ASM is taken,2,,,\r\n"
             "\"region/Bäche, Weiher.LWM\",failed,401/116,,,,,,,0.013,\"ends too early in the "
-            "lifting pass, line 9 of \"\"B\"\"\",0\r\n"
-            "region/Z.LWM,not started,,,,,,,,,,\r\n");
+            "lifting pass, line 9 of \"\"B\"\"\",0,,,\r\n"
+            "region/Z.LWM,not started,,,,,,,,,,,,,\r\n");
+}
+
+// The points on invented samples: in the heights of the table when there are any, in three
+// columns of the CSV wherever they were counted (also of a source refused for them), and in the
+// summary line as the sources that have any.
+TEST(Summary, PointsOnInventedSamples) {
+  std::vector<Job> jobs = Jobs();
+  jobs.resize(2);
+  jobs[0].Facts.InventedKnown = true;
+  jobs[0].Facts.Invented = {12, 3};
+  jobs[1].Facts.InventedKnown = true;
+  jobs[1].Facts.Invented = {0, 1};
+  jobs[1].Message = "1 point on invented samples of its tiles (1 set by --outside)";
+  Job clean = Jobs()[0];
+  clean.From.Named = "C.LWM";
+  clean.Facts.InventedKnown = true;
+  jobs.push_back(clean);
+  EXPECT_EQ(
+      SummaryTable(jobs),
+      "Source                    Cell     Findings  Points  Heights (m)            0..255 (m)  "
+      "Output                           Time\n"
+      "region/LAKES.LWM          401/116  2         10000   150..340, 15 invented  150..406    "
+      "LAKES1.ASM (LAKES.ASM is taken)  41 ms\n"
+      "region/Bäche, Weiher.LWM  401/116  0         failed: 1 point on invented samples of "
+      "its tiles (1 set by --outside)\n"
+      "C.LWM                     401/116  2         10000   150..340               150..406    "
+      "LAKES1.ASM (LAKES.ASM is taken)  41 ms\n");
+  EXPECT_EQ(FieldFromTheEnd(SummaryCsv(jobs), 2),
+            std::vector<std::string>({"invented", "15", "1", "0"}));
+  EXPECT_EQ(FieldFromTheEnd(SummaryCsv(jobs), 1),
+            std::vector<std::string>({"filled", "12", "0", "0"}));
+  EXPECT_EQ(FieldFromTheEnd(SummaryCsv(jobs), 0),
+            std::vector<std::string>({"outside", "3", "1", "0"}));
+  EXPECT_EQ(InventedSources(jobs), "; 2 sources have points on invented samples");
+  jobs.resize(1);
+  EXPECT_EQ(InventedSources(jobs), "; 1 source has points on invented samples");
+  jobs[0].Facts.Invented = {};
+  EXPECT_EQ(InventedSources(jobs), "");
+  EXPECT_EQ(InventedSources(Jobs()), "");  // not counted
 }
 
 TEST(Summary, WhatTheConsoleSaysOfAnEndedSource) {

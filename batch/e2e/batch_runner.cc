@@ -1,6 +1,7 @@
 #include "batch/e2e/batch_runner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,44 @@ std::vector<std::string> Entries(const fs::path& folder) {
     names.push_back(entry->path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+namespace {
+
+// Whether `run` is a time of the batch's: "12" before " ms", "0:00" after "in ", or seconds
+// "0.041" between two commas.
+bool IsTime(const std::string& text, std::size_t at, const std::string& run) {
+  const std::string after = text.substr(at + run.size(), 3);
+  std::size_t point = run.find('.');
+  if (run.find_first_of(".:") == std::string::npos) return after == " ms";
+  if (run.find(':') != std::string::npos) return at >= 3 && text.compare(at - 3, 3, "in ") == 0;
+  return point + 4 == run.size() && run.find('.', point + 1) == std::string::npos && at > 0 &&
+         text[at - 1] == ',' && after.starts_with(",");
+}
+
+}  // namespace
+
+std::string Timeless(const std::string& text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = at;
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
+                                 (end > at && (text[end] == '.' || text[end] == ':'))))
+      ++end;
+    if (end == at) {
+      out += text[at++];
+      continue;
+    }
+    const std::string run = text.substr(at, end - at);
+    if (!IsTime(text, at, run)) {
+      out += run;
+    } else {
+      out += "T";
+      if (text.compare(end, 3, " ms") == 0) end += 3;
+    }
+    at = end;
+  }
+  return out;
 }
 
 }  // namespace batch_e2e

@@ -43,4 +43,7 @@ std::vector<std::string> LinesOf(const std::string& text);
 /// The names of the entries of `folder`, sorted.
 std::vector<std::string> Entries(const fs::path& folder);
 
+/// What the batch wrote, its times and seconds made "T": they differ from run to run.
+std::string Timeless(const std::string& text);
+
 }  // namespace batch_e2e

@@ -3,7 +3,6 @@
 // could not convert refused before any conversion, and a batch without the checker.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -33,41 +32,6 @@ std::string SourceThatEndsTheRun() {
   return SourceOfCell(400, 120, 1) + "lwmpoly2 3, 1, 0, 0\r\n";
 }
 
-// Whether `run` is a time of the batch's: "12" before " ms", "0:00" after "in ", or seconds
-// "0.041" between two commas.
-bool IsTime(const std::string& text, std::size_t at, const std::string& run) {
-  const std::string after = text.substr(at + run.size(), 3);
-  std::size_t point = run.find('.');
-  if (run.find_first_of(".:") == std::string::npos) return after == " ms";
-  if (run.find(':') != std::string::npos) return at >= 3 && text.compare(at - 3, 3, "in ") == 0;
-  return point + 4 == run.size() && run.find('.', point + 1) == std::string::npos && at > 0 &&
-         text[at - 1] == ',' && after.starts_with(",");
-}
-
-// What the batch wrote, its times and seconds made "T": they differ from run to run.
-std::string Timeless(const std::string& text) {
-  std::string out;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = at;
-    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
-                                 (end > at && (text[end] == '.' || text[end] == ':'))))
-      ++end;
-    if (end == at) {
-      out += text[at++];
-      continue;
-    }
-    const std::string run = text.substr(at, end - at);
-    if (!IsTime(text, at, run)) {
-      out += run;
-    } else {
-      out += "T";
-      if (text.compare(end, 3, " ms") == 0) end += 3;
-    }
-    at = end;
-  }
-  return out;
-}
-
 class Check : public testing::Test {
  protected:
   void SetUp() override {
@@ -95,9 +59,10 @@ TEST_F(Check, TheFindingsOfEachSourceAreCountedAndASourceWithFindingsStillConver
             "\n"
             "2 converted, 0 failed, of 2 in T; the summary is in out/orolift-batch.csv\n");
   EXPECT_EQ(Timeless(Csv()),
-            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings\r\n"
-            "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,0\r\n"
-            "FOUND.LWM,converted,401/116,243,0,0,0..0,FOUND.ASM,,T,,2\r\n");
+            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings,"
+            "invented,filled,outside\r\n"
+            "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,0,,,\r\n"
+            "FOUND.LWM,converted,401/116,243,0,0,0..0,FOUND.ASM,,T,,2,,,\r\n");
   // The count is the checker's own.
   CommandRun check = RunCommandIn(root_.path(), {OROLIFT_BUILD "/orolift-check", "FOUND.LWM"});
   EXPECT_EQ(check.Status, 1);
@@ -123,10 +88,11 @@ TEST_F(Check, StrictRefusesASourceWithFindingsAndSaysWhere) {
   EXPECT_EQ(Entries(root_.path() / "out"),
             (std::vector<std::string>{"CLEAN.ASM", "orolift-batch.csv"}));
   EXPECT_EQ(Timeless(Csv()),
-            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings\r\n"
+            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings,"
+            "invented,filled,outside\r\n"
             "FOUND.LWM,failed,401/116,,,,,,,,2 findings; see orolift-check --no-heights "
-            "FOUND.LWM,2\r\n"
-            "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,0\r\n");
+            "FOUND.LWM,2,,,\r\n"
+            "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,0,,,\r\n");
 
   // With heights from the tiles the source is checked so, and pointed to so; refused, it needs
   // no tile, while the clean one fails for the tile that the empty folder lacks.
@@ -298,8 +264,8 @@ TEST_F(Check, ACheckerThatFloodsHangsOrCrashesIsStoppedOrNamed) {
                   "1 converted, 0 failed, of 1 in T; the summary is in out/orolift-batch.csv\n");
     EXPECT_EQ(Timeless(Csv()),
               "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,"
-              "findings\r\n"
-              "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,\r\n");
+              "findings,invented,filled,outside\r\n"
+              "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,,,,\r\n");
 
     // With --strict the source is refused, and nothing is converted.
     run = RunBatch(root_.path(), args("strict", true));
@@ -385,9 +351,10 @@ TEST_F(Check, WithoutTheCheckerTheBatchNotesItAndConvertsUnchecked) {
             "\n"
             "2 converted, 0 failed, of 2 in T; the summary is in out/orolift-batch.csv\n");
   EXPECT_EQ(Timeless(Csv()),
-            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings\r\n"
-            "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,\r\n"
-            "FOUND.LWM,converted,401/116,243,0,0,0..0,FOUND.ASM,,T,,\r\n");
+            "source,result,cell,points,lowest,highest,span,output,temp,seconds,message,findings,"
+            "invented,filled,outside\r\n"
+            "CLEAN.LWM,converted,401/116,240,0,0,0..0,CLEAN.ASM,,T,,,,,\r\n"
+            "FOUND.LWM,converted,401/116,243,0,0,0..0,FOUND.ASM,,T,,,,,\r\n");
 
   // --strict cannot keep its word without the checker: the batch does not start.
   run = RunCommandIn(root_.path(),

@@ -265,6 +265,30 @@ TEST_F(Dem, WhyOroliftTilesCouldNotMakeATileGoesIntoTheSummary) {
                          "region/EAST.LWM"});
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   EXPECT_EQ(e2e::ReadFile(root_ / "out" / "EAST.ASM"), ByHand(kSources[2], root_ / "tiles"));
+  // The whole tile is set by --outside, and its mask says so: every point of the source took
+  // its height from it.
+  EXPECT_TRUE(fs::exists(root_ / "tiles" / "N48E008.INV"));
+  EXPECT_NE(run.Out.find("\nregion/EAST.LWM  402/118  0         240     0..0, 240 invented  "),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find(", of 1 in "), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("; 1 source has points on invented samples; the summary is in "),
+            std::string::npos)
+      << run.Out;
+  // The first batch's summary took the first name.
+  EXPECT_TRUE(LinesOf(e2e::ReadFile(root_ / "out" / "orolift-batch1.csv"))
+                  .back()
+                  .ends_with(",0,240,0,240\r"));
+
+  // --strict refuses it, and keeps no output of it.
+  run = RunBatch(root_, {"--dem", "hgt", "--tiles", "tiles", "--outside", "0", "--strict", "--out",
+                         "strict", "region/EAST.LWM"});
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("\nregion/EAST.LWM  402/118  0         failed: 240 points on invented "
+                         "samples of its tiles (240 set by --outside)\n"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_EQ(Entries(root_ / "strict"), (std::vector<std::string>{"orolift-batch.csv"}));
 }
 
 }  // namespace

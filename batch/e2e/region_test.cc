@@ -233,13 +233,14 @@ TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[0],
             (std::vector<std::string>{"source", "result", "cell", "points", "lowest", "highest",
-                                      "span", "output", "temp", "seconds", "message", "findings"}));
+                                      "span", "output", "temp", "seconds", "message", "findings",
+                                      "invented", "filled", "outside"}));
   const std::vector<std::string> kOrder = {"region/CORNER.LWM", "region/EDGE.LWM", kMalformed,
                                            "region/SOUTH.LWM",  "region/east.lwm", "a/LAKES.LWM",
                                            "b/LAKES.LWM"};
   for (std::size_t i = 0; i < kOrder.size(); ++i) {
     const std::vector<std::string>& row = rows[i + 1];
-    ASSERT_EQ(row.size(), 12u);
+    ASSERT_EQ(row.size(), 15u);
     EXPECT_EQ(row[0], kOrder[i]);
     EXPECT_EQ(row[11], "");  // unchecked
     if (kOrder[i] == kMalformed) {
@@ -247,9 +248,14 @@ TEST_F(Region, EveryOutputIsTheConvertersOwnAndAMalformedSourceFailsAlone) {
       EXPECT_EQ(row[2], "401/116");
       EXPECT_EQ(row[7], "");
       EXPECT_EQ(row[10], message);
+      EXPECT_EQ(std::vector<std::string>(row.begin() + 12, row.end()),
+                (std::vector<std::string>{"", "", ""}));  // nothing was counted
       continue;
     }
     EXPECT_EQ(row[1], "converted");
+    // Tiles without masks invent no height.
+    EXPECT_EQ(std::vector<std::string>(row.begin() + 12, row.end()),
+              (std::vector<std::string>{"0", "0", "0"}));
     EXPECT_EQ(row[3], "240");  // five areas of two lakes of 24 points
     EXPECT_EQ(row[7], kOutputs.at(kOrder[i]));
     EXPECT_EQ(row[10], kOutputs.at(kOrder[i]).starts_with("LAKES") ? "LAKES.ASM is taken" : "");
@@ -337,7 +343,7 @@ TEST_F(Region, TheHeightsAreTheDatasAndTheirScaledSpanHasAColumnOfItsOwn) {
     HandRun hand = WithHeights(kRegion[i]);
     Heights heights = HeightsOfPoints(hand.Temp);
     const std::vector<std::string>& row = rows[i + 1];
-    ASSERT_EQ(row.size(), 12u);
+    ASSERT_EQ(row.size(), 15u);
     EXPECT_EQ(row[11], "0") << kRegion[i].Path;  // checked with heights, and clean
     EXPECT_EQ(row[4], std::to_string(heights.Lowest)) << kRegion[i].Path;
     EXPECT_EQ(row[5], std::to_string(heights.Highest)) << kRegion[i].Path;
