@@ -50,6 +50,13 @@ void* Open(void*, const char* name, const char* access) {
     return nullptr;
   }
   std::string plain = Plain(name);
+  // A folder opens as a file on POSIX, and its first read fails: that is no failed read of a
+  // file but a name that is not one (a folder a driver tries as a file).
+  VSIStatBufL stat;
+  if (VSIStatL(plain.c_str(), &stat) == 0 && VSI_ISDIR(stat.st_mode)) {
+    errno = EISDIR;
+    return nullptr;
+  }
   VSILFILE* file = VSIFOpenL(plain.c_str(), access);
   if (!file) return nullptr;
   return new Handle{file, plain};

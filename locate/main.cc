@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
       auto degrees = [&](const std::string& name, const std::string& text, double limit) {
         std::optional<double> value = DecimalDegrees(text);
         std::string shown = text.starts_with(" -") ? text.substr(1) : text;
+        // Else the line ends in "not " and shows nothing of what was given.
+        if (shown.find_first_not_of(' ') == std::string::npos)
+          shown = shown.empty() ? "an empty argument" : "blanks only";
         if (!value) wrong(name + " must be a decimal number of degrees (6.1, -75.5), not " + shown);
         if (!(std::abs(*value) <= limit))
           wrong(name + " must lie from -" + std::to_string(int(limit)) + " to " +

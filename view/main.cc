@@ -1,5 +1,6 @@
 // orolift-view: draws a file of the converter over its scenery cell as a picture.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -32,8 +33,11 @@ namespace {
 // before anything is read.
 std::string PictureName(const view::Options& options, view::PictureKind& kind) {
   std::string name = options.Picture.empty() ? view::PictureNameFor(options.File) : options.Picture;
-  if (name == options.File)
-    companion::Fail("the picture would replace " + options.File + "; name it with -o",
+  // The same file under another name (./A.svg for A.svg, a link) is replaced all the same.
+  std::error_code unknown;
+  if (name == options.File || std::filesystem::equivalent(name, options.File, unknown))
+    companion::Fail("the picture would replace " + options.File +
+                        (options.Picture.empty() ? "; name it with -o" : "; -o names another file"),
                     companion::kWrongUsage);
   std::optional<view::PictureKind> by_name = view::PictureKindOf(name);
   if (!by_name)
