@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-namespace tiles {
+#include "tiles/program_name.h"
 
-/// The program's name, in front of its complaints.
-constexpr const char* kProgram = "orolift-tiles";
+namespace tiles {
 
 /// Runs orolift-tiles with the arguments after its name: its lines on standard output, its
 /// complaints and warnings on standard error. Returns the exit status (companion/exit_status.h):

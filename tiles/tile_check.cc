@@ -11,7 +11,7 @@
 #include "companion/problem.h"
 #include "companion/whole_files.h"
 #include "tiles/number_texts.h"
-#include "tiles/program.h"
+#include "tiles/program_name.h"
 #include "tiles/tile_header.h"
 #include "tiles/tile_layout.h"
 
