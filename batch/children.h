@@ -30,6 +30,11 @@ struct ChildCommand {
   std::function<bool(std::string_view)> Take = {};
   /// When above 0, with a pipe of Capture, the child is stopped after so many seconds.
   double TimeLimit = 0;
+  /// Whether the batch may end the child at once at an interrupt, all it leaves being the
+  /// batch's own to remove (a conversion in its scratch folder, a check). On Windows such a
+  /// child runs apart from the console's Ctrl-C, which the batch takes for it; on POSIX the
+  /// interrupt reaches it as it reaches every child.
+  bool EndAtInterrupt = false;
 };
 
 /// How a child ended.
@@ -69,8 +74,11 @@ class Children {
   std::size_t Running() const;
 
   /// Sends `signal_number` to every child that runs, and to one that starts from now on; no
-  /// child is started after it. On Windows, whose console hands Ctrl-C to every child by
-  /// itself, an interrupt of another kind (a closed console: SIGTERM) ends them at once.
+  /// child is started after it. On Windows, whose console hands Ctrl-C to the children that
+  /// share it, Ctrl-C ends those of EndAtInterrupt at once (the console does not reach them),
+  /// and an interrupt of another kind (a closed console: SIGTERM) ends every child at once;
+  /// there no child starts once the batch's control handler has taken an interrupt, even
+  /// before this is called.
   void Interrupt(int signal_number);
 
   /// Ends every child that runs at once (SIGKILL; on Windows each is terminated), and one that
@@ -78,12 +86,14 @@ class Children {
   void Kill();
 
  private:
-  // Notes `child` (its process id; on Windows its process handle) as running.
+  // Notes `child` (its process id) as running; POSIX only (on Windows Run notes its process
+  // handle while the child is held before it runs).
   void Note(std::intptr_t child);
   void Forget(std::intptr_t child);
 
   mutable std::mutex mutex_;
   std::set<std::intptr_t> running_;
+  std::set<std::intptr_t> apart_;  ///< on Windows the running children of EndAtInterrupt
   int interrupt_ = 0;
   std::intptr_t job_ = 0;  ///< on Windows the job object the children run in
 };

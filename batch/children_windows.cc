@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "batch/children.h"
+#include "batch/signals.h"
 #include "companion/file_names.h"
 #include "companion/system_message.h"
 
@@ -85,16 +86,18 @@ bool Stoppable(const ChildCommand& command) {
   return command.Console != Capture::None && (command.Take || command.TimeLimit > 0);
 }
 
-// A child started: its process (none when it could not be started), the batch's end of its
-// console pipe, and the job of its own of a child that can be stopped.
+// A child started: its process (none when it could not be started) and its first thread, held
+// until it may run; the batch's end of its console pipe, and the job of its own of a child that
+// can be stopped.
 struct Started {
   Handle Process;
+  Handle Thread;
   Handle Console;
   Handle Job;
 };
 
-// Starts `command` in the job `job` with its input waiting in a pipe; says what went wrong in
-// `error`.
+// Starts `command` in the job `job` with its input waiting in a pipe, held before it runs its
+// first instruction; says what went wrong in `error`.
 void Start(const ChildCommand& command, HANDLE job, Started& child, std::string& error) {
   Handle in_read, in_write, out_write;
   // The input waits in the pipe before the child starts; it is far less than the pipe holds.
@@ -124,6 +127,11 @@ void Start(const ChildCommand& command, HANDLE job, Started& child, std::string&
   const std::wstring folder = Wide(command.Folder);
   PROCESS_INFORMATION process{};
   DWORD refused = 0;
+  // Suspended until it is in the job, so that nothing it starts escapes the job either. A child
+  // of EndAtInterrupt is a process group of its own, which the console's Ctrl-C does not reach:
+  // the batch ends it itself, whether it was starting or running when Ctrl-C came.
+  const DWORD flags = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
+                      (command.EndAtInterrupt ? CREATE_NEW_PROCESS_GROUP : 0);
   {
     std::lock_guard<std::mutex> lock(starting);
     Handle out, err;
@@ -138,11 +146,13 @@ void Start(const ChildCommand& command, HANDLE job, Started& child, std::string&
     startup.hStdInput = in_read.Value;
     startup.hStdOutput = command.Console == Capture::All ? out_write.Value : out.Value;
     startup.hStdError = command.Console == Capture::None ? err.Value : out_write.Value;
-    // Suspended until it is in the job, so that nothing it starts escapes the job either.
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr, folder.c_str(),
-                        &startup, &process))
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                        folder.c_str(), &startup, &process))
       refused = GetLastError();
+    // The child has its copies: the batch's go before another child starts, which would
+    // inherit them and keep this child's pipes open after it ended.
+    in_read.Close();
+    out_write.Close();
   }
   if (refused != 0) {
     child.Console.Close();
@@ -158,8 +168,7 @@ void Start(const ChildCommand& command, HANDLE job, Started& child, std::string&
     if (child.Job.Value && !AssignProcessToJobObject(child.Job.Value, process.hProcess))
       child.Job.Close();
   }
-  ResumeThread(process.hThread);
-  CloseHandle(process.hThread);
+  child.Thread.Value = process.hThread;
   child.Process.Value = process.hProcess;
 }
 
@@ -280,15 +289,29 @@ ChildEnd Children::Run(const ChildCommand& command) {
   ChildEnd end;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (interrupt_ != 0) return end;
+    if (interrupt_ != 0 || batch::Interrupt() != 0) return end;
   }
   const auto start = std::chrono::steady_clock::now();
   Started child;
   Start(command, JobOf(job_), child, end.Error);
   if (!child.Process.Value) return end;
-  end.Started = true;
   const auto id = reinterpret_cast<std::intptr_t>(child.Process.Value);
-  Note(id);
+  {
+    // The control handler notes an interrupt on a thread of its own, before the batch's thread
+    // passes it on: a child that has not run when either has come never runs (one that starts
+    // after a Ctrl-C has not seen it). One that runs is reached by Interrupt.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (interrupt_ != 0 || batch::Interrupt() != 0) {
+      TerminateProcess(child.Process.Value, kEndedByBatch);
+      WaitForSingleObject(child.Process.Value, INFINITE);
+      return end;
+    }
+    running_.insert(id);
+    if (command.EndAtInterrupt) apart_.insert(id);
+    ResumeThread(child.Thread.Value);
+  }
+  child.Thread.Close();
+  end.Started = true;
   if (child.Console.Value && !ReadConsole(command, child, start, end))
     end.Error = Why("the console of " + command.Program + " cannot be read", GetLastError());
   child.Console.Close();
@@ -298,20 +321,13 @@ ChildEnd Children::Run(const ChildCommand& command) {
   return end;
 }
 
-void Children::Note(std::intptr_t process) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  running_.insert(process);
-  // A child that starts after an interrupt has not seen it: it ends before it does anything.
-  if (interrupt_ != 0) TerminateProcess(reinterpret_cast<HANDLE>(process), kEndedByBatch);
-}
-
 void Children::Interrupt(int signal_number) {
   std::lock_guard<std::mutex> lock(mutex_);
   interrupt_ = signal_number;
-  // Ctrl-C and Ctrl-Break reach every child of the console by themselves; after any other
-  // interrupt (the console closes) there is no time to wait for them.
-  if (signal_number == SIGINT) return;
-  for (std::intptr_t process : running_)
+  // Ctrl-C and Ctrl-Break reach the children that share the console by themselves (the tile
+  // maker removes its unfinished tiles); the others end at once, as every child does after any
+  // other interrupt (the console closes), when there is no time to wait for them.
+  for (std::intptr_t process : signal_number == SIGINT ? apart_ : running_)
     TerminateProcess(reinterpret_cast<HANDLE>(process), kEndedByBatch);
 }
 

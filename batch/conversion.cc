@@ -85,11 +85,13 @@ ConversionEnd Convert(const ConversionSetup& setup, Children& children, ScratchF
     folders.Give(folder, false, end.Note);
     return end;
   }
-  end.Child = children.Run({setup.Converter,
-                            {setup.Converter},
-                            folder,
-                            Answers(setup.Conversion, name, !setup.Tiles.empty(), setup.TileAnswer),
-                            Capture::All});
+  ChildCommand command{setup.Converter,
+                       {setup.Converter},
+                       folder,
+                       Answers(setup.Conversion, name, !setup.Tiles.empty(), setup.TileAnswer),
+                       Capture::All};
+  command.EndAtInterrupt = true;  // it writes into its scratch folder alone
+  end.Child = children.Run(command);
   if (end.Child.Started) end.Outcome = ReadConsole(end.Child.Console, end.Child.Status);
   if (end.Outcome.Converted) {
     const bool again = setup.Conversion == Mode::FromTemp;

@@ -65,6 +65,7 @@ ChildEnd Check(const CheckSetup& setup, const Job& job, std::size_t index, Check
                          return answer.Bytes() <= most;
                        },
                        static_cast<double>(setup.Limits.Seconds)};
+  command.EndAtInterrupt = true;  // it writes nothing
   end = children.Run(command);
   answer.Finish();
   if (folder != ".") {

@@ -305,6 +305,80 @@ if command -v tmux >/dev/null; then
     exit 1
   fi
   echo "  every conversion ended, the batch's folder is gone, and the batch ended as by Ctrl-C"
+
+  say "Ctrl-C at several moments of a batch of many sources"
+  # The real converter, checker and tile maker on 40 sources, two at once. The tool copies the
+  # batch's console and presses Ctrl-C when a given line has come: the start line (the checks
+  # begin), a moment later (they run), the tile maker's line, and the rows of ended conversions.
+  # Each run must end as by Ctrl-C within 20 s, no conversion counted failed, no conversion
+  # begun after the Ctrl-C but those that ran (two) and one that had ended unshown, nothing
+  # left but whole outputs, each the converter's own, and whole tiles.
+  moments=$scratch/moments
+  mkdir -p "$moments/inputs/region"
+  for n in $(seq -w 1 40); do cp example/LAKES.LWM "$moments/inputs/region/L$n.LWM"; done
+  cp -r "$scratch/companions/inputs/tiles" "$scratch/companions/inputs/N49E007.hgt" \
+    "$moments/inputs/"
+  rm "$moments/inputs/tiles/N49E007.DEM"  # made by orolift-tiles.exe from N49E007.hgt
+  made_tile=$scratch/companions/linux/made/N49E007.DEM
+  own_output=$scratch/companions/batch/own-LAKES/OUTPUT.ASM
+  moment_failed=0
+  for moment in 'the start line|orolift-batch: 40 sources|0' \
+    'the checks|orolift-batch: 40 sources|300' 'the tile maker|making 1 tile|0' \
+    'the first conversions|[ 1/40]|0' 'the conversions|[20/40]|0' \
+    'a conversion that starts|[30/40]|40' 'the end|[39/40]|0'; do
+    IFS='|' read -r label line delay <<<"$moment"
+    run=$moments/$(echo "$label" | tr -dc 'a-z')
+    cp -r "$moments/inputs" "$run"
+    tmux -L "orolift-wine-$$" new-session -d -x 200 -y 50 "cd '$run' &&
+      '$wine' '$windows/windows_interrupt.exe' --at-line '$line' $delay \
+        '$(program "$windows" orolift-batch.exe)' -j 2 --tiles tiles --dem N49E007.hgt \
+        --out out region >log.txt 2>&1; touch ended"
+    for _ in $(seq 1 40); do [ -f "$run/ended" ] && break; sleep 0.5; done
+    tmux -L "orolift-wine-$$" kill-server 2>/dev/null || true
+    tr -d '\r' <"$run/log.txt" >"$run/console.txt"
+    wrong=()
+    [ -f "$run/ended" ] || wrong+=("it had not ended after 20 s")
+    grep -q '^-- Ctrl-C$' "$run/console.txt" || wrong+=("no Ctrl-C: no line '$line'")
+    grep -q '^ended with 0xC000013A$' "$run/console.txt" ||
+      wrong+=("it did not end as Ctrl-C ends a program")
+    summary=$(grep '^interrupted: [0-9]* converted, 0 failed, ' "$run/console.txt" || true)
+    [ -n "$summary" ] || wrong+=("its summary is not that of an interrupt without failures")
+    converted=$(echo "$summary" | sed -E 's/^interrupted: ([0-9]+) converted.*/\1/')
+    before=$(sed -n '/^-- Ctrl-C$/q; /^\[/p' "$run/console.txt" | wc -l)
+    cut_short=$(grep -c '^region.L[0-9]*\.LWM .* interrupted$' "$run/console.txt" || true)
+    if [ -n "$converted" ] && [ $((converted + cut_short)) -gt $((before + 3)) ]; then
+      wrong+=("$converted converted and $cut_short interrupted, $before of them before the Ctrl-C")
+    fi
+    ls -a "$run/out" | grep -q '^\.orolift-batch' && wrong+=("it left its folder in out/")
+    outputs=0
+    for file in "$run"/out/*; do
+      case "$file" in
+        */L[0-9][0-9].ASM) cmp -s "$file" "$own_output" || wrong+=("$(basename "$file") is unfinished")
+          outputs=$((outputs + 1)) ;;
+        */orolift-batch.csv) ;;
+        *) wrong+=("it left $(basename "$file") in out/") ;;
+      esac
+    done
+    [ "$outputs" = "${converted:-0}" ] || wrong+=("$outputs outputs for $converted converted")
+    for file in "$run"/tiles/*; do
+      case "$(basename "$file")" in
+        N49E007.DEM) cmp -s "$file" "$made_tile" || wrong+=("N49E007.DEM is unfinished") ;;
+        N4[89]E00[78].DEM) ;;
+        *) wrong+=("the tile maker left $(basename "$file")") ;;
+      esac
+    done
+    if [ ${#wrong[@]} -eq 0 ]; then
+      echo "  at $label: ${summary%%;*}"
+    else
+      echo "  at $label: $(printf '%s; ' "${wrong[@]}")" >&2
+      sed 's/^/    /' "$run/console.txt" | grep -v -e ' not started$' -e '^    \[' >&2
+      moment_failed=1
+    fi
+  done
+  [ $moment_failed -eq 0 ] || {
+    echo "run_wine_tests.sh: a batch interrupted at some moment did not end as it should" >&2
+    exit 1
+  }
 else
   echo "skipped: tmux is not installed (Debian package tmux)"
 fi

@@ -4,6 +4,10 @@
 // starts PROGRAM on this console, presses Ctrl-C after MILLISECONDS and prints how PROGRAM
 // ended ("ended with 0xC000013A"). Every program of the console takes the Ctrl-C, this tool
 // alone ignores it.
+//   windows_interrupt --at-line TEXT MILLISECONDS PROGRAM [ARGUMENT...]
+// the same, but PROGRAM writes its standard output through this tool, which copies it line by
+// line, and presses Ctrl-C MILLISECONDS after the first line that starts with TEXT; it writes
+// "-- Ctrl-C" on a line of its own where it pressed it.
 //   windows_interrupt --stand-in
 // (or the tool under a name that starts with "stand-in") stands in for a converter that takes
 // its time: it reads its answers, then waits a minute and ends with status 0, unless Ctrl-C
@@ -11,6 +15,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -48,6 +53,40 @@ int StandIn() {
   return 0;
 }
 
+// Copies what `from` gives to this tool's standard output, line by line, until the first line
+// that starts with `text` (UTF-8) has been copied; false when `from` ends before.
+bool CopyUntil(HANDLE from, const std::string& text) {
+  std::string line;
+  char c = 0;
+  DWORD got = 0;
+  while (ReadFile(from, &c, 1, &got, nullptr) && got == 1) {
+    line += c;
+    if (c != '\n') continue;
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+    if (line.compare(0, text.size(), text) == 0) return true;
+    line.clear();
+  }
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  return false;
+}
+
+// Copies the rest of what `from` gives to this tool's standard output.
+void CopyAll(HANDLE from) {
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(from, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    std::fwrite(buffer, 1, got, stdout);
+  std::fflush(stdout);
+}
+
+std::string Utf8(const wchar_t* text) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(size > 0 ? size - 1 : 0, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+  return bytes;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -56,14 +95,27 @@ int wmain(int argc, wchar_t** argv) {
   if (std::wcsncmp(self, L"stand-in", 8) == 0 ||
       (argc == 2 && std::wcscmp(argv[1], L"--stand-in") == 0))
     return StandIn();
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: windows_interrupt MILLISECONDS PROGRAM [ARGUMENT...]\n");
+  const bool at_line = argc > 1 && std::wcscmp(argv[1], L"--at-line") == 0;
+  const int first = at_line ? 4 : 2;  // the program's name
+  if (argc <= first) {
+    std::fprintf(stderr,
+                 "usage: windows_interrupt [--at-line TEXT] MILLISECONDS PROGRAM [ARGUMENT...]\n");
     return 2;
   }
   std::wstring command;
-  for (int i = 2; i < argc; ++i) command += (i > 2 ? L" " : L"") + Quoted(argv[i]);
+  for (int i = first; i < argc; ++i) command += (i > first ? L" " : L"") + Quoted(argv[i]);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  HANDLE read_end = nullptr, write_end = nullptr;
+  if (at_line) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    if (!CreatePipe(&read_end, &write_end, &inherited, 0)) return 2;
+    SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = write_end;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  }
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                       &startup, &process)) {
@@ -72,11 +124,20 @@ int wmain(int argc, wchar_t** argv) {
   }
   // From here on this tool ignores Ctrl-C; the program started before keeps taking it.
   SetConsoleCtrlHandler(nullptr, TRUE);
-  Sleep(static_cast<DWORD>(_wtoi(argv[1])));
-  if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+  bool press = true;
+  if (at_line) {
+    CloseHandle(write_end);
+    press = CopyUntil(read_end, Utf8(argv[2]));
+  }
+  Sleep(static_cast<DWORD>(_wtoi(argv[first - 1])));
+  if (press && !GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
     std::fprintf(stderr, "windows_interrupt: no Ctrl-C (%lu)\n", GetLastError());
     TerminateProcess(process.hProcess, 1);
     return 2;
+  }
+  if (at_line) {
+    std::printf(press ? "-- Ctrl-C\n" : "-- no Ctrl-C: no line starts with the text\n");
+    CopyAll(read_end);
   }
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 0;
