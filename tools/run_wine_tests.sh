@@ -151,6 +151,43 @@ EOF
     N49E007.hgt
   same "tiles: N49E007.DEM" "$work/linux/made/N49E007.DEM" "$work/windows/made/N49E007.DEM"
 
+  echo "-- every name argument of every program, a folder and a file beyond ASCII"
+  # Each row: a label, the program, its arguments in the folder Ordner ä/ (made the same in
+  # both folders), then the outputs to compare, relative to that folder.
+  for side in linux windows; do
+    mkdir -p "$work/$side/Ordner ä"
+    cp "$work/inputs/LAKES.LWM" "$work/$side/Ordner ä/Seeä.LWM"
+    cp "$work/inputs/TEMP1.TMP" "$work/$side/Ordner ä/Zwischenä.TMP"
+    cp "$work/inputs/lake.geojson" "$work/$side/Ordner ä/Seenä.geojson"
+    cp "$work/inputs/N49E007.hgt" "$work/$side/Ordner ä/N49E007.hgt"
+    cp -r "$work/inputs/tiles" "$work/$side/Ordner ä/Kacheln ä"
+  done
+  names() {
+    local label=$1 native_program=$2 windows_program=$3
+    shift 3
+    local outputs=()
+    while [ "$1" != -- ]; do outputs+=("$1"); shift; done
+    shift
+    both "names-$label" "$(program "$native" "$native_program")" \
+      "$(program "$windows" "$windows_program")" "$@"
+    for output in "${outputs[@]}"; do
+      same "names: $label: $output" "$work/linux/$output" "$work/windows/$output"
+    done
+  }
+  names import orolift-import orolift-import.exe "Quellen ä/C401115.LWM" -- \
+    "Ordner ä/Seenä.geojson" --out "Quellen ä"
+  names import-cells-of orolift-import orolift-import.exe "Quellen ä 2/C401116.LWM" -- \
+    "Ordner ä/Seenä.geojson" --cells-of "Ordner ä/Seeä.LWM" --out "Quellen ä 2"
+  names export orolift-export orolift-export.exe "Ordner ä/Seeä.geojson" -- \
+    "Ordner ä/Zwischenä.TMP" -o "Ordner ä/Seeä.geojson"
+  times=1 names tiles orolift-tiles orolift-tiles.exe "Kacheln neu ä/N49E007.DEM" -- \
+    --out "Kacheln neu ä" "Ordner ä/N49E007.hgt"
+  times=1 names tiles-for orolift-tiles orolift-tiles.exe "Kacheln für ä/N49E007.DEM" -- \
+    --for "Ordner ä/Seeä.LWM" --outside 0 --out "Kacheln für ä" "Ordner ä/N49E007.hgt"
+  names check orolift-check orolift-check.exe -- --tiles "Ordner ä/Kacheln ä" "Ordner ä/Seeä.LWM"
+  names view orolift-view orolift-view.exe "Ordner ä/Bild ä.svg" -- \
+    "Ordner ä/Zwischenä.TMP" --tiles "Ordner ä/Kacheln ä" -o "Ordner ä/Bild ä.svg"
+
   echo "-- orolift-batch.exe on a few sources, each output that of the converter's own run"
   mkdir -p "$work/batch/region"
   cp example/LAKES.LWM "$work/batch/region/"
