@@ -250,7 +250,13 @@ template <typename Work>
 void InParallel(std::size_t count, const Work& work) {
   std::atomic<std::size_t> next{0};
   std::vector<std::thread> threads;
+#ifdef OROLIFT_SANITIZED
+  // A fork while other threads run can leave the child in the sanitizer's allocator lock for
+  // good: the runs one at a time.
+  unsigned workers = 1;
+#else
   unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+#endif
   for (unsigned t = 0; t < workers; ++t)
     threads.emplace_back([&] {
       for (std::size_t i; (i = next++) < count;) work(i);
