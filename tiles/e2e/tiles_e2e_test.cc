@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -74,83 +75,97 @@ struct LatticeCase {
   const char* method;  // as the tile's line names it
 };
 
-TEST(LatticeInputs, EverySampleCopiedUnchanged) {
-  const LatticeCase cases[] = {
-      {"3-second .hgt", 1201, "hgt", nullptr, "nearest"},
-      {"3-second .hgt.zip", 1201, "zip", nullptr, "nearest"},
-      {"NASADEM zip with a lower-case member", 1201, "nasadem", nullptr, "nearest"},
-      {"3-second .hgt.gz", 1201, "gz", nullptr, "nearest"},
-      {"1-second .hgt: every third sample", 3601, "hgt", nullptr, "nearest"},
-      {"1-second .hgt.zip", 3601, "zip", nullptr, "nearest"},
-      {"a VRT over a 3-second .hgt", 1201, "vrt", nullptr, "nearest"},
-      {"3-second .hgt, bilinear asked", 1201, "hgt", "bilinear", "bilinear"},
-      // Downsampling must not widen the kernel: bilinear and cubic at a sample are the sample.
-      {"1-second .hgt, bilinear asked", 3601, "hgt", "bilinear", "bilinear"},
-      {"1-second .hgt, cubic asked", 3601, "hgt", "cubic", "cubic"},
-      // Nor may the warp take a reduced copy of the input in its place.
-      {"1-second GeoTIFF with overviews", 3601, "tif", nullptr, "nearest"},
-      {"1-second GeoTIFF with overviews, bilinear asked", 3601, "tif", "bilinear", "bilinear"},
-  };
-  for (const LatticeCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    TempFolder scratch;
-    fs::path hgt = scratch.path() / "N49E007.hgt";
-    WriteHgt(hgt, 7, 49, c.side, NamedHgt(7, 49, c.side));
-    fs::path input = hgt;
-    std::string kind = c.kind;
-    if (kind == "zip" || kind == "nasadem") {
-      fs::create_directory(scratch.path() / "data");
-      input =
-          scratch.path() / "data" / (kind == "zip" ? "N49E007.hgt.zip" : "NASADEM_HGT_n49e007.zip");
-      Zip(hgt, input, kind == "zip" ? "N49E007.hgt" : "n49e007.hgt");
-      fs::remove(hgt);
-    } else if (kind == "gz") {
-      input = scratch.path() / "N49E007.hgt.gz";
-      Gzip(hgt, input);
-      fs::remove(hgt);
-    } else if (kind == "vrt") {
-      input = scratch.path() / "mosaic.vrt";
-      const char* names[] = {hgt.c_str()};
-      GDALDatasetH vrt = GDALBuildVRT(input.c_str(), 1, nullptr, names, nullptr, nullptr);
-      ASSERT_NE(vrt, nullptr);
-      GDALClose(vrt);
-    } else if (kind == "tif") {
-      // The same lattice as a pixel-is-point GeoTIFF.
-      TiffRaster tiff;
-      tiff.Width = tiff.Height = c.side;
-      const double step = 1.0 / (c.side - 1);
-      tiff.Transform = {7 - step / 2, step, 0, 50 + step / 2, 0, -step};
-      tiff.PixelIsPoint = true;
-      tiff.Overviews = true;
-      input = scratch.path() / "N49E007_1sec.tif";
-      WriteGeoTiff(input, tiff, NamedHgt(7, 49, c.side));
-      fs::remove(hgt);
-    }
-    std::vector<std::string> args = {"--out", "tiles", input.string()};
-    if (c.resampling) args.insert(args.begin(), {"--resampling", c.resampling});
-    CommandRun run = RunTiles(args, scratch.path());
-    EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Err, "");
-    std::string label = input.filename().string() + (kind == "nasadem" ? "/n49e007.hgt" : "");
-    EXPECT_NE(run.Out.find("N49E007.DEM: from " + label + ", " + c.method + ", no voids, heights "),
-              std::string::npos)
-        << run.Out;
-    EXPECT_NE(run.Out.find("1 tile made in tiles, 0 kept, 0 failed"), std::string::npos) << run.Out;
-    EXPECT_EQ(FilesIn(scratch.path() / "tiles"), std::vector<std::string>{"N49E007.DEM"});
+const LatticeCase kLatticeCases[] = {
+    {"3-second .hgt", 1201, "hgt", nullptr, "nearest"},
+    {"3-second .hgt.zip", 1201, "zip", nullptr, "nearest"},
+    {"NASADEM zip with a lower-case member", 1201, "nasadem", nullptr, "nearest"},
+    {"3-second .hgt.gz", 1201, "gz", nullptr, "nearest"},
+    {"1-second .hgt: every third sample", 3601, "hgt", nullptr, "nearest"},
+    {"1-second .hgt.zip", 3601, "zip", nullptr, "nearest"},
+    {"a VRT over a 3-second .hgt", 1201, "vrt", nullptr, "nearest"},
+    {"3-second .hgt, bilinear asked", 1201, "hgt", "bilinear", "bilinear"},
+    // Downsampling must not widen the kernel: bilinear and cubic at a sample are the sample.
+    {"1-second .hgt, bilinear asked", 3601, "hgt", "bilinear", "bilinear"},
+    {"1-second .hgt, cubic asked", 3601, "hgt", "cubic", "cubic"},
+    // Nor may the warp take a reduced copy of the input in its place.
+    {"1-second GeoTIFF with overviews", 3601, "tif", nullptr, "nearest"},
+    {"1-second GeoTIFF with overviews, bilinear asked", 3601, "tif", "bilinear", "bilinear"},
+};
 
-    const int step = (c.side - 1) / 1200;
-    fs::path tile = scratch.path() / "tiles" / "N49E007.DEM";
-    EXPECT_TRUE(EverySample(tile, [&](int col, int row) {
-      return Named(step * (7 * 1200LL + col), step * (49 * 1200LL + row));
-    }));
-    EXPECT_TRUE(OwnHeader(tile));
-    CheckPlaces(tile, 7, 49, [&](int, int) {
-      if (kind == "gz") return fs::path("/vsigzip/" + input.string());
-      if (kind == "nasadem") return fs::path("/vsizip/" + input.string() + "/n49e007.hgt");
-      return input;
-    });
-  }
+void PrintTo(const LatticeCase& c, std::ostream* out) {
+  *out << c.label;
 }
+
+// Each case a test of its own, so that ctest spreads them over the processors.
+class LatticeInputsEach : public testing::TestWithParam<LatticeCase> {};
+
+TEST_P(LatticeInputsEach, EverySampleCopiedUnchanged) {
+  const LatticeCase& c = GetParam();
+  TempFolder scratch;
+  fs::path hgt = scratch.path() / "N49E007.hgt";
+  WriteHgt(hgt, 7, 49, c.side, NamedHgt(7, 49, c.side));
+  fs::path input = hgt;
+  std::string kind = c.kind;
+  if (kind == "zip" || kind == "nasadem") {
+    fs::create_directory(scratch.path() / "data");
+    input =
+        scratch.path() / "data" / (kind == "zip" ? "N49E007.hgt.zip" : "NASADEM_HGT_n49e007.zip");
+    Zip(hgt, input, kind == "zip" ? "N49E007.hgt" : "n49e007.hgt");
+    fs::remove(hgt);
+  } else if (kind == "gz") {
+    input = scratch.path() / "N49E007.hgt.gz";
+    Gzip(hgt, input);
+    fs::remove(hgt);
+  } else if (kind == "vrt") {
+    input = scratch.path() / "mosaic.vrt";
+    const char* names[] = {hgt.c_str()};
+    GDALDatasetH vrt = GDALBuildVRT(input.c_str(), 1, nullptr, names, nullptr, nullptr);
+    ASSERT_NE(vrt, nullptr);
+    GDALClose(vrt);
+  } else if (kind == "tif") {
+    // The same lattice as a pixel-is-point GeoTIFF.
+    TiffRaster tiff;
+    tiff.Width = tiff.Height = c.side;
+    const double step = 1.0 / (c.side - 1);
+    tiff.Transform = {7 - step / 2, step, 0, 50 + step / 2, 0, -step};
+    tiff.PixelIsPoint = true;
+    tiff.Overviews = true;
+    input = scratch.path() / "N49E007_1sec.tif";
+    WriteGeoTiff(input, tiff, NamedHgt(7, 49, c.side));
+    fs::remove(hgt);
+  }
+  std::vector<std::string> args = {"--out", "tiles", input.string()};
+  if (c.resampling) args.insert(args.begin(), {"--resampling", c.resampling});
+  CommandRun run = RunTiles(args, scratch.path());
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  std::string label = input.filename().string() + (kind == "nasadem" ? "/n49e007.hgt" : "");
+  EXPECT_NE(run.Out.find("N49E007.DEM: from " + label + ", " + c.method + ", no voids, heights "),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("1 tile made in tiles, 0 kept, 0 failed"), std::string::npos) << run.Out;
+  EXPECT_EQ(FilesIn(scratch.path() / "tiles"), std::vector<std::string>{"N49E007.DEM"});
+
+  const int step = (c.side - 1) / 1200;
+  fs::path tile = scratch.path() / "tiles" / "N49E007.DEM";
+  EXPECT_TRUE(EverySample(tile, [&](int col, int row) {
+    return Named(step * (7 * 1200LL + col), step * (49 * 1200LL + row));
+  }));
+  EXPECT_TRUE(OwnHeader(tile));
+  CheckPlaces(tile, 7, 49, [&](int, int) {
+    if (kind == "gz") return fs::path("/vsigzip/" + input.string());
+    if (kind == "nasadem") return fs::path("/vsizip/" + input.string() + "/n49e007.hgt");
+    return input;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(LatticeInputs, LatticeInputsEach, testing::ValuesIn(kLatticeCases),
+                         [](const testing::TestParamInfo<LatticeCase>& info) {
+                           std::string name;
+                           for (const char* at = info.param.label; *at; ++at)
+                             name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+                           return name;
+                         });
 
 TEST(LatticeInputs, WithNeitherTileNorSourceEveryTileOfTheInputs) {
   TempFolder scratch;
