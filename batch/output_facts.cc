@@ -10,6 +10,7 @@
 #include "batch/text_lines.h"
 #include "companion/host_names.h"
 #include "host/files.h"
+#include "scaling/height_range.h"
 
 namespace batch {
 
@@ -106,13 +107,10 @@ HeightSpan ScanPointHeights(const std::string& path) {
       OpenChannel(*channels, kReadChannel, name, ChannelMode::TextReading);
       std::string line;
       while (!AtEnd(*channels, kReadChannel)) {
-        // The height is the third field behind the keyword; a full-line comment counts as empty.
+        // As the converter's range scan takes each line's height.
         ReadLine(*channels, kReadChannel, line);
-        if (!line.empty() && line[0] == ';') continue;
-        long q = SearchLower(1, line, "lwmpoint");
-        if (q == 0) continue;
-        long r1 = Search(q + 8, line, ",");
-        float h = SingleValue(Mid(line, Search(r1 + 1, line, ",") + 1));
+        float h = 0;
+        if (!RangeScanHeight(line, h)) continue;
         if (h > highest) highest = h;
         if (h < lowest) lowest = h;
       }
