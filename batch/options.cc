@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "companion/command_line.h"
+#include "companion/tile_values.h"
 
 namespace batch {
 
@@ -13,7 +14,6 @@ namespace {
 constexpr const char* kModeNames[] = {"heights", "no-heights", "from-temp"};
 
 // The most conversions at once that -j takes; more only exhausts the system's processes.
-constexpr int kMostJobs = 4096;
 // The longest time a check may be given, a week, and the most it may write, 1 TiB: the limits
 // are there to end a checker that has gone wrong, not to hold back an honest one.
 constexpr int kLongestCheck = 7 * 24 * 3600;
@@ -92,25 +92,22 @@ void AddHeights(CLI::App& app, Options& options) {
 
 void AddTileMaking(CLI::App& app, TileMaking& making) {
   const char* group = "Tiles made with --dem (as orolift-tiles takes them)";
-  app.add_option_function<int>(
-         "--outside", [&making](int height) { making.Outside = height; },
-         "the height of places outside every input, such as 0 for sea")
-      ->type_name("HEIGHT")
-      // -32768 is the mark of a void, so it is no height.
-      ->check(CLI::Range(-32767, 32767).description(""))
-      ->group(group);
-  app.add_option_function<std::string>(
-         "--voids", [&making](const std::string& voids) { making.Voids = voids; },
-         "fill voids from the samples around them, or keep them as -32768")
-      ->type_name("fill|keep")
-      ->check(CLI::IsMember({"fill", "keep"}).description(""))
-      ->group(group);
-  app.add_option_function<std::string>(
-         "--resampling", [&making](const std::string& method) { making.Resampling = method; },
-         "how the samples are taken: near, bilinear, cubic or average")
-      ->type_name("METHOD")
-      ->check(CLI::IsMember({"near", "nearest", "bilinear", "cubic", "average"}).description(""))
-      ->group(group);
+  // Each as orolift-tiles takes it, with its message.
+  auto named = [](bool (*is)(std::string_view)) {
+    return [is](std::string_view text) -> std::optional<std::string> {
+      if (!is(text)) return std::nullopt;
+      return std::string(text);
+    };
+  };
+  companion::AddValueOption(app, group, "--outside", "HEIGHT", making.Outside,
+                            companion::OutsideHeight, companion::kWrongOutside,
+                            "the height of places outside every input, such as 0 for sea");
+  companion::AddValueOption(app, group, "--voids", "fill|keep", making.Voids,
+                            named(companion::IsVoidsName), companion::kWrongVoids,
+                            "fill voids from the samples around them, or keep them as -32768");
+  companion::AddValueOption(app, group, "--resampling", "METHOD", making.Resampling,
+                            named(companion::IsResamplingName), companion::kWrongResampling,
+                            "how the samples are taken: near, bilinear, cubic or average");
 }
 
 void AddConversion(CLI::App& app, Options& options) {
@@ -128,11 +125,10 @@ void AddConversion(CLI::App& app, Options& options) {
       ->check(CLI::IsMember(std::vector<std::string>(std::begin(kModeNames), std::end(kModeNames)))
                   .description(""))
       ->group(group);
-  app.add_option("-j,--jobs", options.Jobs,
-                 "at most N conversions at once, 1 to 4096 (default: the cores)")
-      ->type_name("N")
-      ->check(CLI::Range(1, kMostJobs).description(""))
-      ->group(group);
+  companion::AddValueOption(app, group, "-j,--jobs", "N", options.Jobs, companion::JobCount,
+                            companion::WrongJobCount(),
+                            "at most N conversions at once, 1 to " +
+                                std::to_string(companion::kMostJobs) + " (default: the cores)");
   app.add_flag("--strict", options.Strict,
                "a source in which orolift-check finds anything is not converted,\n"
                "nor kept when some of its heights came from invented samples\n"

@@ -38,10 +38,10 @@ TEST(Options, TakeEveryFormOfTheirValues) {
   EXPECT_EQ(o.TileMaker, "/m");
   EXPECT_EQ(o.Sources, (std::vector<std::string>{"A.LWM", "folder"}));
 
-  o = Read({"--mode=from-temp", "--jobs", "4096", "A.LWM"}, error);
+  o = Read({"--mode=from-temp", "--jobs", "1024", "A.LWM"}, error);
   ASSERT_EQ(error, "");
   EXPECT_EQ(o.Conversion, Mode::FromTemp);
-  EXPECT_EQ(o.Jobs, 4096);
+  EXPECT_EQ(o.Jobs, 1024);
   EXPECT_EQ(o.OutFolder, ".");
   EXPECT_FALSE(o.TileFolder);
   EXPECT_FALSE(o.Overwrite);
@@ -93,15 +93,15 @@ TEST(Options, WrongCommandLinesSayWhatIsWrong) {
       {{"--mode", "fast", "A.LWM"},
        "orolift-batch: --mode: fast not in {heights,no-heights,"
        "from-temp}"},
-      {{"-j", "0", "A.LWM"}, "orolift-batch: --jobs: Value 0 not in range 1 to 4096"},
-      {{"-jx", "A.LWM"}, "orolift-batch: --jobs: Value x not in range 1 to 4096"},
-      {{"--jobs=2.5", "A.LWM"}, "orolift-batch: --jobs: Value 2.5 not in range 1 to 4096"},
+      {{"-j", "0", "A.LWM"}, "orolift-batch: --jobs: 0 is not a whole number from 1 to 1024"},
+      {{"-jx", "A.LWM"}, "orolift-batch: --jobs: x is not a whole number from 1 to 1024"},
+      {{"--jobs=2.5", "A.LWM"}, "orolift-batch: --jobs: 2.5 is not a whole number from 1 to 1024"},
       {{"--dem", "--out", "O", "A.LWM"},
        "orolift-batch: --dem: needs elevation data, files or folders that orolift-tiles reads, "
        "before --out"},
       {{"--outside", "-32768", "A.LWM"},
-       "orolift-batch: --outside: Value -32768 not in range -32767 to 32767"},
-      {{"--voids", "drop", "A.LWM"}, "orolift-batch: --voids: drop not in {fill,keep}"},
+       "orolift-batch: --outside: -32768 is not a height in whole metres from -32767 to 32767"},
+      {{"--voids", "drop", "A.LWM"}, "orolift-batch: --voids: drop is not one of fill, keep"},
       {{"--check-time", "0", "A.LWM"},
        "orolift-batch: --check-time: Value 0 not in range 1 to 604800"},
       {{"--check-time", "1.5", "A.LWM"},
@@ -109,7 +109,7 @@ TEST(Options, WrongCommandLinesSayWhatIsWrong) {
       {{"--check-output", "1048577", "A.LWM"},
        "orolift-batch: --check-output: Value 1048577 not in range 1 to 1048576"},
       {{"--resampling", "lanczos", "A.LWM"},
-       "orolift-batch: --resampling: lanczos not in {near,nearest,bilinear,cubic,average}"},
+       "orolift-batch: --resampling: lanczos is not one of near, bilinear, cubic, average"},
   };
   for (const auto& c : kCases) {
     std::string error;

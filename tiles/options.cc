@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "companion/command_line.h"
+#include "companion/tile_values.h"
 
 namespace tiles {
 
@@ -51,16 +52,6 @@ std::optional<Voids> VoidsNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// -32768 is the mark of a void, so it is no height.
-std::optional<int> OutsideHeight(std::string_view text) {
-  int height = 0;
-  const char* end = text.data() + text.size();
-  auto [at, error] = std::from_chars(text.data(), end, height);
-  if (text.empty() || error != std::errc() || at != end || height < -32767 || height > 32767)
-    return std::nullopt;
-  return height;
-}
-
 }  // namespace
 
 std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& options,
@@ -87,14 +78,13 @@ std::optional<int> ReadOptions(const std::vector<std::string>& args, Options& op
                             "make N tiles at once (default: as many as there are processors)");
   const char* samples = "Samples";
   companion::AddValueOption(*app, samples, "--resampling", "near|bilinear|cubic|average",
-                            options.Method, MethodNamed,
-                            "is not one of near, bilinear, cubic, average",
+                            options.Method, MethodNamed, companion::kWrongResampling,
                             "default: nearest on the tiles' lattice, else bilinear");
   companion::AddValueOption(*app, samples, "--voids", "fill|keep", options.VoidHandling, VoidsNamed,
-                            "is not one of fill, keep",
+                            companion::kWrongVoids,
                             "fill voids from the heights around (default) or keep them");
-  companion::AddValueOption(*app, samples, "--outside", "HEIGHT", options.Outside, OutsideHeight,
-                            "is not a height in whole metres from -32767 to 32767",
+  companion::AddValueOption(*app, samples, "--outside", "HEIGHT", options.Outside,
+                            companion::OutsideHeight, companion::kWrongOutside,
                             "the height of places outside every input (0: sea)");
   companion::AddValueOption(*app, samples, "--units", "m|ft|us-ft", options.Units, UnitOfOption,
                             "is not one of m, ft, us-ft",

@@ -28,7 +28,7 @@ TEST(Usage, WrongCommandLinesAndInputsEndWithStatus2AndWriteNothing) {
       {{"--fast", "A.LWM"},
        "orolift-batch: the following argument was not expected: --fast\n" + std::string(kTry)},
       {{"-j", "0", "A.LWM"},
-       "orolift-batch: --jobs: Value 0 not in range 1 to 4096\n" + std::string(kTry)},
+       "orolift-batch: --jobs: 0 is not a whole number from 1 to 1024\n" + std::string(kTry)},
       {{"--out", "out", "A.LWM", "missing.LWM"},
        "orolift-batch: missing.LWM: no such file or folder\n"},
       {{"--out", "out", "empty"},
