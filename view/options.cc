@@ -48,14 +48,8 @@ std::optional<std::size_t> DotLimitOf(const std::string& text) {
 template <typename Value, typename Parse>
 void AddParsedOption(CLI::App& app, const char* name, Value& into, Parse parse, const char* type,
                      const char* takes, const char* description) {
-  app.add_option_function<std::string>(
-         name, [&into, parse](const std::string& text) { into = *parse(text); }, description)
-      ->type_name(type)
-      ->check(CLI::Validator(
-          [takes, parse](const std::string& text) {
-            return parse(text) ? std::string() : std::string(takes) + ", not " + text;
-          },
-          ""));
+  companion::AddValueOption(app, "Options", name, type, into, parse, std::string("is not ") + takes,
+                            description);
 }
 
 std::optional<std::string> FolderOf(const std::string& text) {
@@ -106,12 +100,12 @@ std::unique_ptr<CLI::App> CommandLine(Options& options) {
                   "N points (default 100000); marked points are always\n"
                   "drawn");
   AddParsedOption(*app, "--flag-spread", options.SpreadMetres, MetresOf, "METRES",
-                  "metres, a number of 0 or more",
+                  "a number of metres, 0 or more",
                   "mark a polygon whose heights differ by more than\n"
                   "METRES, of land too (by default water only, over 50:\n"
                   "a lake should be nearly flat)");
   AddParsedOption(*app, "--heights", options.Heights, HeightsRuleOf, "metres|scaled",
-                  "metres or scaled",
+                  "one of metres, scaled",
                   "read the heights of an LWM3 file as metres or as\n"
                   "0..255, whatever its name");
   return app;

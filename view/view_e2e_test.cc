@@ -194,7 +194,7 @@ TEST_F(ViewTest, UsageAndHelp) {
       {{"A.TMP", "--shade"},
        "orolift-view: the following argument was not expected: --shade\n" + usage},
       {{"A.TMP", "--points", "lots"},
-       "orolift-view: --points: all, none or a whole number, not lots\n" + usage},
+       "orolift-view: --points: lots is not all, none or a whole number\n" + usage},
       {{"A.svg"}, "orolift-view: the picture would replace A.svg; name it with -o\n"},
   };
   for (const auto& row : rows) {

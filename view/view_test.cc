@@ -183,11 +183,11 @@ TEST(CommandLine, WrongUsageSaysWhatIsWrong) {
       {{}, "FILE is required"},
       {{"A", "B"}, "the following argument was not expected: B"},
       {{"A", "--tiles"}, "--tiles: 1 required DIR missing"},
-      {{"A", "--points", "many"}, "--points: all, none or a whole number, not many"},
-      {{"A", "--points", "-3"}, "--points: all, none or a whole number, not -3"},
-      {{"A", "--flag-spread", "-1"}, "--flag-spread: metres, a number of 0 or more, not -1"},
-      {{"A", "--flag-spread", "5m"}, "--flag-spread: metres, a number of 0 or more, not 5m"},
-      {{"A", "--heights", "feet"}, "--heights: metres or scaled, not feet"},
+      {{"A", "--points", "many"}, "--points: many is not all, none or a whole number"},
+      {{"A", "--points", "-3"}, "--points: -3 is not all, none or a whole number"},
+      {{"A", "--flag-spread", "-1"}, "--flag-spread: -1 is not a number of metres, 0 or more"},
+      {{"A", "--flag-spread", "5m"}, "--flag-spread: 5m is not a number of metres, 0 or more"},
+      {{"A", "--heights", "feet"}, "--heights: feet is not one of metres, scaled"},
       {{"A", "--colour"}, "the following argument was not expected: --colour"},
   };
   for (const auto& row : wrong) {
