@@ -2,7 +2,7 @@
 # Lays out the Windows programs of a build as the zip a scenery designer unpacks:
 # orolift-VERSION-windows-x64.zip, holding one folder of that name with the stripped programs
 # (static: they need no DLL, each with its version resource), PROJ's proj.db and GDAL's
-# osmconf.ini beside them, README.txt and README.md,
+# osmconf.ini beside them, README.txt with README.md, windows.md and grid.md beside it,
 # the example, and LICENSES\ with the terms of everything linked in. Beside it goes
 # orolift-VERSION-windows-x64-sources.zip: the project's source at this commit and the source
 # package of GEOS that the programs link statically, which are to be offered with the zip
@@ -126,11 +126,14 @@ cannot find it says so and names the folders PROJ looked in. GDAL_DATA may name 
 folder of GDAL's data files (osmconf.ini) instead of the one beside the programs.
 
 The licences of OROLIFT and of every library built into the programs are in LICENSES\\;
-LICENSES\\VERSIONS.txt names the versions. The full documentation is README.md, beside this
-file (a text file; any editor shows it).
+LICENSES\\VERSIONS.txt names the versions. Beside this file (text files; any editor shows
+them): README.md, the project's README; windows.md, the programs on Windows in full; and
+grid.md, the grid of cells, areas and points with a place worked through by hand.
 EOF
 crlf "$stage/README.txt" "$top/README.txt"
 crlf "$repo/README.md" "$top/README.md"
+crlf "$repo/doc/windows.md" "$top/windows.md"
+crlf "$repo/doc/grid.md" "$top/grid.md"
 
 # ---- LICENSES ---------------------------------------------------------------------------------
 licences=$top/LICENSES
@@ -178,7 +181,7 @@ To run the programs with a GEOS of your own (changed, or another version): on a 
 machine, put your GEOS source in place of Debian's in the script's cache (its sources are
 unpacked under the cache's src/ folder; its build of GEOS is the step "geos"), or point the
 script at your version, run it, and build the Windows programs against the prefix it prints,
-as the project's README says ("On Windows"):
+as the project's CONTRIBUTING.md says ("Building for Windows"):
 
     tools/windows_deps.sh
     cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \\
