@@ -20,6 +20,8 @@ if(OROLIFT_INSTALL_STRIP)
 endif()
 install(TARGETS ${OROLIFT_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES README.md LICENSE doc/NOTICES DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README's pages beside it, where its links find them.
+install(FILES doc/grid.md doc/windows.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 install(FILES example/LAKES.LWM example/answers example/LAKES.svg
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/example)
 

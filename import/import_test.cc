@@ -20,7 +20,7 @@
 namespace import {
 namespace {
 
-// The cell of the worked example of the README, and its corner.
+// The cell of the worked example of doc/grid.md, and its corner.
 const CellId kCell{397, 114};
 
 // The place of lattice step `x`, `y` counted from the cell's north-west corner over all its

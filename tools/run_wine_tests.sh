@@ -452,10 +452,12 @@ for exe in "$unzipped"/*.exe; do
     exit 1
   fi
 done
-[ -f "$unzipped/README.md" ] || {
-  echo "run_wine_tests.sh: the zip holds no README.md" >&2
-  exit 1
-}
+for page in README.md doc/windows.md doc/grid.md; do
+  [ -f "$unzipped/$page" ] || {
+    echo "run_wine_tests.sh: the zip holds no $page" >&2
+    exit 1
+  }
+done
 grep -q "set PATH=C:\\\\$top;%PATH%" "$unzipped/README.txt" || {
   echo "run_wine_tests.sh: README.txt does not name the zip's folder $top in its PATH" >&2
   exit 1

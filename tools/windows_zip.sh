@@ -2,7 +2,7 @@
 # Lays out the Windows programs of a build as the zip a scenery designer unpacks:
 # orolift-VERSION-windows-x64.zip, holding one folder of that name with the stripped programs
 # (static: they need no DLL, each with its version resource), PROJ's proj.db and GDAL's
-# osmconf.ini beside them, README.txt with README.md, windows.md and grid.md beside it,
+# osmconf.ini beside them, README.txt with README.md beside it and doc\windows.md, doc\grid.md,
 # the example, and LICENSES\ with the terms of everything linked in. Beside it goes
 # orolift-VERSION-windows-x64-sources.zip: the project's source at this commit and the source
 # package of GEOS that the programs link statically, which are to be offered with the zip
@@ -127,13 +127,15 @@ folder of GDAL's data files (osmconf.ini) instead of the one beside the programs
 
 The licences of OROLIFT and of every library built into the programs are in LICENSES\\;
 LICENSES\\VERSIONS.txt names the versions. Beside this file (text files; any editor shows
-them): README.md, the project's README; windows.md, the programs on Windows in full; and
-grid.md, the grid of cells, areas and points with a place worked through by hand.
+them): README.md, the project's README, and in doc\\ the pages it points to: windows.md, the
+programs on Windows in full, and grid.md, the grid of cells, areas and points with a place
+worked through by hand.
 EOF
 crlf "$stage/README.txt" "$top/README.txt"
 crlf "$repo/README.md" "$top/README.md"
-crlf "$repo/doc/windows.md" "$top/windows.md"
-crlf "$repo/doc/grid.md" "$top/grid.md"
+mkdir -p "$top/doc"
+crlf "$repo/doc/windows.md" "$top/doc/windows.md"
+crlf "$repo/doc/grid.md" "$top/doc/grid.md"
 
 # ---- LICENSES ---------------------------------------------------------------------------------
 licences=$top/LICENSES
