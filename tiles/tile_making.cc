@@ -203,6 +203,58 @@ long long CountVoids(const Samples& samples, const SampleGrid& grid, int margin)
   return n;
 }
 
+// Which samples of the tile are invented, into `made`'s mask and counts: the voids about to be
+// filled (with `fill`), and the places outside every input (with `outside`, set by --outside).
+void MarkInvented(const Samples& samples, const SampleGrid& grid, int margin, bool fill,
+                  bool outside, Made& made) {
+  std::vector<unsigned char> mask_rows(static_cast<std::size_t>(kTileSamples), kMeasured);
+  for (int r = 0; r < kTileSide; ++r)
+    for (int x = 0; x < kTileSide; ++x) {
+      const std::size_t at = grid.Index(margin + x, margin + r);
+      unsigned char& sample = mask_rows[static_cast<std::size_t>(r) * kTileSide + x];
+      if (!samples.Covered[at])
+        sample = outside ? kSetOutside : kMeasured;
+      else if (fill && std::isnan(samples.Values[at]))
+        sample = kFilled;
+      made.Invented.Filled += sample == kFilled;
+      made.Invented.Outside += sample == kSetOutside;
+    }
+  if (made.Invented != InventedCounts{}) made.Mask = InTileOrder(mask_rows);
+}
+
+// The samples rounded, voids marked, and the lowest and highest taken into `made`, in one pass
+// in the order of the grid (rows from the north); given back in the tile's order.
+std::vector<std::int16_t> RoundedSamples(const Samples& samples, const SampleGrid& grid, int margin,
+                                         Made& made) {
+  std::vector<std::int16_t> rows(static_cast<std::size_t>(kTileSamples));
+  int lowest = 32767, highest = -32767;
+  for (int r = 0; r < kTileSide; ++r) {
+    const float* row = samples.Values.data() + grid.Index(margin, margin + r);
+    std::int16_t* out = rows.data() + static_cast<std::size_t>(r) * kTileSide;
+    for (int x = 0; x < kTileSide; ++x) {
+      const bool none = std::isnan(row[x]);
+      const std::int16_t value = Stored(none ? 0.0f : row[x]);
+      out[x] = none ? kVoidSample : value;
+      made.Kept += none;
+      lowest = std::min<int>(lowest, none ? 32767 : value);
+      highest = std::max<int>(highest, none ? -32767 : value);
+    }
+  }
+  if (made.Kept < kTileSamples) made.Lowest = lowest, made.Highest = highest;
+  return InTileOrder(rows);
+}
+
+// The inputs that gave the tile's heights, and how, into `made`.
+void NameSources(const std::vector<Input>& inputs, const Samples& samples, Made& made) {
+  for (std::size_t index = 0; index < inputs.size(); ++index) {
+    if (!samples.Gave[index]) continue;
+    made.Sources.push_back(inputs[index].Label);
+    std::string method = ResamplingName(samples.MethodOf[index]);
+    if (std::find(made.Methods.begin(), made.Methods.end(), method) == made.Methods.end())
+      made.Methods.push_back(method);
+  }
+}
+
 }  // namespace
 
 TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Options& options,
@@ -262,21 +314,7 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
     samples = TakeSamples(inputs, grid, options.Method, warp_threads);
     if (!samples.Error.empty()) return fail(samples.Error);
   }
-  // Which samples of the tile are invented: the voids about to be filled, and the places
-  // outside every input.
-  std::vector<unsigned char> mask_rows(static_cast<std::size_t>(kTileSamples), kMeasured);
-  for (int r = 0; r < kTileSide; ++r)
-    for (int x = 0; x < kTileSide; ++x) {
-      const std::size_t at = grid.Index(margin + x, margin + r);
-      unsigned char& sample = mask_rows[static_cast<std::size_t>(r) * kTileSide + x];
-      if (!samples.Covered[at])
-        sample = options.Outside ? kSetOutside : kMeasured;
-      else if (fill && std::isnan(samples.Values[at]))
-        sample = kFilled;
-      made.Invented.Filled += sample == kFilled;
-      made.Invented.Outside += sample == kSetOutside;
-    }
-  if (made.Invented != InventedCounts{}) made.Mask = InTileOrder(mask_rows);
+  MarkInvented(samples, grid, margin, fill, options.Outside.has_value(), made);
 
   if (options.Outside) {
     // Outside every input is the given height, which the void filling draws on as well.
@@ -292,33 +330,8 @@ TileOutcome MakeTile(const std::vector<Input>& inputs, TileCorner tile, const Op
                   "them as -32768)");
   }
 
-  // The samples rounded, voids marked, and the lowest and highest taken, in one pass in the
-  // order of the grid (rows from the north).
-  std::vector<std::int16_t> rows(static_cast<std::size_t>(kTileSamples));
-  int lowest = 32767, highest = -32767;
-  for (int r = 0; r < kTileSide; ++r) {
-    const float* row = samples.Values.data() + grid.Index(margin, margin + r);
-    std::int16_t* out = rows.data() + static_cast<std::size_t>(r) * kTileSide;
-    for (int x = 0; x < kTileSide; ++x) {
-      const bool none = std::isnan(row[x]);
-      const std::int16_t value = Stored(none ? 0.0f : row[x]);
-      out[x] = none ? kVoidSample : value;
-      made.Kept += none;
-      lowest = std::min<int>(lowest, none ? 32767 : value);
-      highest = std::max<int>(highest, none ? -32767 : value);
-    }
-  }
-  if (made.Kept < kTileSamples) made.Lowest = lowest, made.Highest = highest;
-  stored = InTileOrder(rows);
-
-  // The inputs that gave the tile's heights, and how.
-  for (std::size_t index = 0; index < inputs.size(); ++index) {
-    if (!samples.Gave[index]) continue;
-    made.Sources.push_back(inputs[index].Label);
-    std::string method = ResamplingName(samples.MethodOf[index]);
-    if (std::find(made.Methods.begin(), made.Methods.end(), method) == made.Methods.end())
-      made.Methods.push_back(method);
-  }
+  stored = RoundedSamples(samples, grid, margin, made);
+  NameSources(inputs, samples, made);
   return WriteMade(tile, options, start, stored, made);
 }
 
