@@ -1,6 +1,7 @@
 #include "batch/options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 #include "companion/command_line.h"
@@ -134,20 +135,29 @@ void AddConversion(CLI::App& app, Options& options) {
                "nor kept when some of its heights came from invented samples\n"
                "(voids filled, places set by --outside) of its tiles")
       ->group(group);
-  app.add_option("--check-time", options.CheckLimit.Seconds,
-                 "orolift-check is stopped after SECONDS on a source, and its\n"
-                 "findings are not known (default: " +
-                     std::to_string(CheckLimits().Seconds) + ")")
-      ->type_name("SECONDS")
-      ->check(CLI::Range(1, kLongestCheck).description(""))
-      ->group(group);
-  app.add_option("--check-output", options.CheckLimit.Mebibytes,
-                 "orolift-check is stopped once it writes more than MIB MiB on a\n"
-                 "source, and its findings are not known (default: " +
-                     std::to_string(CheckLimits().Mebibytes) + ")")
-      ->type_name("MIB")
-      ->check(CLI::Range(1, kMostCheckOutput).description(""))
-      ->group(group);
+  // A whole number from 1 to `most`, as -j takes its count.
+  auto whole = [](long most) {
+    return [most](std::string_view text) -> std::optional<long> {
+      long value = 0;
+      auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (text.empty() || error != std::errc() || at != text.data() + text.size() || value < 1 ||
+          value > most)
+        return std::nullopt;
+      return value;
+    };
+  };
+  companion::AddValueOption(app, group, "--check-time", "SECONDS", options.CheckLimit.Seconds,
+                            whole(kLongestCheck),
+                            "is not a whole number from 1 to " + std::to_string(kLongestCheck),
+                            "orolift-check is stopped after SECONDS on a source, and its\n"
+                            "findings are not known (default: " +
+                                std::to_string(CheckLimits().Seconds) + ")");
+  companion::AddValueOption(app, group, "--check-output", "MIB", options.CheckLimit.Mebibytes,
+                            whole(kMostCheckOutput),
+                            "is not a whole number from 1 to " + std::to_string(kMostCheckOutput),
+                            "orolift-check is stopped once it writes more than MIB MiB on a\n"
+                            "source, and its findings are not known (default: " +
+                                std::to_string(CheckLimits().Mebibytes) + ")");
 }
 
 void AddOutput(CLI::App& app, Options& options) {

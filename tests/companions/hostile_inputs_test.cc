@@ -683,7 +683,7 @@ TEST(HostileInputs, Batch) {
                {{"A.LWM", kSource}},
                {},
                2,
-               "orolift-batch: --check-time: Value 0 not in range 1 to 604800\n" + usage,
+               "orolift-batch: --check-time: 0 is not a whole number from 1 to 604800\n" + usage,
                {"A.LWM"}},
               {"a folder of no sources",
                {"s", "--mode", "no-heights"},
