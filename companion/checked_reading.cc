@@ -126,10 +126,13 @@ bool ReadFailed(std::string_view name) {
   return std::find(failed.begin(), failed.end(), name) != failed.end();
 }
 
+std::string FailedReadText(std::string_view name) {
+  return "cannot read " + std::string(name) + ": a read of it failed short of its end";
+}
+
 std::string FailedReadText() {
   std::vector<std::string> names = FailedReads();
-  if (names.empty()) return "";
-  return "cannot read " + names.front() + ": a read of it failed short of its end";
+  return names.empty() ? "" : FailedReadText(names.front());
 }
 
 }  // namespace companion

@@ -29,8 +29,10 @@ std::vector<std::string> FailedReads();
 /// Whether a read of the file `name` has failed so far.
 bool ReadFailed(std::string_view name);
 
-/// "cannot read NAME: a read of it failed short of its end" for the first file of FailedReads;
-/// "" when none has failed.
+/// "cannot read NAME: a read of it failed short of its end" for the file `name`.
+std::string FailedReadText(std::string_view name);
+
+/// FailedReadText of the first file of FailedReads; "" when none has failed.
 std::string FailedReadText();
 
 }  // namespace companion

@@ -1,6 +1,7 @@
 #include "companion/polygon_facts.h"
 
 #include <memory>
+#include <utility>
 
 #include "base/channels.h"
 #include "base/failures.h"
@@ -52,6 +53,15 @@ std::vector<std::string> LinesOfFile(std::string_view name, const std::vector<lo
     throw;
   }
   return lines;
+}
+
+std::vector<HeaderFacts> HeaderFactsOf(std::string_view name, const LwmFile& file) {
+  std::vector<long> lines;
+  for (const LwmPolygon& polygon : file.Polygons) lines.push_back(polygon.Line);
+  std::vector<HeaderFacts> facts;
+  for (std::string& line : LinesOfFile(name, lines))
+    facts.push_back(FactsOfHeader(std::move(line)));
+  return facts;
 }
 
 }  // namespace companion

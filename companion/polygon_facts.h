@@ -25,4 +25,8 @@ HeaderFacts FactsOfHeader(std::string line);
 /// and the reading.
 std::vector<std::string> LinesOfFile(std::string_view name, const std::vector<long>& numbers);
 
+/// The facts of the header of each polygon of `file`, read from the file `name` it was read
+/// from. Raises the failures of the opening and the reading.
+std::vector<HeaderFacts> HeaderFactsOf(std::string_view name, const LwmFile& file);
+
 }  // namespace companion

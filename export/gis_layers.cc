@@ -230,11 +230,8 @@ bool ReadExportedFile(const std::string& name, ExportedFile& exported, std::stri
     return false;
   }
   exported.Form = companion::FormOf(exported.File);
-  std::vector<long> lines;
-  for (const companion::LwmPolygon& polygon : exported.File.Polygons) lines.push_back(polygon.Line);
   try {
-    for (std::string& line : companion::LinesOfFile(name, lines))
-      exported.Headers.push_back(companion::FactsOfHeader(std::move(line)));
+    exported.Headers = companion::HeaderFactsOf(name, exported.File);
   } catch (const Failure& failure) {
     error = companion::FailureAbout(name, failure.Number);
     return false;

@@ -357,7 +357,7 @@ int RunImportProgram(const std::vector<std::string>& args) {
   }
   // A read that failed left out what it did not give, whatever was written.
   for (const std::string& name : companion::FailedReads())
-    complain("cannot read " + name + ": a read of it failed short of its end");
+    complain(companion::FailedReadText(name));
   progress.End();
 
   const PolygonTally& tally = cutter.Tally();

@@ -129,7 +129,7 @@ int RunTilesProgram(const std::vector<std::string>& args) {
   // A read that failed gave wrong samples or none, whatever was made of them.
   const std::vector<std::string> failed = companion::FailedReads();
   for (const std::string& name : failed)
-    companion::Complain(kProgram, "cannot read " + name + ": a read of it failed short of its end");
+    companion::Complain(kProgram, companion::FailedReadText(name));
   if (!failed.empty()) return companion::kFailed;
   if (of_inputs && tally.Made + tally.Kept + tally.Failed == 0)
     companion::Fail("the inputs cover no tile wholly");

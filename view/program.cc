@@ -87,12 +87,9 @@ int Draw(const view::Options& options) {
   if (file.Lwm3 && options.Heights == view::HeightsRule::Metres)
     form = companion::LwmForm::Temporary;
   // Each polygon's kind and name from its header, as the passes leave them.
-  std::vector<long> header_lines;
-  for (const companion::LwmPolygon& polygon : file.Polygons) header_lines.push_back(polygon.Line);
   std::vector<companion::HeaderFacts> headers;
   try {
-    for (std::string& line : companion::LinesOfFile(options.File, header_lines))
-      headers.push_back(companion::FactsOfHeader(std::move(line)));
+    headers = companion::HeaderFactsOf(options.File, file);
   } catch (const Failure& failure) {
     companion::Fail("cannot read " + companion::FailureAbout(options.File, failure.Number));
   }
